@@ -1,0 +1,64 @@
+# The two commands: `make run` builds and starts the trainer, `make test` builds and passes
+# every test (then again under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzers).
+# Both install the missing Debian packages first when run as root.
+
+PACKAGES := cmake make g++ pkg-config libsdl2-dev libsodium-dev libpng-dev libgtest-dev \
+            libbenchmark-dev xvfb xauth xdotool clang libclang-rt-14-dev trans-de-en
+JOBS ?= $(shell nproc)
+FUZZTIME ?= 60
+WERROR := $(if $(filter true,$(CI)),ON,OFF)
+
+.PHONY: run test deps build build-asan fuzz bench clean
+
+run: build
+	mkdir -p run
+	cd run && ../build/zendrill
+
+test: build build-asan
+	cd build && ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+	$(MAKE) fuzz
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    apt-get install -y --no-install-recommends $$missing || \
+	      { apt-get update && apt-get install -y --no-install-recommends $$missing; }; \
+	  else \
+	    echo "Missing packages; install them with:"; \
+	    echo "sudo apt-get install $$(echo $$missing)"; exit 1; \
+	  fi; \
+	fi
+
+build: deps
+	cmake -S . -B build -DZENDRILL_WERROR=$(WERROR) >/dev/null
+	cmake --build build -j $(JOBS)
+
+build-asan: deps
+	cmake -S . -B build-asan -DZENDRILL_WERROR=$(WERROR) -DZENDRILL_SANITIZE=ON \
+	  -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	cmake --build build-asan -j $(JOBS)
+
+# Each fuzz/<name>.cpp runs for $(FUZZTIME) seconds on its seed corpus fuzz/corpus/<name>/.
+fuzz: deps
+	@if ls fuzz/*.cpp >/dev/null 2>&1; then \
+	  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZENDRILL_FUZZ=ON -DZENDRILL_SANITIZE=ON \
+	    -DZENDRILL_WERROR=$(WERROR) >/dev/null && \
+	  cmake --build build-fuzz -j $(JOBS) --target fuzzers && \
+	  for src in fuzz/*.cpp; do \
+	    name=$$(basename $$src .cpp); mkdir -p build-fuzz/corpus/$$name; \
+	    echo "fuzzing $$name for $(FUZZTIME) s"; \
+	    build-fuzz/fuzz_$$name -max_total_time=$(FUZZTIME) -print_final_stats=0 \
+	      build-fuzz/corpus/$$name fuzz/corpus/$$name 2>&1 | tail -n 3 || exit 1; \
+	  done; \
+	fi
+
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build build-bench -j $(JOBS)
+	build-bench/zendrill_bench
+
+clean:
+	rm -rf build build-asan build-fuzz build-bench

@@ -1,0 +1,13 @@
+// Right/wrong feedback after each answer.
+#pragma once
+
+#include <cstdint>
+
+void docorrect(int16_t answer);
+void doincorrect(int16_t answer);
+void docorrect2(const char *answer, const char *name, int16_t dative);
+void doincorrect2(const char *answer, const char *name, int16_t dative);
+void docorrect3(int16_t answer, const char *name, const char *sp);
+void doincorrect3(int16_t answer, const char *name, const char *sp);
+void docorrect4(int16_t answer);
+void doincorrect4(int16_t answer);

@@ -1,0 +1,13 @@
+# libFuzzer targets: fuzz/<name>.cpp becomes fuzz_<name>, built only with ZENDRILL_FUZZ (clang).
+if(ZENDRILL_FUZZ)
+  add_custom_target(fuzzers)
+  file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
+  foreach(src ${fuzz_sources})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(fuzz_${name} ${src})
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(fuzz_${name} PRIVATE zendrill_headless)
+    add_dependencies(fuzzers fuzz_${name})
+  endforeach()
+endif()

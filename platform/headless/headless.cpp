@@ -1,0 +1,2 @@
+// Headless backend (to be filled in).
+#include "platform/headless/headless.h"

@@ -1,0 +1,2 @@
+// SDL2 backend (to be filled in).
+#include "shell/platform.h"
