@@ -1,0 +1,64 @@
+// Test fixtures: a fresh program state and made-up noun tables.
+#include "support/fixtures.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/headless/headless.h"
+#include "shell/state.h"
+
+namespace {
+// Word count of the table built by addnoun.
+int16_t nwords = 0;
+// Last lesson of that table.
+int16_t lastlesson = 0;
+
+char *dup(const std::string &s)
+{
+    char *p = static_cast<char *>(std::malloc(s.size() + 1));
+    std::memcpy(p, s.c_str(), s.size() + 1);
+    return p;
+}
+}  // namespace
+
+void freshprogram(int32_t startsecs)
+{
+    resetstate();
+    static char scratch[81];
+    cheesewhiz = scratch;
+    headless::reset(startsecs);
+}
+
+int16_t addnoun(bool first, int16_t lesson, uint8_t art, const std::string &noun,
+                const std::string &english, const std::string &plural, const std::string &special)
+{
+    if (first) {
+        nwords = 0;
+        lastlesson = 0;
+        for (auto &l : level) l = 0;
+    }
+    int16_t i = ++nwords;
+    datatree[i].art = art;
+    datatree[i].noun = dup(noun);
+    datatree[i].number = i;
+    datatree[i].english = dup(english);
+    datatree[i].special = dup(special);
+    datatree[i].plural = dup(plural);
+    while (lastlesson < lesson) level[++lastlesson] = i;
+    level[lastlesson + 1] = static_cast<int16_t>(i + 1);
+    return i;
+}
+
+int16_t loadtestnouns(int16_t lessons, int16_t perlesson)
+{
+    bool first = true;
+    for (int16_t l = 1; l <= lessons; ++l) {
+        for (int16_t k = 0; k < perlesson; ++k) {
+            int n = nwords + 1;
+            addnoun(first, l, static_cast<uint8_t>(1 + (n - 1) % 3), "Wort" + std::to_string(n),
+                    "word" + std::to_string(n), "Worte" + std::to_string(n));
+            first = false;
+        }
+    }
+    return nwords;
+}
