@@ -1,0 +1,123 @@
+// Right/wrong feedback after each answer: the verdict, the question line completed with the
+// right answer, a two-second pause, then the answer area wiped for the next question.
+#include "drill/feedback.h"
+
+#include <cstring>
+
+#include "draw/letter.h"
+#include "draw/windows.h"
+#include "drill/rules.h"
+#include "shell/platform.h"
+#include "shell/state.h"
+
+namespace {
+
+constexpr int16_t lightcyan = 11;
+constexpr int16_t lightgrey = 7;
+constexpr int16_t white = 15;
+constexpr int16_t yellow = 14;
+
+int16_t len(const char *s) { return static_cast<int16_t>(std::strlen(s)); }
+
+const char *text(const char *s) { return s ? s : ""; }
+
+// The article texts of the nominative (der/die/das) and accusative (den/die/das) drills by
+// the noun's `art` 1..3, and of the dative drill by `art` mod 2 (0 der, 1 dem).
+const char *nominative(int16_t art) { return art >= 1 && art <= 3 ? wordat(art - 1) : ""; }
+const char *accusative(int16_t art) { return art == 1 ? wordat(3) : nominative(art); }
+const char *dativearticle(int16_t parity) { return parity == 1 ? wordat(4) : wordat(0); }
+
+void correct() { bigstr("Correct!", 298, 300, lightcyan); }
+
+void incorrect(const char *article)
+{
+    bigstr("Incorrect. The answer is ", 180, 300, lightgrey);
+    bigstr(article, 380, 300, white);
+}
+
+// The answer stays on screen for two seconds, then the answer area is cleared.
+void pauseandwipe()
+{
+    sys::sleep(2);
+    wipe(leterase1, 0);
+}
+
+void completeaccusative(int16_t answer, const char *name, const char *sp)
+{
+    bigstr(accusative(answer), 268, 168, yellow);
+    bigstr(text(name), 300, 168, yellow);
+    bigstr(text(sp), static_cast<int16_t>(300 + 8 * len(text(name))), 168, yellow);
+}
+
+void completetranslation(const char *answer, const char *name, int16_t dativen)
+{
+    int16_t n = len(text(name));
+    bigstr(" = ", static_cast<int16_t>(264 + 8 * n), 168, yellow);
+    bigstr(text(answer), static_cast<int16_t>(288 + 8 * n), 168, yellow);
+    if (dativen == 1 && takesn(text(answer))) {
+        bigstr("n", static_cast<int16_t>(288 + 8 * (n + len(text(answer)))), 168, yellow);
+    }
+}
+
+}  // namespace
+
+void docorrect(int16_t answer)
+{
+    correct();
+    bigstr(nominative(answer), 268, 168, yellow);
+    pauseandwipe();
+}
+
+void doincorrect(int16_t answer)
+{
+    incorrect(nominative(answer));
+    bigstr(nominative(answer), 268, 168, yellow);
+    pauseandwipe();
+}
+
+void docorrect3(int16_t answer, const char *name, const char *sp)
+{
+    correct();
+    completeaccusative(answer, name, sp);
+    pauseandwipe();
+}
+
+void doincorrect3(int16_t answer, const char *name, const char *sp)
+{
+    incorrect(accusative(answer));
+    completeaccusative(answer, name, sp);
+    pauseandwipe();
+}
+
+void docorrect4(int16_t answer)
+{
+    correct();
+    bigstr(dativearticle(answer), 268, 168, yellow);
+    pauseandwipe();
+}
+
+void doincorrect4(int16_t answer)
+{
+    incorrect(dativearticle(answer));
+    bigstr(dativearticle(answer), 268, 168, yellow);
+    pauseandwipe();
+}
+
+void docorrect2(const char *answer, const char *name, int16_t dative)
+{
+    correct();
+    completetranslation(answer, name, dative);
+    pauseandwipe();
+}
+
+void doincorrect2(const char *answer, const char *name, int16_t dative)
+{
+    bigstr("Incorrect!", 182, 300, lightgrey);
+    bigstr("The answer is ", 182, 320, lightgrey);
+    bigstr(text(answer), 294, 320, white);
+    if (dative == 1 && takesn(text(answer))) {
+        bigstr("n", static_cast<int16_t>(294 + 8 * len(text(answer))), 320, white);
+    }
+    completetranslation(answer, name, dative);
+    pauseandwipe();
+}

@@ -1,0 +1,16 @@
+// Small pure rules the drills share: which strides visit every word, stepping through a
+// range, and when a plural takes the dative "n".
+#pragma once
+
+#include <cstdint>
+
+// True when stepping by `s` through `todo` words reaches each of them once: 1, or a prime
+// that does not divide `todo`. Tested the way the stride draw does it, by trial division.
+bool isstride(int16_t s, int16_t todo);
+
+// The word after `loop` when stepping by `skip` (< todo) through start..end, wrapping once.
+int16_t nextword(int16_t loop, int16_t skip, int16_t start, int16_t end);
+
+// The plural dative adds "n" unless the plural already ends in "n" or "s" (last character,
+// case-sensitive). A plural of zero length has no ending, so it takes the "n" as well.
+bool takesn(const char *plural);
