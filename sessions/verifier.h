@@ -1,0 +1,23 @@
+// Password verifiers: a salted Argon2id hash of the typed password, kept as libsodium's text
+// form. The password itself is never stored; only this text is.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The hashing cost of new verifiers. The program uses libsodium's interactive limits; tests set
+// the minimum so they stay fast.
+void setpwcost(unsigned long long opslimit, size_t memlimit);
+void setpwcostinteractive();
+
+// Hashes `password` into `out` (passwbytes wide, zero-terminated). False when hashing failed;
+// `out` is then empty.
+bool makeverifier(const char *password, char *out);
+
+// True when `password` hashed with the salt and cost of `verifier` gives its hash.
+bool passwordmatches(const char *password, const char *verifier);
+
+// True when `verifier` is a password hash text that libsodium accepts and whose cost stays
+// within the sensitive limits (so a foreign file cannot make a check run for minutes).
+// `verifier` must be zero-terminated within passwbytes.
+bool verifieraccepted(const char *verifier);
