@@ -113,7 +113,7 @@ TEST(DrillQuestions, trueFalseNounIsJudgedByWordNumberNotText)
 {
     freshprogram();
     addnoun(true, 1, 1, "Hund", "dog", "Hunde");
-    addnoun(false, 1, 1, "R\x81de", "dog", "R\x81den");
+    addnoun(false, 1, 1, "R\x81" "de", "dog", "R\x81" "den");
     maindata.diff = 2;
     const struct {
         int16_t loop, shown;
