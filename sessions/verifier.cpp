@@ -68,7 +68,8 @@ static bool readnumber(const char **p, char stop, unsigned long long most,
     return true;
 }
 
-// The cost a verifier asks for: "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$...".
+// The cost a verifier asks for, "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$...", is within the
+// sensitive limits. The lanes share the memory, so they do not add to the cost.
 static bool costwithinlimits(const char *verifier)
 {
     const char *p = verifier;
@@ -87,7 +88,7 @@ static bool costwithinlimits(const char *verifier)
     if (!readnumber(&p, ',', crypto_pwhash_OPSLIMIT_SENSITIVE, &t)) return false;
     if (std::strncmp(p, "p=", 2) != 0) return false;
     p += 2;
-    if (!readnumber(&p, '$', 1, &lanes)) return false;
+    if (!readnumber(&p, '$', 0xffffff, &lanes)) return false;
     return true;
 }
 
