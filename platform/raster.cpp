@@ -1,40 +1,263 @@
-// Shared framebuffer and drawing (to be filled in).
-#include "shell/platform.h"
+// The shared 640x480 framebuffer of palette indices and every drawing primitive on it. Both
+// backends show this buffer; nothing here knows how. All coordinates are clipped to the screen
+// and colours are taken modulo 16, so no argument can reach outside the buffer.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "platform/backend.h"
 
 const uint32_t palette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                               0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                               0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-void initgraph(int16_t *, int16_t *, const char *) {}
-int16_t graphresult() { return 0; }
-const char *grapherrormsg(int16_t) { return ""; }
-void closegraph() {}
-void setcolor(int16_t) {}
-void setfillstyle(int16_t, int16_t) {}
-void line(int16_t, int16_t, int16_t, int16_t) {}
-void drawpoly(int16_t, const int16_t *) {}
-void fillpoly(int16_t, const int16_t *) {}
-void floodfill(int16_t, int16_t, int16_t) {}
-void sector(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {}
-void putimage(int16_t, int16_t, const uint8_t *, int16_t) {}
-void putpixel(int16_t, int16_t, int16_t) {}
-uint8_t getpixel(int16_t, int16_t) { return 0; }
-int16_t mousereset(int16_t *b) { if (b) *b = 0; return 0; }
-void mouseshow() {}
-void mousehide() {}
-void mousestate(int16_t *b, int16_t *x, int16_t *y) { *b = 0; *x = 0; *y = 0; }
-void mousesetpos(int16_t, int16_t) {}
-void mousexrange(int16_t, int16_t) {}
-void mouseyrange(int16_t, int16_t) {}
-void mouseshape(int16_t, int16_t, const uint16_t *) {}
-int kbhit() { return 0; }
-int getch() { return 27; }
-int16_t closerequests() { return 0; }
-void closeaccepted() {}
-namespace sys {
-int32_t time() { return 0; }
-void sleep(int16_t) {}
-void srand(uint32_t) {}
-int16_t rand() { return 0; }
-}  // namespace sys
-void fmtsig(double, int, char *out) { out[0] = 0; }
-const char *exedir() { return ""; }
+
+const uint32_t argbpalette[16] = {
+    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA,
+    0xFFAA5500, 0xFFAAAAAA, 0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,
+    0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF};
+
+uint8_t framebuffer[scrheight][scrwidth];
+
+namespace {
+// Current drawing colour: lines, polylines and the outlines of polygons and sectors.
+uint8_t drawcolour = 15;
+// Current fill colour: polygons, flood fill and sectors.
+uint8_t fillcolour = 15;
+// Bumped whenever a pixel of the framebuffer takes a new value.
+uint32_t framegen = 0;
+
+constexpr bool onscreen(int32_t x, int32_t y)
+{
+    return x >= 0 && x < scrwidth && y >= 0 && y < scrheight;
+}
+
+constexpr uint8_t colourof(int32_t c) { return static_cast<uint8_t>(c & 15); }
+
+void plot(int32_t x, int32_t y, uint8_t c)
+{
+    if (!onscreen(x, y)) return;
+    uint8_t &p = framebuffer[y][x];
+    if (p != c) {
+        p = c;
+        ++framegen;
+    }
+}
+
+// One row from x1 to x2 inclusive, clipped.
+void span(int32_t y, int32_t x1, int32_t x2, uint8_t c)
+{
+    if (y < 0 || y >= scrheight) return;
+    if (x1 > x2) std::swap(x1, x2);
+    x1 = std::max<int32_t>(x1, 0);
+    x2 = std::min<int32_t>(x2, scrwidth - 1);
+    for (int32_t x = x1; x <= x2; ++x) plot(x, y, c);
+}
+
+// Bresenham from end point to end point, both included.
+void drawline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t c)
+{
+    const int32_t dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    const int32_t dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    int32_t err = dx + dy;
+    for (;;) {
+        plot(x1, y1, c);
+        if (x1 == x2 && y1 == y2) return;
+        const int32_t e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
+    }
+}
+
+// Filled polygon, even-odd rule, sampled at pixel centres.
+void fillpolygon(int count, const int16_t *p, uint8_t c)
+{
+    int32_t ymin = p[1], ymax = p[1];
+    for (int i = 1; i < count; ++i) {
+        ymin = std::min<int32_t>(ymin, p[2 * i + 1]);
+        ymax = std::max<int32_t>(ymax, p[2 * i + 1]);
+    }
+    ymin = std::max<int32_t>(ymin, 0);
+    ymax = std::min<int32_t>(ymax, scrheight - 1);
+    std::vector<double> xs;
+    for (int32_t y = ymin; y <= ymax; ++y) {
+        const double sy = y + 0.5;
+        xs.clear();
+        for (int i = 0; i < count; ++i) {
+            const int j = (i + 1) % count;
+            const double x1 = p[2 * i], y1 = p[2 * i + 1];
+            const double x2 = p[2 * j], y2 = p[2 * j + 1];
+            if ((y1 <= sy && y2 > sy) || (y2 <= sy && y1 > sy))
+                xs.push_back(x1 + (sy - y1) * (x2 - x1) / (y2 - y1));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+            const double a = std::ceil(xs[k] - 0.5), b = std::floor(xs[k + 1] - 0.5);
+            if (a > b) continue;
+            span(y, static_cast<int32_t>(std::max(a, -1.0)),
+                 static_cast<int32_t>(std::min(b, double(scrwidth))), c);
+        }
+    }
+}
+
+// Is (dx, dy) from the centre inside the pie from `from` to `to` degrees (to - from in 0..360)?
+bool inpie(int32_t dx, int32_t dy, int32_t rx, int32_t ry, double from, double to)
+{
+    const double ex = double(dx) / (rx + 0.5), ey = double(dy) / (ry + 0.5);
+    if (ex * ex + ey * ey > 1.0) return false;
+    if (to - from >= 360.0) return true;
+    if (dx == 0 && dy == 0) return true;
+    // Screen y grows downwards; angles grow counter-clockwise on the screen.
+    double a = std::atan2(-double(dy) * (rx + 0.5) / (ry + 0.5), double(dx)) * 180.0 / std::numbers::pi;
+    if (a < from) a += 360.0;
+    if (a < from) a += 360.0;
+    return a <= to;
+}
+}  // namespace
+
+uint32_t rasterframegen() { return framegen; }
+
+void rasterinit()
+{
+    std::memset(framebuffer, 0, sizeof framebuffer);
+    ++framegen;
+    drawcolour = 15;
+    fillcolour = 15;
+}
+
+void setcolor(int16_t colour) { drawcolour = colourof(colour); }
+
+void setfillstyle(int16_t, int16_t colour) { fillcolour = colourof(colour); }
+
+void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { drawline(x1, y1, x2, y2, drawcolour); }
+
+void drawpoly(int16_t count, const int16_t *points)
+{
+    if (points == nullptr || count <= 0) return;
+    if (count == 1) plot(points[0], points[1], drawcolour);
+    for (int i = 0; i + 1 < count; ++i)
+        drawline(points[2 * i], points[2 * i + 1], points[2 * i + 2], points[2 * i + 3], drawcolour);
+}
+
+void fillpoly(int16_t count, const int16_t *points)
+{
+    if (points == nullptr || count <= 0) return;
+    fillpolygon(count, points, fillcolour);
+    // The outline closes the polygon back to its first point.
+    for (int i = 0; i < count; ++i) {
+        const int j = (i + 1) % count;
+        drawline(points[2 * i], points[2 * i + 1], points[2 * j], points[2 * j + 1], drawcolour);
+    }
+}
+
+void floodfill(int16_t x, int16_t y, int16_t border)
+{
+    const uint8_t edge = colourof(border);
+    if (!onscreen(x, y) || framebuffer[y][x] == edge) return;
+    // Scanline fill with an explicit stack; `seen` stops it revisiting rows it already filled,
+    // even where the fill colour was there before.
+    std::vector<uint8_t> seen(size_t(scrwidth) * scrheight, 0);
+    std::vector<std::pair<int16_t, int16_t>> stack{{x, y}};
+    auto open = [&](int32_t px, int32_t py) {
+        return onscreen(px, py) && framebuffer[py][px] != edge && !seen[size_t(py) * scrwidth + px];
+    };
+    while (!stack.empty()) {
+        auto [sx, sy] = stack.back();
+        stack.pop_back();
+        if (!open(sx, sy)) continue;
+        int32_t l = sx, r = sx;
+        while (open(l - 1, sy)) --l;
+        while (open(r + 1, sy)) ++r;
+        for (int32_t px = l; px <= r; ++px) {
+            seen[size_t(sy) * scrwidth + px] = 1;
+            plot(px, sy, fillcolour);
+        }
+        for (int32_t ny : {sy - 1, sy + 1}) {
+            bool inrun = false;
+            for (int32_t px = l; px <= r; ++px) {
+                const bool o = open(px, ny);
+                if (o && !inrun) stack.push_back({int16_t(px), int16_t(ny)});
+                inrun = o;
+            }
+        }
+    }
+}
+
+void sector(int16_t x, int16_t y, int16_t stangle, int16_t endangle, int16_t xrad, int16_t yrad)
+{
+    const int32_t rx = std::abs(int32_t(xrad)), ry = std::abs(int32_t(yrad));
+    // Angles as a start in 0..360 and a sweep of 0..360 degrees.
+    double from = std::fmod(double(stangle), 360.0);
+    if (from < 0) from += 360.0;
+    double sweep = double(endangle) - double(stangle);
+    if (sweep >= 360.0) {
+        sweep = 360.0;
+    } else {
+        sweep = std::fmod(sweep, 360.0);
+        if (sweep < 0) sweep += 360.0;
+    }
+    const double to = from + sweep;
+    auto inside = [&](int32_t px, int32_t py) { return inpie(px - x, py - y, rx, ry, from, to); };
+    const int32_t x1 = std::max<int32_t>(x - rx, 0), x2 = std::min<int32_t>(x + rx, scrwidth - 1);
+    const int32_t y1 = std::max<int32_t>(y - ry, 0), y2 = std::min<int32_t>(y + ry, scrheight - 1);
+    // Fill first, then the border of the filled shape and the two radii in the drawing colour.
+    for (int32_t py = y1; py <= y2; ++py)
+        for (int32_t px = x1; px <= x2; ++px)
+            if (inside(px, py)) plot(px, py, fillcolour);
+    for (int32_t py = y1; py <= y2; ++py)
+        for (int32_t px = x1; px <= x2; ++px)
+            if (inside(px, py) && (!inside(px - 1, py) || !inside(px + 1, py) ||
+                                   !inside(px, py - 1) || !inside(px, py + 1)))
+                plot(px, py, drawcolour);
+    if (sweep < 360.0) {
+        for (double a : {from, to}) {
+            const double r = a * std::numbers::pi / 180.0;
+            drawline(x, y, x + std::lround(rx * std::cos(r)), y - std::lround(ry * std::sin(r)),
+                     drawcolour);
+        }
+    }
+}
+
+void putimage(int16_t x, int16_t y, const uint8_t *image, int16_t mode)
+{
+    if (image == nullptr) return;
+    const int16_t w1 = int16_t(image[0] | image[1] << 8);
+    const int16_t h1 = int16_t(image[2] | image[3] << 8);
+    if (w1 < 0 || h1 < 0) return;
+    const int32_t width = w1 + 1, height = h1 + 1;
+    const int32_t planebytes = (width + 7) / 8;
+    const uint8_t *row = image + 4;
+    for (int32_t r = 0; r < height; ++r, row += 4 * planebytes) {
+        const int32_t py = y + r;
+        if (py < 0 || py >= scrheight) continue;
+        for (int32_t c = 0; c < width; ++c) {
+            const int32_t px = x + c;
+            if (px < 0 || px >= scrwidth) continue;
+            const int32_t byte = c / 8, bit = 7 - c % 8;
+            uint8_t v = 0;
+            for (int plane = 0; plane < 4; ++plane)  // colour bit 3 first
+                v = uint8_t(v << 1 | ((row[plane * planebytes + byte] >> bit) & 1));
+            const uint8_t old = framebuffer[py][px];
+            switch (mode) {
+                case 1: v ^= old; break;           // XOR
+                case 2: v |= old; break;           // OR
+                case 3: v &= old; break;           // AND
+                case 4: v = uint8_t(~v & 15); break;  // NOT
+                default: break;                     // 0: copy
+            }
+            plot(px, py, v);
+        }
+    }
+}
+
+void putpixel(int16_t x, int16_t y, int16_t colour) { plot(x, y, colourof(colour)); }
+
+uint8_t getpixel(int16_t x, int16_t y) { return onscreen(x, y) ? framebuffer[y][x] : 0; }

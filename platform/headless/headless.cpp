@@ -1,7 +1,377 @@
-// Headless backend (to be filled in).
+// Headless backend: the shared framebuffer and drawing with no window, input from a queue a
+// test fills, a virtual clock that advances 1 ms per poll, and PNG screenshots.
 #include "platform/headless/headless.h"
 
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <vector>
+
+#include "platform/backend.h"
+
 namespace headless {
-void reset(int32_t) {}
-uint8_t pixel(int, int) { return 0; }
+namespace {
+enum class kind { mouse, keys, close };
+
+// One queued piece of input: a mouse event, the bytes of one key, or a close request.
+struct entry {
+    kind what = kind::mouse;
+    int16_t buttons = 0, x = 0, y = 0;
+    uint8_t bytes[2] = {0, 0};
+    int nbytes = 0;
+};
+
+// Input the test queued and no poll has taken yet, oldest first.
+std::deque<entry> queue;
+// Button word and position after the last queued mouse event.
+int16_t qbuttons = 0, qx = 0, qy = 0;
+// The virtual clock in milliseconds.
+int64_t clockms = 0;
+// Clock value when input was last queued or taken; a dry spell longer than `failafter` fails.
+int64_t lastinput = 0;
+int64_t failafter = 10 * 60 * 1000;
+// Called when a poll finds the queue empty.
+std::function<void()> idlehook;
+// Frames a real window would have shown, and when it last showed one.
+int frames = 0;
+int64_t lastframe = -1000000;
+// Polls in a row that found nothing new.
+int quiet = 0;
+// Result of the last initgraph.
+int16_t result = -1;
+
+constexpr int64_t frameinterval = 16;
+
+void stallcheck()
+{
+    if (clockms - lastinput <= failafter) return;
+    char msg[160];
+    std::snprintf(msg, sizeof msg,
+                  "headless: a loop kept polling for %lld virtual seconds with no input left "
+                  "(queue ran dry; the screen is waiting for input the test did not give)",
+                  static_cast<long long>((clockms - lastinput) / 1000));
+    throw Stalled(msg);
+}
+
+// Shows the picture the way the window would: on change, at most once per frame interval,
+// and before a run of quiet polls would block.
+void present(bool gotinput)
+{
+    quiet = gotinput ? 0 : quiet + 1;
+    if (!screenchanged()) return;
+    if (presentdue(clockms, lastframe, frameinterval) || quiet >= quietpolls) {
+        ++frames;
+        lastframe = clockms;
+        markpresented();
+    }
+}
+
+// Takes the close requests at the head of the queue; true when any was taken.
+bool takecloses()
+{
+    bool any = false;
+    while (!queue.empty() && queue.front().what == kind::close) {
+        queue.pop_front();
+        closerequest();
+        lastinput = clockms;
+        any = true;
+    }
+    return any;
+}
+
+// Nothing left to take: let the test's idle hook add more, and fail a loop that never stops.
+void dry()
+{
+    if (idlehook) {
+        const size_t before = queue.size();
+        idlehook();
+        if (queue.size() != before) {
+            lastinput = clockms;
+            return;
+        }
+    }
+    stallcheck();
+}
+
+void pollmouse()
+{
+    ++clockms;
+    bool got = takecloses();
+    // While a close is being unwound, later input waits for the save prompt.
+    if (!closepending()) {
+        if (queue.empty()) dry();
+        takecloses();
+        if (!closepending() && !queue.empty() && queue.front().what == kind::mouse) {
+            const entry e = queue.front();
+            queue.pop_front();
+            mouseinput(e.buttons, e.x, e.y);
+            lastinput = clockms;
+            got = true;
+        }
+    } else {
+        stallcheck();
+    }
+    present(got);
+}
+
+void takekey()
+{
+    const entry e = queue.front();
+    queue.pop_front();
+    for (int i = 0; i < e.nbytes; ++i) keyinput(e.bytes[i]);
+    lastinput = clockms;
+}
+
+void pollkeys()
+{
+    ++clockms;
+    bool got = takecloses();
+    if (!closepending()) {
+        if (keyqueueempty() && queue.empty()) dry();
+        takecloses();
+        if (!closepending() && keyqueueempty() && !queue.empty() && queue.front().what == kind::keys) {
+            takekey();
+            got = true;
+        }
+    } else {
+        stallcheck();
+    }
+    present(got);
+}
+
+// getch with no byte waiting: mouse events on the way to the next key are applied at once.
+void waitkey()
+{
+    for (;;) {
+        takecloses();
+        if (closepending()) return;
+        while (!queue.empty() && queue.front().what == kind::mouse) {
+            const entry e = queue.front();
+            queue.pop_front();
+            mouseinput(e.buttons, e.x, e.y);
+            lastinput = clockms;
+        }
+        mouseflush();
+        if (!queue.empty() && queue.front().what == kind::keys) {
+            takekey();
+            present(true);
+            return;
+        }
+        if (queue.empty()) {
+            ++clockms;
+            dry();
+            present(false);
+        }
+    }
+}
+
+int64_t nowvirtual() { return clockms; }
+
+void pausevirtual(int16_t secs)
+{
+    if (secs > 0) clockms += int64_t(secs) * 1000;
+    present(false);
+}
+
+void push(const entry &e)
+{
+    queue.push_back(e);
+    lastinput = clockms;
+}
+
+void pushmouse(int16_t b, int x, int y)
+{
+    qbuttons = b;
+    qx = int16_t(std::clamp(x, -32768, 32767));
+    qy = int16_t(std::clamp(y, -32768, 32767));
+    entry e;
+    e.what = kind::mouse;
+    e.buttons = qbuttons;
+    e.x = qx;
+    e.y = qy;
+    push(e);
+}
+
+void installhooks()
+{
+    backend.pollmouse = pollmouse;
+    backend.pollkeys = pollkeys;
+    backend.waitkey = waitkey;
+    backend.nowms = nowvirtual;
+    backend.pause = pausevirtual;
+    backend.warp = nullptr;
+}
+}  // namespace
+
+void reset(int32_t startsecs)
+{
+    queue.clear();
+    qbuttons = 0;
+    qx = 0;
+    qy = 0;
+    clockms = int64_t(startsecs) * 1000;
+    lastinput = clockms;
+    failafter = 10 * 60 * 1000;
+    idlehook = nullptr;
+    frames = 0;
+    lastframe = clockms - 1000000;
+    quiet = 0;
+    int16_t driver = 9, mode = 2;
+    initgraph(&driver, &mode, "");
+}
+
+void move(int x, int y) { pushmouse(qbuttons, x, y); }
+void buttons(int word) { pushmouse(int16_t(word & 7), qx, qy); }
+void press(int x, int y) { pushmouse(1, x, y); }
+void release(int x, int y) { pushmouse(0, x, y); }
+void click(int x, int y)
+{
+    press(x, y);
+    release(x, y);
+}
+
+void key(uint8_t byte)
+{
+    entry e;
+    e.what = kind::keys;
+    e.bytes[0] = byte;
+    e.nbytes = 1;
+    push(e);
+}
+
+void ext(uint8_t scan)
+{
+    entry e;
+    e.what = kind::keys;
+    e.bytes[0] = 0;
+    e.bytes[1] = scan;
+    e.nbytes = 2;
+    push(e);
+}
+
+void type(const std::string &s)
+{
+    for (unsigned char c : s) key(c);
+}
+
+void requestclose()
+{
+    entry e;
+    e.what = kind::close;
+    push(e);
+}
+
+void onidle(std::function<void()> fn) { idlehook = std::move(fn); }
+bool queueempty() { return queue.empty(); }
+
+int64_t nowms() { return clockms; }
+void setfailafter(int64_t ms) { failafter = ms; }
+
+uint8_t pixel(int x, int y) { return getpixel(int16_t(std::clamp(x, -1, 640)), int16_t(std::clamp(y, -1, 480))); }
+
+int count(int x1, int y1, int x2, int y2, int colour)
+{
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, scrwidth - 1);
+    y2 = std::min(y2, scrheight - 1);
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (framebuffer[y][x] == colour) ++n;
+    return n;
+}
+
+bool matches(int x, int y, const char *const *rows, int nrows)
+{
+    for (int r = 0; r < nrows; ++r) {
+        for (int c = 0; rows[r][c] != 0; ++c) {
+            const char ch = rows[r][c];
+            if (ch == '.') continue;
+            int want = -1;
+            if (ch >= '0' && ch <= '9') want = ch - '0';
+            else if (ch >= 'a' && ch <= 'f') want = ch - 'a' + 10;
+            else if (ch >= 'A' && ch <= 'F') want = ch - 'A' + 10;
+            const int px = x + c, py = y + r;
+            if (want < 0 || px < 0 || px >= scrwidth || py < 0 || py >= scrheight) return false;
+            if (framebuffer[py][px] != want) return false;
+        }
+    }
+    return true;
+}
+
+bool savepng(const std::string &path, bool withpointer)
+{
+    std::vector<uint8_t> idx(size_t(scrwidth) * scrheight);
+    if (withpointer) framewithpointer(idx.data());
+    else std::copy(&framebuffer[0][0], &framebuffer[0][0] + idx.size(), idx.begin());
+
+    FILE *f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (png == nullptr || info == nullptr) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    std::vector<uint8_t> rgb(size_t(scrwidth) * 3);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, scrwidth, scrheight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < scrheight; ++y) {
+        for (int x = 0; x < scrwidth; ++x) {
+            const uint32_t c = palette[idx[size_t(y) * scrwidth + x] & 15];
+            rgb[3 * x] = uint8_t(c >> 16);
+            rgb[3 * x + 1] = uint8_t(c >> 8);
+            rgb[3 * x + 2] = uint8_t(c);
+        }
+        png_write_row(png, rgb.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+int16_t pointercounter() { return pointercount(); }
+
+void pointerpos(int *x, int *y)
+{
+    int16_t px = 0, py = 0;
+    currentpointer(&px, &py);
+    if (x) *x = px;
+    if (y) *y = py;
+}
+
+int presents() { return frames; }
+
 }  // namespace headless
+
+// ---- The display, headless: always opens ----
+void initgraph(int16_t *, int16_t *, const char *)
+{
+    headless::installhooks();
+    rasterinit();
+    mousedriverinit();
+    keyboardinit();
+    headless::result = 0;
+}
+
+int16_t graphresult() { return headless::result; }
+
+const char *grapherrormsg(int16_t code)
+{
+    return code == 0 ? "No error" : "Graphics not initialized";
+}
+
+void closegraph() { defaulthooks(); }

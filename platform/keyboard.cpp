@@ -1,0 +1,81 @@
+// The keyboard byte queue behind kbhit and getch, and the close requests (window close,
+// SIGINT, SIGTERM) that feed Esc until the quit path accepts them.
+#include <cstddef>
+#include <deque>
+
+#include "platform/backend.h"
+
+namespace {
+// Bytes waiting for getch, oldest first.
+std::deque<uint8_t> keys;
+// Longest queue kept; further keys are refused, as a full keyboard buffer would.
+constexpr size_t maxkeys = 256;
+// Close requests received, and how many of them the quit path has accepted.
+int16_t requests = 0, accepted = 0;
+// After an injected Esc has been read, the next kbhit reports nothing once, so the mouse
+// phase of each loop runs between two Escs.
+bool quietnext = false;
+}  // namespace
+
+void keyinput(uint8_t byte)
+{
+    if (keys.size() < maxkeys) keys.push_back(byte);
+}
+
+bool keyqueueempty() { return keys.empty(); }
+
+void keyboardinit()
+{
+    keys.clear();
+    requests = 0;
+    accepted = 0;
+    quietnext = false;
+}
+
+void closerequest()
+{
+    if (requests < INT16_MAX) ++requests;
+    // Keys typed before the close belong to the screens being left; none of them may answer
+    // the save prompt or run a command on the way out.
+    keys.clear();
+    quietnext = false;
+}
+
+bool closepending() { return requests > accepted; }
+
+int16_t closerequests() { return requests; }
+
+void closeaccepted()
+{
+    accepted = requests;
+    quietnext = false;
+}
+
+int kbhit()
+{
+    backend.pollkeys();
+    if (closepending()) {
+        if (quietnext) {
+            quietnext = false;
+            return 0;
+        }
+        return 1;
+    }
+    return keys.empty() ? 0 : 1;
+}
+
+int getch()
+{
+    for (;;) {
+        if (closepending()) {
+            quietnext = true;
+            return 27;
+        }
+        if (!keys.empty()) {
+            const uint8_t b = keys.front();
+            keys.pop_front();
+            return b;
+        }
+        backend.waitkey();
+    }
+}
