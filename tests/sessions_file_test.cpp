@@ -1,6 +1,5 @@
 // Session files without the screen: the byte layout, damaged files, safe writing, verifiers.
 #include <signal.h>
-#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -33,13 +32,6 @@ std::string unstored(const std::vector<uint8_t> &b, size_t at, int16_t len)
     for (int16_t i = 0; i < len - 1; ++i) s += static_cast<char>(b[at + i] + storedoffset);
     return s;
 }
-
-// The folder refuses new files for as long as this lives, for root as well: root passes
-// permission checks only while its file-system user is root.
-struct readonlyfolder {
-    readonlyfolder() { chmod(".", 0555); if (geteuid() == 0) setfsuid(65534); }
-    ~readonlyfolder() { if (geteuid() == 0) setfsuid(0); chmod(".", 0755); }
-};
 
 // Files may grow to at most `limit` bytes while this lives; writing more fails.
 struct filesizelimit {

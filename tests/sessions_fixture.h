@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <sodium.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +13,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,21 @@
 #include "sessions/verifier.h"
 #include "shell/state.h"
 #include "support/fixtures.h"
+
+// The working folder refuses new files for as long as this lives, for root as well: root
+// passes permission checks only while its file-system user is root.
+struct readonlyfolder {
+    readonlyfolder()
+    {
+        chmod(".", 0555);
+        if (geteuid() == 0) setfsuid(65534);
+    }
+    ~readonlyfolder()
+    {
+        if (geteuid() == 0) setfsuid(0);
+        chmod(".", 0755);
+    }
+};
 
 class SessionsFolder : public ::testing::Test {
 protected:
