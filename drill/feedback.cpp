@@ -7,6 +7,7 @@
 #include "draw/letter.h"
 #include "draw/windows.h"
 #include "drill/rules.h"
+#include "drill/verdict.h"
 #include "shell/platform.h"
 #include "shell/state.h"
 
@@ -42,82 +43,89 @@ void pauseandwipe()
     wipe(leterase1, 0);
 }
 
-void completeaccusative(int16_t answer, const char *name, const char *sp)
+}  // namespace
+
+void showarticle(bool right, int16_t answer)
 {
+    right ? correct() : incorrect(nominative(answer));
+    bigstr(nominative(answer), 268, 168, yellow);
+}
+
+void showaccusative(bool right, int16_t answer, const char *name, const char *sp)
+{
+    right ? correct() : incorrect(accusative(answer));
     bigstr(accusative(answer), 268, 168, yellow);
     bigstr(text(name), 300, 168, yellow);
     bigstr(text(sp), static_cast<int16_t>(300 + 8 * len(text(name))), 168, yellow);
 }
 
-void completetranslation(const char *answer, const char *name, int16_t dativen)
+void showdative(bool right, int16_t answer)
 {
+    right ? correct() : incorrect(dativearticle(answer));
+    bigstr(dativearticle(answer), 268, 168, yellow);
+}
+
+void showtranslation(bool right, const char *answer, const char *name, int16_t dative)
+{
+    bool addn = dative == 1 && takesn(text(answer));
+    if (right) {
+        correct();
+    } else {
+        bigstr("Incorrect!", 182, 300, lightgrey);
+        bigstr("The answer is ", 182, 320, lightgrey);
+        bigstr(text(answer), 294, 320, white);
+        if (addn) bigstr("n", static_cast<int16_t>(294 + 8 * len(text(answer))), 320, white);
+    }
     int16_t n = len(text(name));
     bigstr(" = ", static_cast<int16_t>(264 + 8 * n), 168, yellow);
     bigstr(text(answer), static_cast<int16_t>(288 + 8 * n), 168, yellow);
-    if (dativen == 1 && takesn(text(answer))) {
-        bigstr("n", static_cast<int16_t>(288 + 8 * (n + len(text(answer)))), 168, yellow);
-    }
+    if (addn) bigstr("n", static_cast<int16_t>(288 + 8 * (n + len(text(answer)))), 168, yellow);
 }
-
-}  // namespace
 
 void docorrect(int16_t answer)
 {
-    correct();
-    bigstr(nominative(answer), 268, 168, yellow);
+    showarticle(true, answer);
     pauseandwipe();
 }
 
 void doincorrect(int16_t answer)
 {
-    incorrect(nominative(answer));
-    bigstr(nominative(answer), 268, 168, yellow);
+    showarticle(false, answer);
     pauseandwipe();
 }
 
 void docorrect3(int16_t answer, const char *name, const char *sp)
 {
-    correct();
-    completeaccusative(answer, name, sp);
+    showaccusative(true, answer, name, sp);
     pauseandwipe();
 }
 
 void doincorrect3(int16_t answer, const char *name, const char *sp)
 {
-    incorrect(accusative(answer));
-    completeaccusative(answer, name, sp);
+    showaccusative(false, answer, name, sp);
     pauseandwipe();
 }
 
 void docorrect4(int16_t answer)
 {
-    correct();
-    bigstr(dativearticle(answer), 268, 168, yellow);
+    showdative(true, answer);
     pauseandwipe();
 }
 
 void doincorrect4(int16_t answer)
 {
-    incorrect(dativearticle(answer));
-    bigstr(dativearticle(answer), 268, 168, yellow);
+    showdative(false, answer);
     pauseandwipe();
 }
 
 void docorrect2(const char *answer, const char *name, int16_t dative)
 {
-    correct();
-    completetranslation(answer, name, dative);
+    showtranslation(true, answer, name, dative);
     pauseandwipe();
 }
 
 void doincorrect2(const char *answer, const char *name, int16_t dative)
 {
-    bigstr("Incorrect!", 182, 300, lightgrey);
-    bigstr("The answer is ", 182, 320, lightgrey);
-    bigstr(text(answer), 294, 320, white);
-    if (dative == 1 && takesn(text(answer))) {
-        bigstr("n", static_cast<int16_t>(294 + 8 * len(text(answer))), 320, white);
-    }
-    completetranslation(answer, name, dative);
+    showtranslation(false, answer, name, dative);
     pauseandwipe();
 }

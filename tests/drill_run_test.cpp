@@ -1,0 +1,407 @@
+// Whole drills on the headless backend: a script reads each question off the screen and
+// answers it by keyboard, on-screen keyboard or answer buttons; the learning history, the
+// figures and the return codes show what the drill did.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "drill/drills.h"
+#include "draw/windows.h"
+#include "platform/headless/headless.h"
+#include "shell/state.h"
+#include "support/fixtures.h"
+#include "support/screentext.h"
+
+namespace {
+
+constexpr int yellow = 14;
+
+// Runs the drill of an activity the way START does.
+int16_t startdrill(int16_t activity)
+{
+    switch (activity) {
+    case 2: return onetoother(1);
+    case 3: return onetoother(2);
+    case 4: return onetoother(4);
+    case 6: return doacc();
+    case 7: return dodat();
+    case 8: return onetoother(5);
+    default: return doart();
+    }
+}
+
+// The learning history byte an activity writes for word w.
+int historyindex(int16_t activity, int w)
+{
+    if (activity == 2 || activity == 3) return 3 * w - 1;
+    if (activity == 4 || activity == 8) return 3 * w;
+    return 3 * w - 2;
+}
+
+std::string trimmed(std::string s)
+{
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+bool nounquestion(int16_t activity) { return activity >= 2 && activity <= 4 || activity == 8; }
+
+// The word number the question on screen asks about, 0 when none is shown.
+int askedword(int16_t activity)
+{
+    std::string shown = trimmed(screentext(nounquestion(activity) ? 260 : 300, 168, 24, yellow));
+    if (shown.empty()) return 0;
+    for (int w = 1; w <= 600 && datatree[w].noun; ++w) {
+        const char *asked = activity == 2 || !nounquestion(activity) ? datatree[w].noun
+                                                                     : datatree[w].english;
+        if (shown == asked) return w;
+    }
+    return 0;
+}
+
+// The text shown in option row y (216, 248, 280) of a Multiple choice question.
+std::string optionat(int16_t activity, int y)
+{
+    return trimmed(screentext(nounquestion(activity) ? 260 : 240, y, 24, yellow));
+}
+
+// The letter of the option row showing `text`, or 0.
+char letterof(int16_t activity, const std::string &text)
+{
+    const int rows[3] = {216, 248, 280};
+    for (int i = 0; i < 3; ++i) {
+        if (optionat(activity, rows[i]) == text) return static_cast<char>('a' + i);
+    }
+    return 0;
+}
+
+// The right answer to word w's question in an activity, as the student would type it.
+std::string rightanswer(int16_t activity, int w)
+{
+    const nounelement &n = datatree[w];
+    static const char *const nom[4] = {"", "der", "die", "das"};
+    static const char *const acc[4] = {"", "den", "die", "das"};
+    switch (activity) {
+    case 2: return n.english;
+    case 3: return n.noun;
+    case 4: return n.plural;
+    case 6: return acc[n.art];
+    case 7: return n.art == 2 ? "der" : "dem";
+    case 8: {
+        std::string p = n.plural;
+        return p.empty() || (p.back() != 'n' && p.back() != 's') ? p + "n" : p;
+    }
+    default: return nom[n.art];
+    }
+}
+
+// Is the True / False statement on screen true for word w?
+bool statementtrue(int16_t activity, int w)
+{
+    if (!nounquestion(activity)) return trimmed(screentext(200, 216, 3, yellow)) == rightanswer(activity, w);
+    std::string shown = trimmed(screentext(200, 216, 24, yellow));
+    std::string want = rightanswer(activity, w);
+    if (activity == 8) want += "?";  // the mark follows the plural dative directly
+    return shown == want;
+}
+
+// Queues the keys that answer the question of word w right (or wrong) in the current format.
+void answer(int16_t activity, int w, bool right)
+{
+    switch (maindata.diff) {
+    case 0:
+        headless::type((right ? rightanswer(activity, w) : std::string("xx")) + "\r");
+        break;
+    case 1: {
+        char c = letterof(activity, rightanswer(activity, w));
+        ASSERT_NE(c, 0) << "no option shows the right answer";
+        headless::key(right ? c : static_cast<char>('a' + (c - 'a' + 1) % 3));
+        break;
+    }
+    default:
+        headless::key(statementtrue(activity, w) == right ? 't' : 'f');
+        break;
+    }
+}
+
+// Answers each question once, as it appears: right for the words `right` says.
+void answereach(int16_t activity, std::function<bool(int)> right, std::set<int> *asked)
+{
+    headless::onidle([=] {
+        int w = askedword(activity);
+        if (w == 0 || asked->count(w)) return;
+        asked->insert(w);
+        answer(activity, w, right(w));
+    });
+}
+
+void shotonfailure(const std::string &name)
+{
+    if (::testing::Test::HasFailure()) headless::savepng(name + ".png");
+}
+
+struct oneword {
+    uint8_t art;
+    const char *noun, *english, *plural, *special;
+};
+
+// A session over a table of one lesson holding `n`, the drill range.
+void onewordsession(const oneword &n, int16_t diff)
+{
+    freshprogram();
+    addnoun(true, 1, n.art, n.noun, n.english, n.plural, n.special);
+    persondata.loaded = 1;
+    maindata.start = maindata.end = 1;
+    maindata.diff = diff;
+}
+
+}  // namespace
+
+TEST(DrillRun, everyWordAskedOnceAndTheHistoryOfTheRangeOnly)
+{
+    for (int16_t activity : {1, 3, 6, 7, 8}) {
+        for (int16_t diff : {0, 1, 2}) {
+            freshprogram(2000000 + activity * 10 + diff);
+            loadtestnouns(3, 7);
+            persondata.loaded = 1;
+            maindata.activity = activity;
+            maindata.start = maindata.end = 2;  // words 8..14
+            maindata.diff = diff;
+            std::set<int> asked;
+            answereach(activity, [](int w) { return w % 2 == 0; }, &asked);
+            EXPECT_EQ(startdrill(activity), 0);
+            EXPECT_EQ(asked, (std::set<int>{8, 9, 10, 11, 12, 13, 14}));
+            for (int w = 1; w <= 21; ++w) {
+                int want = w >= 8 && w <= 14 && w % 2 == 0 ? 0x80 : 0;
+                EXPECT_EQ(persondata.data[historyindex(activity, w)], want)
+                    << "activity " << activity << " format " << diff << " word " << w;
+            }
+            int others = 0;
+            for (int i = 0; i <= 1800; ++i) others += persondata.data[i] != 0;
+            EXPECT_EQ(others, 3) << "only the answered byte of each word changes";
+            EXPECT_TRUE(showstext(558, 450, "42.86", 15));
+            EXPECT_TRUE(showstext(231, 400, "100", 15));
+            EXPECT_TRUE(showstext(231, 444, "0  ", 15));
+            EXPECT_EQ(headless::count(161, 68, 499, 357, yellow), 0) << "question area cleared";
+            shotonfailure("DrillRun_every_" + std::to_string(activity) + std::to_string(diff));
+        }
+    }
+}
+
+TEST(DrillRun, judgingByFormat)
+{
+    const oneword der{1, "Tisch", "table", "Tische", ""};
+    const oneword die{2, "Frau", "woman", "Frauen", ""};
+    const oneword das{3, "Auto", "car", "Autos", ""};
+    const oneword baer{1, "B\x84r", "bear", "B\x84ren", "en"};
+    const oneword lehrer{1, "Lehrer", "teacher", "Lehrer", ""};
+    auto keys = [](std::string s) { return [s] { headless::type(s); }; };
+    auto clickat = [](int x, int y) { return [x, y] { headless::click(x, y); }; };
+    const struct {
+        const char *what;
+        int16_t activity, diff;
+        oneword noun;
+        std::function<void()> input;
+        bool right;
+    } cases[] = {
+        {"a answers A", 1, 1, der, keys("a"), true},
+        {"capital B answers B", 5, 1, die, keys("B"), true},
+        {"c for a der noun", 1, 1, der, keys("c"), false},
+        {"d is no option", 1, 1, der, keys("d"), false},
+        {"Enter is an answer", 1, 1, der, keys("\r"), false},
+        {"button C", 1, 1, das, clickat(72, 295), true},
+        {"button A for a die noun", 1, 1, die, clickat(72, 195), false},
+        {"other keys in True / False", 1, 2, der, keys("x"), false},
+        {"typed article", 1, 0, die, keys("die\r"), true},
+        {"capitalised article", 1, 0, die, keys("Die\r"), false},
+        {"ninth character completes", 1, 0, der, keys("derderder"), false},
+        {"accusative of a der noun", 6, 0, baer, keys("den\r"), true},
+        {"nominative in the accusative drill", 6, 0, baer, keys("der\r"), false},
+        {"accusative A is den", 6, 1, der, keys("a"), true},
+        {"dative der noun", 7, 0, der, keys("dem\r"), true},
+        {"dative die noun", 7, 0, die, keys("der\r"), true},
+        {"dative das noun", 7, 0, das, keys("dem\r"), true},
+        {"dative den", 7, 0, der, keys("den\r"), false},
+        {"umlaut by Ctrl+A", 3, 0, baer, keys("B\x01r\r"), true},
+        {"missing umlaut", 3, 0, baer, keys("Bar\r"), false},
+        {"umlaut on the on-screen keyboard", 3, 0, baer,
+         [] {
+             headless::click(25, 105);   // B
+             headless::click(121, 205);  // ä
+             headless::click(13, 205);   // r
+             headless::click(50, 225);   // Enter
+         },
+         true},
+        {"translation", 2, 0, der, keys("table\r"), true},
+        {"translation with a space", 2, 0, der, keys("table \r"), false},
+        {"plural", 4, 0, die, keys("Frauen\r"), true},
+        {"plural dative adds n", 8, 0, lehrer, keys("Lehrern\r"), true},
+        {"plural dative without the n", 8, 0, lehrer, keys("Lehrer\r"), false},
+        {"plural dative ending in n", 8, 0, die, keys("Frauen\r"), true},
+        {"plural dative ending in s", 8, 0, das, keys("Autosn\r"), false},
+        {"one-word True / False noun is true", 4, 2, der, keys("t"), true},
+        {"button False when true", 4, 2, der, clickat(60, 285), false},
+    };
+    for (const auto &c : cases) {
+        onewordsession(c.noun, c.diff);
+        maindata.activity = c.activity;
+        bool given = false;
+        headless::onidle([&] {
+            if (given || askedword(c.activity) != 1) return;
+            given = true;
+            c.input();
+        });
+        EXPECT_EQ(startdrill(c.activity), 0) << c.what;
+        EXPECT_TRUE(given) << c.what;
+        EXPECT_EQ(persondata.data[historyindex(c.activity, 1)], c.right ? 0x80 : 0) << c.what;
+        EXPECT_TRUE(showstext(231, 400, "100", 15)) << c.what << ": the one word was asked";
+        shotonfailure(std::string("DrillRun_judging_") + c.what);
+    }
+}
+
+TEST(DrillRun, trueFalseJudgedByTheStatementShown)
+{
+    for (int16_t activity : {1, 2, 7}) {
+        for (bool right : {true, false}) {
+            freshprogram(3000000 + activity);
+            loadtestnouns(1, 12);
+            persondata.loaded = 1;
+            maindata.diff = 2;
+            std::set<int> asked;
+            answereach(activity, [right](int) { return right; }, &asked);
+            EXPECT_EQ(startdrill(activity), 0);
+            EXPECT_EQ(asked.size(), 12u);
+            for (int w = 1; w <= 12; ++w) {
+                EXPECT_EQ(persondata.data[historyindex(activity, w)], right ? 0x80 : 0)
+                    << activity << " word " << w;
+            }
+        }
+    }
+}
+
+TEST(DrillRun, stoppingEndsTheDrillAndRecordsNothingForTheQuestion)
+{
+    const struct {
+        const char *what;
+        std::function<void()> input;
+        int16_t code;
+    } cases[] = {
+        {"F10", [] { headless::ext(68); }, 1010},
+        {"F1", [] { headless::ext(59); }, 1001},
+        {"Shift+F2", [] { headless::ext(85); }, 1012},
+        {"Up", [] { headless::ext(72); }, 1100},
+        {"Esc", [] { headless::key(27); }, 0},
+        {"STOP icon", [] { headless::click(600, 30); }, 1010},
+        {"SYSTEM icon", [] { headless::click(30, 30); }, 1001},
+        {"banner", [] { headless::click(360, 30); }, 1006},
+    };
+    for (const auto &c : cases) {
+        freshprogram();
+        loadtestnouns(1, 5);
+        persondata.loaded = 1;
+        maindata.diff = 1;
+        c.input();
+        int16_t pointer = headless::pointercounter();
+        EXPECT_EQ(doart(), c.code) << c.what;
+        for (int i = 0; i <= 1800; ++i) ASSERT_EQ(persondata.data[i], 0) << c.what;
+        EXPECT_EQ(headless::pointercounter(), pointer) << c.what << ": pointer shown again";
+        shotonfailure(std::string("DrillRun_stop_") + c.what);
+    }
+}
+
+TEST(DrillRun, emptyRangeReturnsAtOnceWithoutAQuestion)
+{
+    freshprogram();
+    loadtestnouns(2, 3);
+    persondata.loaded = 1;
+    for (int16_t activity : {1, 2, 6, 7}) {
+        maindata.start = 3;
+        maindata.end = 4;
+        EXPECT_EQ(startdrill(activity), 0);
+        EXPECT_EQ(headless::count(161, 65, 639, 479, yellow), 0) << activity;
+    }
+}
+
+TEST(DrillRun, twoWordMultipleChoiceNounDrillFinishes)
+{
+    freshprogram();
+    loadtestnouns(3, 2);
+    persondata.loaded = 1;
+    maindata.start = maindata.end = 3;  // words 5 and 6 of six
+    maindata.diff = 1;
+    std::set<int> asked;
+    answereach(2, [](int) { return true; }, &asked);
+    EXPECT_EQ(onetoother(1), 0);
+    EXPECT_EQ(asked, (std::set<int>{5, 6}));
+    EXPECT_EQ(persondata.data[3 * 5 - 1], 0x80);
+    EXPECT_EQ(persondata.data[3 * 6 - 1], 0x80);
+    shotonfailure("DrillRun_two_word_choice");
+}
+
+// A help window over the drill: the question comes back and is still judged right. The
+// article and noun questions come back unchanged; the dative options come back in a new
+// order, which the script waits for, and are judged by the letter of the new order.
+TEST(DrillRun, helpVisitRedrawsTheQuestion)
+{
+    const struct {
+        int16_t activity, diff;
+        bool sameorder;
+    } cases[] = {{1, 2, true}, {6, 1, true}, {2, 1, true}, {8, 2, true}, {7, 1, false},
+                 {7, 2, false}};
+    for (const auto &c : cases) {
+        freshprogram(4000000 + c.activity);
+        loadtestnouns(1, 6);
+        persondata.loaded = 1;
+        maindata.diff = c.diff;
+        std::string before;
+        int visits = 0;
+        bool given = false;
+        auto question = [] { return screentext(200, 168, 36, yellow) + screentext(200, 216, 36, yellow) +
+                                    screentext(200, 248, 36, yellow) + screentext(200, 280, 36, yellow); };
+        headless::onidle([&] {
+            int w = askedword(c.activity);
+            if (given || w == 0) return;
+            if (visits == 0) before = question();
+            if (visits == 0 || (!c.sameorder && question() == before && visits < 30)) {
+                ++visits;
+                clearslate();  // what a help page leaves behind
+                maindata.screenfix = 1;
+                return;
+            }
+            if (c.sameorder) EXPECT_EQ(question(), before) << c.activity;
+            given = true;
+            answer(c.activity, w, true);
+            headless::key(27);
+        });
+        EXPECT_EQ(startdrill(c.activity), 0);
+        ASSERT_TRUE(given) << c.activity;
+        EXPECT_EQ(maindata.screenfix, 0);
+        if (!c.sameorder) EXPECT_LT(visits, 30) << "the dative order is drawn anew";
+        int rightbytes = 0;
+        for (int w = 1; w <= 6; ++w) rightbytes += persondata.data[historyindex(c.activity, w)] == 0x80;
+        EXPECT_EQ(rightbytes, 1) << c.activity << " format " << c.diff;
+        shotonfailure("DrillRun_help_" + std::to_string(c.activity) + std::to_string(c.diff));
+    }
+}
+
+TEST(DrillRun, pendingRedrawAtTheStartShowsEmptyFigures)
+{
+    freshprogram();
+    loadtestnouns(1, 5);
+    persondata.loaded = 1;
+    maindata.screenfix = 1;
+    bool seen = false;
+    headless::onidle([&] {
+        if (seen) return;
+        seen = true;
+        EXPECT_TRUE(showstext(558, 450, "0  ", 15));
+        EXPECT_TRUE(showstext(231, 400, "0  ", 15));
+        EXPECT_TRUE(showstext(231, 444, "5  ", 15));
+        headless::key(27);
+    });
+    EXPECT_EQ(doart(), 0);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(maindata.screenfix, 0);
+}
