@@ -270,10 +270,17 @@ bool enciphertext(const std::string &text, std::string *stored, size_t *badpos)
 bool freshkey(const std::string &text, int8_t key[40])
 {
     if (sodium_init() < 0) return false;
-    // The text bytes each key byte has to store.
+    // The bytes each key byte has to store: those of the text, and every byte a list can hold,
+    // so that the key keeps working when the list is edited and encoded again.
     std::set<unsigned char> slot[40];
+    for (auto &s : slot) {
+        s.insert('\n');
+        for (unsigned char c = 32; c < 127; ++c) s.insert(c);
+        for (const auto &l : germanletters) s.insert(l.cp437);
+    }
     for (size_t i = 0; i < text.size(); ++i) slot[i % 40].insert(static_cast<unsigned char>(text[i]));
     int8_t saved[40];
+    int8_t chosen[40];
     std::copy(codeing, codeing + 40, saved);
     bool found = true;
     for (int j = 0; j < 40 && found; ++j) {
@@ -286,9 +293,10 @@ bool freshkey(const std::string &text, int8_t key[40])
                 if (fixoutchar(p) < 0) { found = false; break; }
             }
         }
-        key[j] = codeing[j];
+        chosen[j] = codeing[j];
     }
     std::copy(saved, saved + 40, codeing);
+    if (found) std::copy(chosen, chosen + 40, key);
     return found;
 }
 
