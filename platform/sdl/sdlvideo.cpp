@@ -1,7 +1,323 @@
-// SDL2 backend (the window arrives shortly; until then the display reports that it cannot open).
-#include "platform/backend.h"
+// SDL2 backend: the window that shows the shared framebuffer, and the mouse, keyboard, clock
+// and pause of a desktop session.
+//
+// Video pipeline. The program draws palette indices into the shared 640x480 framebuffer
+// (platform/raster.cpp). When a poll finds the picture changed, the indices go through the
+// 16-colour palette into a 640x480 ARGB streaming texture, the pointer is composited into the
+// texture only (never into the framebuffer), and the renderer scales the texture to the window
+// with nearest-neighbour sampling: by a whole factor with black bars when the window is at least
+// 640x480, to fit otherwise. So: indices -> palette -> texture -> scale.
+//
+// Renderer: SDL's software renderer, with framebuffer acceleration off so the window surface is
+// a plain shared-memory image. Measured on this machine against the OpenGL renderer on a bare
+// 640x480 window (bench/idle.sh and a start-up probe): software starts in about 40 ms with
+// 12-13 MiB resident and converts and presents a full frame in about 0.4 ms at scale 1; OpenGL
+// takes about three times as long to start and several times the memory for its driver, and
+// buys nothing for a picture that changes a few times a second. Scaled to a large full screen
+// a present costs a few milliseconds of scaling, which only happens when the picture changes.
+//
+// Input and idling. Every mouse read and keyboard test pumps SDL's events into the shared
+// queues (each button change keeps its own entry). A changed picture is presented at most once
+// per display refresh. After a run of polls with nothing new the poll blocks in
+// SDL_WaitEventTimeout until the next event, so a screen waiting for input costs no CPU; the
+// 1-second safety wake-up keeps any loop watching the whole-second clock alive. Window close,
+// SIGINT and SIGTERM arrive as SDL_QUIT and become close requests.
+#include <SDL.h>
 
-void initgraph(int16_t *, int16_t *, const char *) {}
-int16_t graphresult() { return -2; }
-const char *grapherrormsg(int16_t) { return "Graphics hardware not detected"; }
-void closegraph() {}
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "platform/backend.h"
+#include "platform/sdl/sdlkeys.h"
+
+namespace {
+// The window, its renderer and the texture the framebuffer is converted into.
+SDL_Window *window = nullptr;
+SDL_Renderer *renderer = nullptr;
+SDL_Texture *texture = nullptr;
+// Result of the last initgraph and its message.
+int16_t result = -1;
+char message[320] = "Graphics not initialized";
+// Milliseconds between two presents: one display refresh.
+int64_t refreshms = 16;
+// When the picture was last presented (SDL ticks).
+int64_t lastpresent = -1000000;
+// The window needs a present whatever changed (exposed, resized, full screen toggled).
+bool mustpresent = true;
+// Polls in a row that found nothing new.
+int quiet = 0;
+// The button word as the events have built it.
+int16_t sdlbuttons = 0;
+// Last pointer position the events reported, in screen pixels.
+int16_t lastx = 0, lasty = 0;
+
+// BGI's result code for a display that cannot be found.
+constexpr int16_t grNotDetected = -2;
+// Longest a quiet poll blocks before it looks again.
+constexpr int safetywaitms = 1000;
+
+int64_t ticks() { return int64_t(SDL_GetTicks64()); }
+
+int16_t clamp16(int v) { return int16_t(std::clamp(v, -32768, 32767)); }
+
+int16_t buttonbit(uint8_t b)
+{
+    switch (b) {
+        case SDL_BUTTON_LEFT: return 1;
+        case SDL_BUTTON_RIGHT: return 2;
+        case SDL_BUTTON_MIDDLE: return 4;
+        default: return 0;
+    }
+}
+
+// Whole-factor scaling once the window can hold the screen at least once.
+void fitscale()
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_RenderSetIntegerScale(renderer, w >= scrwidth && h >= scrheight ? SDL_TRUE : SDL_FALSE);
+    mustpresent = true;
+}
+
+void togglefullscreen()
+{
+    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    fitscale();
+}
+
+void present()
+{
+    void *pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        framergba(static_cast<uint32_t *>(pixels), pitch / 4, true);
+        SDL_UnlockTexture(texture);
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    markpresented();
+    lastpresent = ticks();
+    mustpresent = false;
+}
+
+// Takes one event into the shared queues; true when it was input from the student.
+bool handle(const SDL_Event &e)
+{
+    uint8_t bytes[32];
+    switch (e.type) {
+        case SDL_QUIT: closerequest(); return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: fitscale(); break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN: mustpresent = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // A release outside the window would never arrive: let go of the buttons.
+                    if (sdlbuttons != 0) {
+                        sdlbuttons = 0;
+                        mouseinput(0, lastx, lasty);
+                        return true;
+                    }
+                    break;
+                default: break;
+            }
+            return false;
+        case SDL_MOUSEMOTION:
+            lastx = clamp16(e.motion.x);
+            lasty = clamp16(e.motion.y);
+            mouseinput(sdlbuttons, lastx, lasty);
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int16_t bit = buttonbit(e.button.button);
+            if (bit == 0) return false;
+            sdlbuttons = int16_t(e.type == SDL_MOUSEBUTTONDOWN ? sdlbuttons | bit : sdlbuttons & ~bit);
+            lastx = clamp16(e.button.x);
+            lasty = clamp16(e.button.y);
+            mouseinput(sdlbuttons, lastx, lasty);
+            return true;
+        }
+        case SDL_KEYDOWN: {
+            const int32_t sym = e.key.keysym.sym;
+            const uint16_t mod = e.key.keysym.mod;
+            if (isfullscreentoggle(sym, mod)) {
+                if (!e.key.repeat) togglefullscreen();
+                return true;
+            }
+            const int n = keybytes(sym, mod, bytes);
+            for (int i = 0; i < n; ++i) keyinput(bytes[i]);
+            return n > 0;
+        }
+        case SDL_TEXTINPUT: {
+            const int n = textbytes(e.text.text, bytes, int(sizeof bytes));
+            for (int i = 0; i < n; ++i) keyinput(bytes[i]);
+            return n > 0;
+        }
+        default: return false;
+    }
+}
+
+// Pumps the events; presents a changed picture when one is due; blocks when the program has
+// polled `quietpolls` times in a row with nothing new and nothing left to show.
+void pump()
+{
+    bool got = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) got = handle(e) || got;
+    quiet = got ? 0 : quiet + 1;
+    if (mustpresent || screenchanged()) {
+        const int64_t now = ticks();
+        if (presentdue(now, lastpresent, refreshms)) {
+            present();
+        } else if (quiet >= quietpolls) {
+            // Nothing else to do until the next refresh: wait for it (or for input).
+            SDL_WaitEventTimeout(nullptr, int(refreshms - (now - lastpresent)));
+            present();
+        }
+        return;
+    }
+    if (quiet >= quietpolls) SDL_WaitEventTimeout(nullptr, safetywaitms);
+}
+
+void waitkey() { pump(); }
+
+int64_t wallms()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// The pause keeps the window alive and the keys typed meanwhile wait in the buffer. Clicks made
+// during it are not read later as answers to the next screen: only where the pointer is and
+// which buttons are held at the end count. A close request ends the pause early.
+void pause(int16_t secs)
+{
+    if (secs <= 0) return;
+    const int16_t closes = closerequests();
+    const int64_t deadline = ticks() + int64_t(secs) * 1000;
+    for (int64_t now = ticks(); now < deadline && closerequests() == closes; now = ticks()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+        if (mustpresent || screenchanged()) present();
+        SDL_WaitEventTimeout(nullptr, int(std::min<int64_t>(deadline - now, safetywaitms)));
+    }
+    mouseflush();
+    quiet = 0;
+}
+
+void warp(int16_t x, int16_t y)
+{
+    if (SDL_GetMouseFocus() != window) return;
+    int wx = 0, wy = 0;
+    SDL_RenderLogicalToWindow(renderer, x + 0.5f, y + 0.5f, &wx, &wy);
+    SDL_WarpMouseInWindow(window, wx, wy);
+}
+
+// Largest whole factor by which the screen fits the usable desktop, at least 1.
+int initialscale()
+{
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    // Leave room for the window's title bar and frame.
+    const int fit = std::min(usable.w / scrwidth, (usable.h - 48) / scrheight);
+    return std::max(fit, 1);
+}
+
+// SDL falls back to a driver without any screen when there is no display; a window nobody can
+// see would leave the student with a program that waits forever. Only asked for by name.
+bool invisibledriver()
+{
+    const char *drv = SDL_GetCurrentVideoDriver();
+    const char *asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (drv == nullptr) return true;
+    const bool invisible = SDL_strcmp(drv, "offscreen") == 0 || SDL_strcmp(drv, "dummy") == 0;
+    return invisible && (asked == nullptr || SDL_strcmp(asked, drv) != 0);
+}
+
+void fail(const char *what)
+{
+    std::snprintf(message, sizeof message, "Graphics hardware not detected (%s: %s)", what,
+                  SDL_GetError());
+    result = grNotDetected;
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+}  // namespace
+
+void initgraph(int16_t *, int16_t *, const char *)
+{
+    rasterinit();
+    mousedriverinit();
+    keyboardinit();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // Our own pointer is drawn; keep the desktop's compositor from being asked to bypass.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video");
+    if (invisibledriver()) {
+        SDL_SetError("no display to open a window on");
+        return fail("video");
+    }
+    const int scale = initialscale();
+    window = SDL_CreateWindow("Zendrill", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              scrwidth * scale, scrheight * scale, SDL_WINDOW_RESIZABLE);
+    if (window == nullptr) return fail("window");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) return fail("renderer");
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                scrwidth, scrheight);
+    if (texture == nullptr) return fail("texture");
+    SDL_RenderSetLogicalSize(renderer, scrwidth, scrheight);
+    fitscale();
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
+        mode.refresh_rate > 0)
+        refreshms = std::max(1000 / mode.refresh_rate, 1);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    backend.pollmouse = pump;
+    backend.pollkeys = pump;
+    backend.waitkey = waitkey;
+    backend.nowms = wallms;
+    backend.pause = pause;
+    backend.warp = warp;
+    quiet = 0;
+    mustpresent = true;
+    present();
+    result = 0;
+    std::snprintf(message, sizeof message, "No error");
+}
+
+int16_t graphresult() { return result; }
+
+const char *grapherrormsg(int16_t code)
+{
+    if (code == 0) return "No error";
+    if (code == result) return message;
+    return code == grNotDetected ? "Graphics hardware not detected" : "Graphics error";
+}
+
+void closegraph()
+{
+    defaulthooks();
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+    result = -1;
+}

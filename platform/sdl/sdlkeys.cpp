@@ -1,0 +1,104 @@
+// Key mapping from SDL key events to the keyboard's byte stream (see sdlkeys.h).
+#include "platform/sdl/sdlkeys.h"
+
+#include <SDL.h>
+
+namespace {
+// Scan codes of the keys without a character code.
+struct extkey {
+    int32_t sym;
+    uint8_t scan;
+};
+constexpr extkey cursorkeys[] = {
+    {SDLK_UP, 72},     {SDLK_DOWN, 80},     {SDLK_LEFT, 75},   {SDLK_RIGHT, 77},
+    {SDLK_PAGEUP, 73}, {SDLK_PAGEDOWN, 81}, {SDLK_HOME, 71},   {SDLK_END, 79},
+    {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
+};
+// The keypad's cursor keys, when Num Lock is off.
+constexpr extkey keypadkeys[] = {
+    {SDLK_KP_8, 72}, {SDLK_KP_2, 80}, {SDLK_KP_4, 75}, {SDLK_KP_6, 77},      {SDLK_KP_9, 73},
+    {SDLK_KP_3, 81}, {SDLK_KP_7, 71}, {SDLK_KP_1, 79}, {SDLK_KP_0, 82}, {SDLK_KP_PERIOD, 83},
+};
+
+constexpr bool alt(uint16_t mod) { return mod & KMOD_ALT; }
+constexpr bool ctrl(uint16_t mod) { return mod & KMOD_CTRL; }
+constexpr bool shift(uint16_t mod) { return mod & KMOD_SHIFT; }
+
+int single(uint8_t b, uint8_t out[2])
+{
+    out[0] = b;
+    return 1;
+}
+
+int extended(uint8_t scan, uint8_t out[2])
+{
+    out[0] = 0;
+    out[1] = scan;
+    return 2;
+}
+
+// Next code point of a UTF-8 text, or -1 for a broken sequence (one byte is skipped).
+int32_t nextcodepoint(const unsigned char *&p)
+{
+    const unsigned char c = *p++;
+    if (c < 0x80) return c;
+    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+    if (more < 0) return -1;
+    int32_t cp = c & (0x3F >> more);
+    for (; more > 0; --more) {
+        if ((*p & 0xC0) != 0x80) return -1;
+        cp = cp << 6 | (*p++ & 0x3F);
+    }
+    return cp;
+}
+}  // namespace
+
+bool isfullscreentoggle(int32_t sym, uint16_t mod)
+{
+    return (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && alt(mod);
+}
+
+int keybytes(int32_t sym, uint16_t mod, uint8_t out[2])
+{
+    switch (sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return single(13, out);
+        case SDLK_BACKSPACE: return single(8, out);
+        case SDLK_ESCAPE: return single(27, out);
+        case SDLK_TAB: return single(9, out);
+        default: break;
+    }
+    if (sym >= SDLK_F1 && sym <= SDLK_F10) {
+        const uint8_t n = uint8_t(sym - SDLK_F1);
+        if (alt(mod)) return extended(uint8_t(104 + n), out);
+        if (ctrl(mod)) return extended(uint8_t(94 + n), out);
+        if (shift(mod)) return extended(uint8_t(84 + n), out);
+        return extended(uint8_t(59 + n), out);
+    }
+    for (const extkey &k : cursorkeys)
+        if (k.sym == sym) return extended(k.scan, out);
+    if (!(mod & KMOD_NUM))
+        for (const extkey &k : keypadkeys)
+            if (k.sym == sym) return extended(k.scan, out);
+    // Ctrl+letter gives 1..26; with Alt as well it is AltGr on many layouts, and types text.
+    if (ctrl(mod) && !alt(mod) && sym >= SDLK_a && sym <= SDLK_z)
+        return single(uint8_t(sym - SDLK_a + 1), out);
+    return 0;
+}
+
+int textbytes(const char *utf8, uint8_t *out, int max)
+{
+    int n = 0;
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(utf8);
+    while (*p != 0 && n < max) {
+        const int32_t cp = nextcodepoint(p);
+        int b = -1;
+        if (cp >= 32 && cp <= 126) b = cp;
+        else if (cp == 0xE4 || cp == 0xC4) b = 1;   // ä Ä
+        else if (cp == 0xF6 || cp == 0xD6) b = 15;  // ö Ö
+        else if (cp == 0xFC || cp == 0xDC) b = 21;  // ü Ü
+        else if (cp == 0xDF) b = 19;                 // ß
+        if (b >= 0) out[n++] = uint8_t(b);
+    }
+    return n;
+}
