@@ -388,3 +388,45 @@ TEST_F(Startup, ShippedNounsThenTheStartScreen)
     EXPECT_EQ(persondata.loaded, 0);
     EXPECT_TRUE(showstext(283, 17, "Zendrill", 15));
 }
+
+TEST_F(MainLoop, CloseRequestQuits)
+{
+    steps = {[] { headless::requestclose(); }};
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(scenes.front(), "main");
+}
+
+TEST_F(MainLoop, CloseRequestDuringADrillUnwindsToTheSavePrompt)
+{
+    opensession();
+    steps = {[] { headless::click(panelx(10), panely); }, [] { headless::requestclose(); }};
+    EXPECT_EQ(run(), 0);
+    ASSERT_GE(scenes.size(), 3u);
+    EXPECT_EQ(scenes[1], "drill");
+    EXPECT_EQ(scenes.back(), "saveprompt") << ::testing::PrintToString(scenes);
+}
+
+TEST_F(MainLoop, SavingFromTheSystemMenuClosesTheSession)
+{
+    opensession();
+    steps = {[] { headless::click(panelx(1), panely); },
+             [] { headless::ext(60); },  // F2 chooses the menu's second row, save
+             [] { headless::click(panelx(2), panely); }};
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(scenes, Scenes({"main", "menu", "main", "help1", "main"}));
+    EXPECT_TRUE(fs::exists("STU22"));
+    EXPECT_EQ(persondata.loaded, 0);
+    EXPECT_EQ(headless::count(6, 377, 154, 472, 15), 0) << "the name panel is empty";
+}
+
+TEST_F(MainLoop, FailedSaveFromTheSystemMenuKeepsTheSessionOpen)
+{
+    opensession();
+    fs::create_directory("STU22");
+    steps = {[] { headless::click(panelx(1), panely); }, [] { headless::ext(60); }};
+    EXPECT_EQ(run(), 0);
+    ASSERT_GE(scenes.size(), 3u);
+    EXPECT_EQ(scenes[1], "menu");
+    EXPECT_EQ(scenes.back(), "saveprompt") << "still open at quitting";
+    EXPECT_EQ(persondata.loaded, 22);
+}
