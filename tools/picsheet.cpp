@@ -5,8 +5,10 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,25 @@ struct cell {
     int w() const { return storedwidth(pic->image) * (1 + scale) + margin / 2; }
     int h() const { return labelheight + storedheight(pic->image) * scale; }
 };
+
+// Names in reading order, numbers by value: button9 before button10a.
+bool naturalless(const char *a, const char *b)
+{
+    while (*a && *b) {
+        if (std::isdigit(static_cast<unsigned char>(*a)) && std::isdigit(static_cast<unsigned char>(*b))) {
+            char *enda, *endb;
+            long na = std::strtol(a, &enda, 10), nb = std::strtol(b, &endb, 10);
+            if (na != nb) return na < nb;
+            a = enda;
+            b = endb;
+            continue;
+        }
+        if (*a != *b) return *a < *b;
+        a++;
+        b++;
+    }
+    return *b != 0;
+}
 
 void label(sheet &s, int x, int y, const std::string &text)
 {
@@ -114,16 +135,18 @@ int main(int argc, char **argv)
     }
 
     // Tall pictures stand in a column on the left; the others follow in rows on the right,
-    // largest first, so pictures of one size sit together.
+    // largest first, so pictures of one size sit together, and by name within a size.
     std::vector<cell> tall, rest;
     for (int16_t i = 0; i < picturecount; i++) {
         const storedpicture *p = &picturelist[i];
         if (storedheight(p->image) >= tallpicture) tall.push_back({p, 2});
-        else rest.push_back({p, 4});
+        else rest.push_back({p, storedheight(p->image) > 24 ? 3 : 4});
     }
     std::stable_sort(rest.begin(), rest.end(), [](const cell &a, const cell &b) {
-        return storedwidth(a.pic->image) * storedheight(a.pic->image) >
-               storedwidth(b.pic->image) * storedheight(b.pic->image);
+        int areaa = storedwidth(a.pic->image) * storedheight(a.pic->image);
+        int areab = storedwidth(b.pic->image) * storedheight(b.pic->image);
+        if (areaa != areab) return areaa > areab;
+        return naturalless(a.pic->name, b.pic->name);
     });
 
     int x = margin, y = margin, bottom = margin;
