@@ -141,7 +141,7 @@ std::vector<int> bytesof(const std::string &generated, const std::string &name)
 TEST(IconsPictures, converter_writes_the_stored_layout)
 {
     fs::path dir = scratch();
-    converted c = runmkimages(dir, "tiny", "# a comment line\r\nf1000000a0\r\n000000000C\r\n");
+    converted c = runmkimages(dir, "tiny", "# a comment line\r\n\nf1000000a0\r\n000000000C\r\n\n\n");
     ASSERT_EQ(c.status, 0) << c.message;
     const std::vector<int> expected = {
         9,    0,    1,    0,                                               // width - 1, height - 1

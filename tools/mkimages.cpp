@@ -4,8 +4,8 @@
 //   mkimages -o pictures.cpp assets/button1.pic assets/button2.pic ...
 //
 // The picture is named after its file (button1.pic defines `button1`). In a source, lines that
-// start with '#' are comments; every other line is one pixel row, top row first, and all rows
-// have the same width. On any fault the tool names the file and line, writes nothing and exits 1.
+// start with '#' are comments and blank lines around the grid are ignored; every other line is
+// one pixel row, top row first, and all rows have the same width. On any fault the tool names the file and line, writes nothing and exits 1.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -67,16 +67,18 @@ bool readpicture(const std::string &path, picture &pic)
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail(0, "cannot open");
     std::string row;
-    int lineno = 0;
+    int lineno = 0, blankline = 0;  // blankline: the first blank line after the grid began
     while (std::getline(in, row)) {
         ++lineno;
         while (!row.empty() && (row.back() == '\r' || row.back() == ' ' || row.back() == '\t'))
             row.pop_back();
         if (!row.empty() && row[0] == '#') continue;
         if (row.empty()) {
-            if (pic.height == 0) continue;  // blank lines before the grid
-            return fail(lineno, "blank line inside the grid");
+            // Blank lines may stand before and after the grid, not inside it.
+            if (pic.height > 0 && blankline == 0) blankline = lineno;
+            continue;
         }
+        if (blankline != 0) return fail(blankline, "blank line inside the grid");
         if (pic.height == 0) pic.width = static_cast<int>(row.size());
         if (static_cast<int>(row.size()) != pic.width)
             return fail(lineno, "row is " + std::to_string(row.size()) + " pixels wide, the first row " +
