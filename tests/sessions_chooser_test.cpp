@@ -98,11 +98,15 @@ TEST_F(SessionsChooser, ListShowsFilesInTheirRowsAndDamagedOnesBlank)
     // The key that left removed the pointer letter with the block in the window colour.
     EXPECT_EQ(headless::count(223, rowtop(1), 230, rowtop(1) + 15, 5), 8 * 16);
 
-    // The damaged row can be neither loaded nor deleted.
-    headless::type("\rpw3\r");
-    headless::ext(down);
-    headless::ext(down);
-    EXPECT_EQ(choose(11), -1);
+    // The damaged row can be neither loaded nor deleted: choosing it asks for no password.
+    for (int16_t mode : {50, 11}) {
+        freshprogram();
+        queue({extkey(down), extkey(down), keys("\rpw3\r")});
+        EXPECT_EQ(choose(mode), -1) << mode;
+        EXPECT_FALSE(showstext(298, 210, "Enter the password", 15)) << mode;
+        EXPECT_FALSE(headless::queueempty()) << mode;
+    }
+    EXPECT_TRUE(present("STU3"));
 }
 
 TEST_F(SessionsChooser, KeysMoveThePointerAndChoose)

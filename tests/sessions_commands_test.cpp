@@ -220,3 +220,27 @@ TEST_F(SessionsCommands, DeleteNeedsThePasswordAndNoOpenSession)
     EXPECT_EQ(maindata.diff, 0);
     EXPECT_EQ(persondata.loaded, 0);
 }
+
+TEST_F(SessionsCommands, CloseRequestUnwindsTheDialogAndTheChooser)
+{
+    makesession(1, "Anna", "Berg", "7b", "pw");
+    struct run {
+        const char *what;
+        void (*command)();
+        std::string keys;
+    } cases[] = {
+        {"at a name", newdata, "Carl\r"},
+        {"at the confirmation", newdata, "Carl\r\r\rpw\r"},
+        {"in the list", loaddata, ""},
+        {"at the password", loaddata, "\rp"},
+        {"in the delete list", deletedata, "\r"},
+    };
+    for (const run &c : cases) {
+        freshprogram();
+        headless::type(c.keys);
+        headless::requestclose();
+        c.command();
+        EXPECT_EQ(persondata.loaded, 0) << c.what;
+        EXPECT_EQ(listing(), std::vector<std::string>{"STU1"}) << c.what;
+    }
+}
