@@ -16,11 +16,10 @@
 #include "shell/state.h"
 
 // Button codes of the chooser's panel.
-enum chooserbutton : int16_t { bup = 500, bdown = 501, bpgup = 502, bpgdn = 503, bload = 504,
-                               bexit = 505 };
+constexpr int16_t bup = 500, bdown = 501, bpgup = 502, bpgdn = 503, bload = 504, bexit = 505;
 
-// How the polling loop ends: still running, leave without a choice, choose the pointer row.
-enum class leave : int16_t { running = 0, nochoice = 1, choose = 2 };
+// Values of exitprog: leave without a choice, or choose the pointer row (0 runs on).
+constexpr int16_t nochoice = 1, choose = 2;
 
 // Line-editor codes of the cursor keys.
 constexpr int16_t keyup = 1100, keydown = 1101, keypgup = 1102, keypgdn = 1103;
@@ -153,8 +152,8 @@ int16_t getname()
             clickbutton(x, y, button, &buttonpos, &buttonstat, &exitprog);
             if (buttonpos == 0) {
                 switch (buttonstat) {
-                case bexit: exitprog = static_cast<int16_t>(leave::nochoice); break;
-                case bload: exitprog = static_cast<int16_t>(leave::choose); break;
+                case bexit: exitprog = nochoice; break;
+                case bload: exitprog = choose; break;
                 case bpgdn: moveto(maxsessions); break;
                 case bpgup: moveto(1); break;
                 case bup:
@@ -185,14 +184,14 @@ int16_t getname()
         if (endprog == keypgdn) activeone = maxsessions;
         if (endprog == keypgup) activeone = 1;
         if ((endprog >= 1000 && endprog <= 1098) || endprog == 1)
-            exitprog = static_cast<int16_t>(leave::nochoice);
+            exitprog = nochoice;
         const char c = strout[0];
         if (c == 'l' || c == 'L' || c == 'd' || c == 'D' || kbdone == 1)
-            exitprog = static_cast<int16_t>(leave::choose);
-        if (c == 'e' || c == 'E') exitprog = static_cast<int16_t>(leave::nochoice);
+            exitprog = choose;
+        if (c == 'e' || c == 'E') exitprog = nochoice;
     }
 
-    bool chosen = exitprog == static_cast<int16_t>(leave::choose) && rows[activeone].exists == 1;
+    bool chosen = exitprog == choose && rows[activeone].exists == 1;
     bool matched = chosen && checkpassword(rows[activeone]);
     maindata.diff = olddiff;
     return matched ? activeone : -1;

@@ -206,3 +206,12 @@ TEST_F(SessionsChooser, DeleteListShowsDelAndIgnoresTheControlPanel)
     EXPECT_EQ(choose(50), -1);  // the load list ends on it
     EXPECT_FALSE(headless::queueempty());
 }
+
+TEST_F(SessionsChooser, HelpShowsOverTheLoadListWhichGoesOn)
+{
+    headless::click(540, 30);  // HELP
+    headless::key(27);         // closes the help page
+    headless::type("\rpw1\r");
+    EXPECT_EQ(choose(50), 1);
+    EXPECT_GT(headless::count(250, 130, 350, 180, 7), 3000);  // the help window, left standing
+}
