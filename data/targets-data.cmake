@@ -11,3 +11,5 @@ add_custom_command(
   VERBATIM)
 add_custom_target(noundata ALL DEPENDS ${CMAKE_BINARY_DIR}/noun.ge ${CMAKE_BINARY_DIR}/noun.key)
 install(FILES ${CMAKE_BINARY_DIR}/noun.ge ${CMAKE_BINARY_DIR}/noun.key DESTINATION share/zendrill)
+# The tests read the built data file and run the tool.
+add_dependencies(zendrill_tests noundata)

@@ -104,13 +104,14 @@ bool tocp437(const std::string &utf8, std::string *out, std::string *bad)
         if (found) continue;
         // Name the character: decode one UTF-8 sequence, or give the byte.
         uint32_t cp = c;
-        int len = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
-        if (len > 1 && i + len <= utf8.size()) {
+        size_t len = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
+        bool decoded = len > 1 && i + len <= utf8.size();
+        if (decoded) {
             cp = c & (0x3f >> (len - 1));
-            for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3f);
+            for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3f);
         }
         char name[16];
-        if (len > 1 || c < 128) std::snprintf(name, sizeof name, "U+%04X", cp);
+        if (decoded || c < 128) std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(cp));
         else std::snprintf(name, sizeof name, "byte 0x%02X", c);
         *bad = name;
         return false;

@@ -1,0 +1,216 @@
+// Word lists and the zendrill-nouns tool: the list rules with their line-numbered messages,
+// the code page conversion, fresh keys, and the round trip of the shipped list through noun.ge.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "nouns/nounfile.h"
+#include "nouns/nounlist.h"
+#include "shell/state.h"
+#include "support/fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readfile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The list without its comments and blank lines: what decoding gives back.
+std::string recordsonly(const std::string &list)
+{
+    std::istringstream in(list);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != '#') out += line + "\n";
+    return out;
+}
+
+std::vector<std::string> faultsof(const std::string &list)
+{
+    std::vector<std::string> faults;
+    auto entries = parsenounlist(list, "l.tsv", &faults);
+    checknounlist(entries, "l.tsv:", &faults);
+    return faults;
+}
+
+// Reads stored bytes with the current codeing into datatree and level.
+int16_t readstored(const std::string &stored)
+{
+    FILE *f = fmemopen(const_cast<char *>(stored.data()), stored.size(), "rb");
+    int16_t r = readnouns(f);
+    std::fclose(f);
+    return r;
+}
+
+const std::string good = "der\tHund\tdog\t\tHunde\t1\n";
+
+}  // namespace
+
+TEST(NounsList, rulesAreCheckedWithTheLineNumber)
+{
+    struct Case { const char *name; std::string list; std::string fault; };
+    const Case cases[] = {
+        {"five fields", "# c\n\nder\tHund\tdog\tHunde\t1\n", "l.tsv:3: expected 6 tab-separated fields"},
+        {"article", "den\tHund\tdog\t\tHunde\t1\n", "l.tsv:1: the article \"den\" is not der, die or das"},
+        {"empty plural", "das\tObst\tfruit\t\t\t1\n", "l.tsv:1: the plural is empty"},
+        {"empty English", "der\tHund\t\t\tHunde\t1\n", "l.tsv:1: the English is empty"},
+        {"noun over 16", "die\tGeschwindigkeiten\tspeed\t\tTempos\t1\n",
+         "l.tsv:1: the noun \"Geschwindigkeiten\" is longer than 16 characters"},
+        {"plural over 16", "die\tKrankenschwester\tnurse\t\tKrankenschwestern\t1\n",
+         "l.tsv:1: the plural \"Krankenschwestern\" is longer than 16 characters"},
+        {"English of exactly 16", "die\tWahl\tgeneral election\t\tWahlen\t1\n" + good, ""},
+        {"English of 17", "die\tWahl\tgeneral elections\t\tWahlen\t1\n", "l.tsv:1: the English \"general elections\" is longer"},
+        {"slash", "der\tHund\tdog/hound\t\tHunde\t1\n", "l.tsv:1: the English holds a \"/\""},
+        {"accented letter", "das\tCaf\xc3\xa9\tcafe\t\tCaf\xc3\xa9s\t1\n", "l.tsv:1: the noun holds U+00E9"},
+        {"control character", "der\tHund\tdog\x01\t\tHunde\t1\n", "l.tsv:1: the English holds U+0001"},
+        {"lower-case noun", "der\thund\tdog\t\tHunde\t1\n", "does not start with a capital"},
+        {"space at the end", "der\tHund \tdog\t\tHunde\t1\n", "l.tsv:1: the noun starts or ends with a space"},
+        {"odd ending", "der\tJunge\tboy\tnen\tJungen\t1\n", "l.tsv:1: the ending \"nen\" is not empty, n or en"},
+        {"ending on a feminine", "die\tFrau\twoman\tn\tFrauen\t1\n", "only a masculine noun takes an accusative ending"},
+        {"lesson 0", "der\tHund\tdog\t\tHunde\t0\n", "l.tsv:1: the lesson \"0\" is not a number from 1 to 30"},
+        {"lesson 31", "der\tHund\tdog\t\tHunde\t31\n", "the lesson \"31\" is not a number"},
+        {"lesson x", "der\tHund\tdog\t\tHunde\tx\n", "the lesson \"x\" is not a number"},
+        {"first lesson 2", "der\tHund\tdog\t\tHunde\t2\n", "l.tsv:1: lesson 2 skips lesson 1"},
+        {"skipped lesson", good + "die\tKatze\tcat\t\tKatzen\t3\n", "l.tsv:2: lesson 3 skips lesson 2"},
+        {"lower lesson", good + "die\tKatze\tcat\t\tKatzen\t2\ndie\tMaus\tmouse\t\tM\xc3\xa4use\t1\n",
+         "l.tsv:3: lesson 1 comes after lesson 2"},
+        {"noun twice", good + "die\tKatze\tcat\t\tKatzen\t2\nder\tHund\thound\t\tHunde\t2\n",
+         "l.tsv:3: the noun \"Hund\" is already on l.tsv:1"},
+        {"English twice in a lesson", good + "der\tR\xc3\xbc" "de\tDog\t\tR\xc3\xbc" "den\t1\n",
+         "l.tsv:2: the English \"Dog\" is already used in this lesson on l.tsv:1"},
+        {"English again in another lesson", good + "der\tR\xc3\xbc" "de\tdog\t\tR\xc3\xbc" "den\t2\n", ""},
+        {"comments, blank lines and CRLF", "  # a comment\r\n\r\n \t\r\nder\tHund\tdog\t\tHunde\t1\r\n", ""},
+    };
+    for (const auto &c : cases) {
+        auto faults = faultsof(c.list);
+        if (c.fault.empty()) {
+            EXPECT_TRUE(faults.empty()) << c.name << ": " << (faults.empty() ? "" : faults.front());
+            continue;
+        }
+        ASSERT_FALSE(faults.empty()) << c.name;
+        EXPECT_NE(faults.front().find(c.fault), std::string::npos) << c.name << ": " << faults.front();
+    }
+    std::string many;
+    for (int i = 0; i < 601; ++i)
+        many += "der\tHund" + std::to_string(i) + "\tdog" + std::to_string(i) + "\t\tHunde\t" +
+                std::to_string(1 + i / 21) + "\n";
+    auto faults = faultsof(many);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults.front(), "l.tsv:601: more than 600 nouns");
+}
+
+TEST(NounsList, germanLettersConvertBothWays)
+{
+    std::string cp, bad;
+    ASSERT_TRUE(tocp437("\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x84\xc3\x96\xc3\x9c\xc3\x9f az", &cp, &bad));
+    EXPECT_EQ(cp, "\x84\x94\x81\x8e\x99\x9a\xe1 az");
+    EXPECT_EQ(toutf8(cp), "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x84\xc3\x96\xc3\x9c\xc3\x9f az");
+    EXPECT_EQ(toutf8("\x82"), "\\x82");  // a byte the lists never hold is shown, not dropped
+    EXPECT_FALSE(tocp437("\xe2\x82\xac", &cp, &bad));
+    EXPECT_EQ(bad, "U+20AC");
+    EXPECT_FALSE(tocp437("\xc3", &cp, &bad));  // a cut-off sequence
+    EXPECT_EQ(bad, "byte 0xC3");
+}
+
+TEST(NounsList, aFreshKeyStoresEveryByteAListCanHold)
+{
+    std::string text = "\n";
+    for (int c = 32; c < 127; ++c) text += static_cast<char>(c);
+    text += "\x84\x94\x81\x8e\x99\x9a\xe1";
+    std::string all;
+    for (int shift = 0; shift < 40; ++shift) all += text;  // every byte at every key position
+    for (int round = 0; round < 5; ++round) {
+        int8_t key[40];
+        ASSERT_TRUE(freshkey("", key));
+        std::copy(key, key + 40, codeing);
+        std::string stored;
+        size_t bad = 0;
+        EXPECT_TRUE(enciphertext(all, &stored, &bad)) << "byte " << bad;
+    }
+}
+
+TEST(NounsList, theShippedListHas30LessonsOf20AndBreaksNoRule)
+{
+    auto faults = faultsof(readfile(ZENDRILL_SOURCE_DIR "/data/nouns.tsv"));
+    for (const auto &f : faults) ADD_FAILURE() << f;
+    std::vector<std::string> none;
+    auto entries = parsenounlist(readfile(ZENDRILL_SOURCE_DIR "/data/nouns.tsv"), "nouns.tsv", &none);
+    ASSERT_EQ(entries.size(), 600u);
+    for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].lesson, 1 + int(i) / 20) << entries[i].line;
+}
+
+TEST(NounsList, theShippedListComesBackUnchangedThroughTheDataFile)
+{
+    std::string list = readfile(ZENDRILL_SOURCE_DIR "/data/nouns.tsv");
+    std::vector<std::string> faults;
+    auto entries = parsenounlist(list, "nouns.tsv", &faults);
+    ASSERT_TRUE(faults.empty());
+    ASSERT_TRUE(readkey(ZENDRILL_SOURCE_DIR "/data/noun.key", codeing));
+    std::string stored;
+    size_t bad = 0;
+    ASSERT_TRUE(enciphertext(nountext(entries), &stored, &bad));
+
+    freshprogram();
+    ASSERT_EQ(readstored(stored), 0);
+    EXPECT_EQ(listtext(tableentries()), recordsonly(list));
+    EXPECT_EQ(datatree[600].number, 600);  // the running record number
+    EXPECT_EQ(level[31], 601);
+    releasenouns();
+
+    // The build's noun.ge beside the trainer is the same file.
+    freshprogram();
+    ASSERT_EQ(readdatafrom({ZENDRILL_BINARY_DIR "/"}), 0);
+    EXPECT_EQ(listtext(tableentries()), recordsonly(list));
+}
+
+TEST(NounsList, toolEncodesDecodesChecksAndRefuses)
+{
+    fs::path dir = fs::temp_directory_path() / ("zendrill-nouns-tool-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string tool = ZENDRILL_BINARY_DIR "/zendrill-nouns";
+    const std::string d = dir.string() + "/";
+    const std::string list = "# two lessons\nder\tJunge\tboy\tn\tJungen\t1\n\ndie\tStra\xc3\x9f" "e\tstreet\t\tStra\xc3\x9f" "en\t2\n";
+    std::ofstream(d + "l.tsv") << list;
+    std::ofstream(d + "bad.tsv") << good + "die\tKatze\tcat\t\tKatzen\t3\n";
+    auto run = [&](const std::string &args) {
+        int status = std::system((tool + " " + args + " >" + d + "out 2>" + d + "err").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+
+    EXPECT_EQ(run("encode " + d + "l.tsv " + d + "noun.ge " + d + "noun.key"), 0) << readfile(d + "err");
+    int8_t key[40];
+    EXPECT_TRUE(readkey(d + "noun.key", key)) << "a fresh key is written when there is none";
+    EXPECT_EQ(run("decode " + d + "noun.ge " + d + "noun.key"), 0);
+    EXPECT_EQ(readfile(d + "out"), recordsonly(list));
+    EXPECT_EQ(run("check " + d + "noun.ge " + d + "noun.key"), 0);
+    EXPECT_NE(readfile(d + "out").find("2 nouns in 2 lessons"), std::string::npos) << readfile(d + "out");
+
+    // Encoding again keeps the key that is there.
+    std::string keytext = readfile(d + "noun.key");
+    EXPECT_EQ(run("encode " + d + "l.tsv " + d + "again.ge " + d + "noun.key"), 0);
+    EXPECT_EQ(readfile(d + "noun.key"), keytext);
+    EXPECT_EQ(readfile(d + "again.ge"), readfile(d + "noun.ge"));
+
+    EXPECT_EQ(run("encode " + d + "bad.tsv " + d + "bad.ge " + d + "noun.key"), 1);
+    EXPECT_EQ(readfile(d + "err"), d + "bad.tsv:2: lesson 3 skips lesson 2\n");
+    EXPECT_FALSE(fs::exists(d + "bad.ge"));
+    std::ofstream(d + "broken.ge", std::ios::binary) << "x";
+    EXPECT_EQ(run("check " + d + "broken.ge " + d + "noun.key"), 1);
+    EXPECT_EQ(run("encode " + d + "l.tsv"), 2);
+    fs::remove_all(dir);
+}
