@@ -55,17 +55,23 @@ void stallcheck()
     throw Stalled(msg);
 }
 
-// Shows the picture the way the window would: on change, at most once per frame interval,
-// and before a run of quiet polls would block.
+// Shows the picture the way the window would: on change, at most once per frame interval. A
+// change that is not yet due after a run of polls waits for the interval, as the window does.
 void present(bool gotinput)
 {
-    quiet = gotinput ? 0 : quiet + 1;
-    if (!screenchanged()) return;
-    if (presentdue(clockms, lastframe, frameinterval) || quiet >= quietpolls) {
-        ++frames;
-        lastframe = clockms;
-        markpresented();
+    if (gotinput) quiet = 0;
+    if (!screenchanged()) {
+        if (!gotinput) ++quiet;
+        return;
     }
+    if (!presentdue(clockms, lastframe, frameinterval)) {
+        if (++quiet < quietpolls) return;
+        clockms = lastframe + frameinterval;
+    }
+    ++frames;
+    lastframe = clockms;
+    quiet = 0;
+    markpresented();
 }
 
 // Takes the close requests at the head of the queue; true when any was taken.

@@ -162,26 +162,26 @@ bool handle(const SDL_Event &e)
     }
 }
 
-// Pumps the events; presents a changed picture when one is due; blocks when the program has
-// polled `quietpolls` times in a row with nothing new and nothing left to show.
+// Pumps the events and presents a changed picture when one is due. A poll that has found
+// nothing new `quietpolls` times in a row blocks until the next event; a change that is not yet
+// due after such a run waits for the next refresh instead of spinning.
 void pump()
 {
     bool got = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) got = handle(e) || got;
-    quiet = got ? 0 : quiet + 1;
+    if (got) quiet = 0;
     if (mustpresent || screenchanged()) {
         const int64_t now = ticks();
-        if (presentdue(now, lastpresent, refreshms)) {
-            present();
-        } else if (quiet >= quietpolls) {
-            // Nothing else to do until the next refresh: wait for it (or for input).
+        if (!presentdue(now, lastpresent, refreshms)) {
+            if (++quiet < quietpolls) return;
             SDL_WaitEventTimeout(nullptr, int(refreshms - (now - lastpresent)));
-            present();
         }
+        present();
+        quiet = 0;
         return;
     }
-    if (quiet >= quietpolls) SDL_WaitEventTimeout(nullptr, safetywaitms);
+    if (!got && ++quiet >= quietpolls) SDL_WaitEventTimeout(nullptr, safetywaitms);
 }
 
 void waitkey() { pump(); }
