@@ -51,7 +51,7 @@ TEST(DrillMeter, frameLabelsAndAnswerControlsByFormat)
         EXPECT_TRUE(showstext(181, 378, "Percent Complete", 15));
         EXPECT_TRUE(showstext(181, 418, "Words Remaining", 15));
         EXPECT_TRUE(showstext(341, 410, "50%", 15));
-        EXPECT_TRUE(showstext(488, 410, "0%", 15));
+        EXPECT_TRUE(showstext(472, 410, "0%", 15));
         EXPECT_EQ(headless::count(537, 151, 537, 158, 0), 8) << "the one of the top label";
         shotonfailure("DrillMeter_frame");
     }
@@ -164,7 +164,7 @@ TEST(DrillMeter, questionHeadByKindAndFormat)
         EXPECT_TRUE(showstext(200, 90, c.first, 14)) << c.whichtype;
         EXPECT_TRUE(showstext(200, 106, c.second, 14)) << c.whichtype;
         EXPECT_TRUE(showstext(200, 122, c.third, 14)) << c.whichtype;
-        if (c.casex) EXPECT_TRUE(showstext(c.casex, 90, c.casename, 14)) << c.whichtype;
+        if (c.casex) { EXPECT_TRUE(showstext(c.casex, 90, c.casename, 14)) << c.whichtype; }
         shotonfailure("DrillMeter_head");
     }
 }

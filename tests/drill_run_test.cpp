@@ -32,6 +32,19 @@ int16_t startdrill(int16_t activity)
     }
 }
 
+// Runs the drill; a drill still waiting when the script has nothing more to give fails the
+// case named `what` (and returns -1) instead of ending the whole test.
+int16_t drive(int16_t activity, const std::string &what)
+{
+    try {
+        return startdrill(activity);
+    } catch (const headless::Stalled &) {
+        ADD_FAILURE() << what << ": the drill was still waiting for input";
+        headless::onidle(nullptr);
+        return -1;
+    }
+}
+
 // The learning history byte an activity writes for word w.
 int historyindex(int16_t activity, int w)
 {
@@ -46,7 +59,7 @@ std::string trimmed(std::string s)
     return s;
 }
 
-bool nounquestion(int16_t activity) { return activity >= 2 && activity <= 4 || activity == 8; }
+bool nounquestion(int16_t activity) { return (activity >= 2 && activity <= 4) || activity == 8; }
 
 // The word number the question on screen asks about, 0 when none is shown.
 int askedword(int16_t activity)
@@ -101,10 +114,9 @@ std::string rightanswer(int16_t activity, int w)
 bool statementtrue(int16_t activity, int w)
 {
     if (!nounquestion(activity)) return trimmed(screentext(200, 216, 3, yellow)) == rightanswer(activity, w);
-    std::string shown = trimmed(screentext(200, 216, 24, yellow));
     std::string want = rightanswer(activity, w);
     if (activity == 8) want += "?";  // the mark follows the plural dative directly
-    return shown == want;
+    return trimmed(screentext(200, 216, static_cast<int>(want.size()) + 1, yellow)) == want;
 }
 
 // Queues the keys that answer the question of word w right (or wrong) in the current format.
@@ -171,7 +183,7 @@ TEST(DrillRun, everyWordAskedOnceAndTheHistoryOfTheRangeOnly)
             maindata.diff = diff;
             std::set<int> asked;
             answereach(activity, [](int w) { return w % 2 == 0; }, &asked);
-            EXPECT_EQ(startdrill(activity), 0);
+            EXPECT_EQ(drive(activity, "every word"), 0);
             EXPECT_EQ(asked, (std::set<int>{8, 9, 10, 11, 12, 13, 14}));
             for (int w = 1; w <= 21; ++w) {
                 int want = w >= 8 && w <= 14 && w % 2 == 0 ? 0x80 : 0;
@@ -180,8 +192,8 @@ TEST(DrillRun, everyWordAskedOnceAndTheHistoryOfTheRangeOnly)
             }
             int others = 0;
             for (int i = 0; i <= 1800; ++i) others += persondata.data[i] != 0;
-            EXPECT_EQ(others, 3) << "only the answered byte of each word changes";
-            EXPECT_TRUE(showstext(558, 450, "42.86", 15));
+            EXPECT_EQ(others, 4) << "only the answered byte of each word changes";
+            EXPECT_TRUE(showstext(558, 450, "57.14", 15));
             EXPECT_TRUE(showstext(231, 400, "100", 15));
             EXPECT_TRUE(showstext(231, 444, "0  ", 15));
             EXPECT_EQ(headless::count(161, 68, 499, 357, yellow), 0) << "question area cleared";
@@ -253,7 +265,7 @@ TEST(DrillRun, judgingByFormat)
             given = true;
             c.input();
         });
-        EXPECT_EQ(startdrill(c.activity), 0) << c.what;
+        EXPECT_EQ(drive(c.activity, c.what), 0);
         EXPECT_TRUE(given) << c.what;
         EXPECT_EQ(persondata.data[historyindex(c.activity, 1)], c.right ? 0x80 : 0) << c.what;
         EXPECT_TRUE(showstext(231, 400, "100", 15)) << c.what << ": the one word was asked";
@@ -271,7 +283,7 @@ TEST(DrillRun, trueFalseJudgedByTheStatementShown)
             maindata.diff = 2;
             std::set<int> asked;
             answereach(activity, [right](int) { return right; }, &asked);
-            EXPECT_EQ(startdrill(activity), 0);
+            EXPECT_EQ(drive(activity, "true or false"), 0);
             EXPECT_EQ(asked.size(), 12u);
             for (int w = 1; w <= 12; ++w) {
                 EXPECT_EQ(persondata.data[historyindex(activity, w)], right ? 0x80 : 0)
@@ -304,7 +316,7 @@ TEST(DrillRun, stoppingEndsTheDrillAndRecordsNothingForTheQuestion)
         maindata.diff = 1;
         c.input();
         int16_t pointer = headless::pointercounter();
-        EXPECT_EQ(doart(), c.code) << c.what;
+        EXPECT_EQ(drive(1, c.what), c.code) << c.what;
         for (int i = 0; i <= 1800; ++i) ASSERT_EQ(persondata.data[i], 0) << c.what;
         EXPECT_EQ(headless::pointercounter(), pointer) << c.what << ": pointer shown again";
         shotonfailure(std::string("DrillRun_stop_") + c.what);
@@ -370,15 +382,15 @@ TEST(DrillRun, helpVisitRedrawsTheQuestion)
                 maindata.screenfix = 1;
                 return;
             }
-            if (c.sameorder) EXPECT_EQ(question(), before) << c.activity;
+            if (c.sameorder) { EXPECT_EQ(question(), before) << c.activity; }
             given = true;
             answer(c.activity, w, true);
             headless::key(27);
         });
-        EXPECT_EQ(startdrill(c.activity), 0);
+        EXPECT_EQ(drive(c.activity, "help visit"), 0);
         ASSERT_TRUE(given) << c.activity;
         EXPECT_EQ(maindata.screenfix, 0);
-        if (!c.sameorder) EXPECT_LT(visits, 30) << "the dative order is drawn anew";
+        if (!c.sameorder) { EXPECT_LT(visits, 30) << "the dative order is drawn anew"; }
         int rightbytes = 0;
         for (int w = 1; w <= 6; ++w) rightbytes += persondata.data[historyindex(c.activity, w)] == 0x80;
         EXPECT_EQ(rightbytes, 1) << c.activity << " format " << c.diff;
@@ -393,8 +405,9 @@ TEST(DrillRun, pendingRedrawAtTheStartShowsEmptyFigures)
     persondata.loaded = 1;
     maindata.screenfix = 1;
     bool seen = false;
+    int idle = 0;
     headless::onidle([&] {
-        if (seen) return;
+        if (seen || ++idle < 2) return;  // the first pass of the poll redraws
         seen = true;
         EXPECT_TRUE(showstext(558, 450, "0  ", 15));
         EXPECT_TRUE(showstext(231, 400, "0  ", 15));
