@@ -3,7 +3,7 @@
 # Both install the missing Debian packages first when run as root.
 
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libsodium-dev libpng-dev libgtest-dev \
-            libbenchmark-dev xvfb xauth xdotool clang libclang-rt-14-dev trans-de-en
+            libbenchmark-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev trans-de-en
 JOBS ?= $(shell nproc)
 FUZZTIME ?= 60
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
@@ -51,7 +51,9 @@ fuzz: deps
 	    name=$$(basename $$src .cpp); mkdir -p build-fuzz/corpus/$$name; \
 	    echo "fuzzing $$name for $(FUZZTIME) s"; \
 	    build-fuzz/fuzz_$$name -max_total_time=$(FUZZTIME) -print_final_stats=0 \
-	      build-fuzz/corpus/$$name fuzz/corpus/$$name 2>&1 | tail -n 3 || exit 1; \
+	      build-fuzz/corpus/$$name fuzz/corpus/$$name >build-fuzz/$$name.log 2>&1; \
+	    rc=$$?; tail -n 3 build-fuzz/$$name.log; \
+	    if [ $$rc != 0 ]; then echo "fuzz_$$name failed; its log is build-fuzz/$$name.log"; exit 1; fi; \
 	  done; \
 	fi
 
