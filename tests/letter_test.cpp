@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -105,14 +104,6 @@ int hexbyte(const std::string &rows, int r) { return std::stoi(rows.substr(3 * r
 class LetterScreen : public ::testing::Test {
 protected:
     void SetUp() override { freshprogram(); }
-    void TearDown() override
-    {
-        if (!HasFailure()) return;
-        const char *dir = std::getenv("ZENDRILL_FAIL_DIR");
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        headless::savepng(std::string(dir ? dir : ".") + "/" + info->test_suite_name() + "." +
-                          info->name() + ".png");
-    }
 };
 
 // Pixels of `colour` anywhere on the screen.

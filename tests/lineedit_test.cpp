@@ -1,7 +1,6 @@
 // The line editor in every input mode, its echo, the extended keys, and the pointer regions.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -18,14 +17,6 @@ namespace {
 class LineEdit : public ::testing::Test {
 protected:
     void SetUp() override { freshprogram(); }
-    void TearDown() override
-    {
-        if (!HasFailure()) return;
-        const char *dir = std::getenv("ZENDRILL_FAIL_DIR");
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        headless::savepng(std::string(dir ? dir : ".") + "/" + info->test_suite_name() + "." +
-                          info->name() + ".png");
-    }
 };
 
 // One entry: the line, its finished flag and control code after the keys were typed.

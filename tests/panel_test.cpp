@@ -1,7 +1,6 @@
 // The control panel: positions, pressed and released icons, the banner, the status display.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,14 +17,6 @@ namespace {
 class PanelScreen : public ::testing::Test {
 protected:
     void SetUp() override { freshprogram(); }
-    void TearDown() override
-    {
-        if (!HasFailure()) return;
-        const char *dir = std::getenv("ZENDRILL_FAIL_DIR");
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        headless::savepng(std::string(dir ? dir : ".") + "/" + info->test_suite_name() + "." +
-                          info->name() + ".png");
-    }
 };
 
 // The pixels of a rectangle, row by row.

@@ -1,7 +1,6 @@
 // Windows, panels, word boxes, icons by number, the region rectangles and their erasers.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -18,14 +17,6 @@ namespace {
 class WindowsScreen : public ::testing::Test {
 protected:
     void SetUp() override { freshprogram(); }
-    void TearDown() override
-    {
-        if (!HasFailure()) return;
-        const char *dir = std::getenv("ZENDRILL_FAIL_DIR");
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        headless::savepng(std::string(dir ? dir : ".") + "/" + info->test_suite_name() + "." +
-                          info->name() + ".png");
-    }
 };
 
 // The colours met walking from column x along row y, `n` pixels to the right.
