@@ -227,7 +227,8 @@ int16_t rundrill(drillkind kind, int16_t whichtype)
     mouseshow();
 
     while (d.exitprog == 0) {
-        while (!kbhit() && d.exitprog == 0 && d.kbdone == 0) {
+        // A finished answer or a stop ends the poll before the keyboard is looked at again.
+        while (d.exitprog == 0 && d.kbdone == 0 && !kbhit()) {
             mousestate(&d.button, &d.x, &d.y);
             d.mouset = domouse(d.mouset, d.x, d.y);
             clickbutton(d.x, d.y, d.button, &d.buttonpos, &d.buttonstat, &d.exitprog);

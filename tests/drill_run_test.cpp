@@ -405,13 +405,15 @@ TEST(DrillRun, pendingRedrawAtTheStartShowsEmptyFigures)
     persondata.loaded = 1;
     maindata.screenfix = 1;
     bool seen = false;
-    int idle = 0;
     headless::onidle([&] {
-        if (seen || ++idle < 2) return;  // the first pass of the poll redraws
+        // The poll reads the keys and the mouse before it looks at the redraw request, so
+        // the figures are there once the request has been taken.
+        if (seen || maindata.screenfix != 0) return;
         seen = true;
-        EXPECT_TRUE(showstext(558, 450, "0  ", 15));
-        EXPECT_TRUE(showstext(231, 400, "0  ", 15));
-        EXPECT_TRUE(showstext(231, 444, "5  ", 15));
+        EXPECT_EQ(screentext(558, 450, 3, 15), "0  ");
+        EXPECT_EQ(screentext(231, 400, 3, 15), "0  ");
+        EXPECT_EQ(screentext(231, 444, 3, 15), "5  ");
+        EXPECT_EQ(headless::count(573, 155, 576, 355, 12), 0) << "no red in the tube";
         headless::key(27);
     });
     EXPECT_EQ(doart(), 0);
