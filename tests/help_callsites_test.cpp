@@ -84,7 +84,9 @@ TEST_F(HelpCallSites, QuittingAfterASaveAsksNothing)
 {
     loadtestnouns(2, 3);
     opensession();
-    const auto seen = runmain({[] { headless::ext(59); }, [] { headless::ext(60); }});
+    // F1 only fires on a pass of the main loop with no key waiting, so one poll stays empty
+    // before F2 chooses "Save a session" in the menu.
+    const auto seen = runmain({[] { headless::ext(59); }, [] {}, [] { headless::ext(60); }});
     EXPECT_TRUE(std::filesystem::exists("STU3"));
     EXPECT_EQ(persondata.loaded, 0);
     for (int16_t area : seen) EXPECT_NE(area, -1) << "no save prompt";
