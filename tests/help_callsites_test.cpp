@@ -62,7 +62,8 @@ void expectpage(int16_t area)
 
 TEST_F(HelpCallSites, RefusedSystemMenuChoicesExplainThemselves)
 {
-    // SYSTEM (F1), then the menu row by its function key: 1 load, 2 save, 3 new.
+    // SYSTEM (F1), then the menu row by its function key: 1 load, 2 save, 3 new. F1 fires on a
+    // pass of the main loop with no key waiting, so one poll stays empty before the row's key.
     const struct {
         bool session;
         uint8_t row;
@@ -73,7 +74,7 @@ TEST_F(HelpCallSites, RefusedSystemMenuChoicesExplainThemselves)
         fresh();
         loadtestnouns(2, 3);
         if (c.session) opensession();
-        runmain({[] { headless::ext(59); }, [&c] { headless::ext(c.row); },
+        runmain({[] { headless::ext(59); }, [] {}, [&c] { headless::ext(c.row); },
                  [&c] { expectpage(c.area); }});
         EXPECT_EQ(persondata.loaded != 0, c.session) << "nothing was loaded, saved or started";
         EXPECT_FALSE(std::filesystem::exists("STU3"));

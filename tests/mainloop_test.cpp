@@ -313,11 +313,15 @@ TEST_F(MainLoop, IconClickedDuringADrillOpensItsActionDirectly)
 TEST_F(MainLoop, FunctionKeyDuringADrillOpensItsActionDirectly)
 {
     opensession();
-    steps = {[] { headless::click(panelx(10), panely); }, [] { headless::ext(59); }};
+    // As on the main screen, the handed-back key's icon fires on the next pass that finds no
+    // key waiting: the loop polls once more (the pointer moves) and the menu opens.
+    steps = {[] { headless::click(panelx(10), panely); }, [] { headless::ext(59); },
+             [] { headless::move(400, 300); }};
     EXPECT_EQ(run(), 0);
-    ASSERT_GE(scenes.size(), 3u);
+    ASSERT_GE(scenes.size(), 4u);
     EXPECT_EQ(scenes[1], "drill");
-    EXPECT_EQ(scenes[2], "menu") << ::testing::PrintToString(scenes);
+    EXPECT_EQ(scenes[2], "main") << "the drill has ended";
+    EXPECT_EQ(scenes[3], "menu") << ::testing::PrintToString(scenes);
 }
 
 TEST_F(MainLoop, FailedSaveAtQuittingGoesBackToTheMainLoop)
