@@ -158,6 +158,7 @@ void releasenouns()
 
 int16_t readnouns(FILE *f)
 {
+    releasenouns();  // a table read before is replaced, its texts freed
     char *buffer = cheesewhiz ? cheesewhiz : fieldbuffer;
     fixcharpos = 0;
     int16_t i = 1;

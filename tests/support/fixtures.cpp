@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "nouns/nounfile.h"
 #include "platform/headless/headless.h"
 #include "shell/state.h"
 
@@ -23,6 +24,8 @@ char *dup(const std::string &s)
 
 void freshprogram(int32_t startsecs)
 {
+    // The previous test's noun table (from addnoun or the reader) is freed, not just forgotten.
+    releasenouns();
     resetstate();
     static char scratch[81];
     cheesewhiz = scratch;
@@ -33,9 +36,9 @@ int16_t addnoun(bool first, int16_t lesson, uint8_t art, const std::string &noun
                 const std::string &english, const std::string &plural, const std::string &special)
 {
     if (first) {
+        releasenouns();
         nwords = 0;
         lastlesson = 0;
-        for (auto &l : level) l = 0;
     }
     int16_t i = ++nwords;
     datatree[i].art = art;
