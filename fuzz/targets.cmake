@@ -1,6 +1,8 @@
 # libFuzzer targets: fuzz/<name>.cpp becomes fuzz_<name>, built only with ZENDRILL_FUZZ (clang).
 if(ZENDRILL_FUZZ)
   add_custom_target(fuzzers)
+  # The code under test carries the coverage counters libFuzzer steers by, not only the targets.
+  target_compile_options(zendrill_core PRIVATE -fsanitize=fuzzer-no-link)
   file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
   foreach(src ${fuzz_sources})
     get_filename_component(name ${src} NAME_WE)

@@ -146,11 +146,11 @@ int16_t fixoutchar(int16_t text)
 
 void releasenouns()
 {
+    // Only entries that hold texts are freed: most of the table is empty, and the fuzzer runs
+    // this after every input under a sanitizer whose free is not cheap even for null.
     for (auto &n : datatree) {
-        std::free(n.noun);
-        std::free(n.english);
-        std::free(n.special);
-        std::free(n.plural);
+        for (char *text : {n.noun, n.english, n.special, n.plural})
+            if (text) std::free(text);
         n = nounelement{};
     }
     for (auto &l : level) l = 0;

@@ -208,11 +208,11 @@ void checknounlist(const std::vector<nounentry> &entries, const std::string &pre
         checktext(e.noun, "noun", true, maxtextlength, where, faults);
         checktext(e.english, "English", true, maxtextlength, where, faults);
         checktext(e.plural, "plural", true, maxtextlength, where, faults);
-        checktext(e.ending, "ending", false, 2, where, faults);
         if (!e.noun.empty() && !iscapital(e.noun))
             faults->push_back(where + "the noun \"" + toutf8(e.noun) + "\" does not start with a capital");
         if (!e.plural.empty() && !iscapital(e.plural))
             faults->push_back(where + "the plural \"" + toutf8(e.plural) + "\" does not start with a capital");
+        // The ending has one rule, which also covers its length, separators and spaces.
         if (!e.ending.empty() && e.ending != "n" && e.ending != "en")
             faults->push_back(where + "the ending \"" + toutf8(e.ending) + "\" is not empty, n or en");
         if (!e.ending.empty() && e.art != 1)
