@@ -91,7 +91,7 @@ int16_t picklesson(const lessonlist &l)
     int16_t endprog = 0;    // control code from the line editor
 
     while (!ended) {
-        while (!kbhit() && !ended) {
+        while (!ended && !kbhit()) {
             int16_t button = 0, x = 0, y = 0;
             mousestate(&button, &x, &y);
             const int16_t r = lessonat(l, x, y);
@@ -109,7 +109,16 @@ int16_t picklesson(const lessonlist &l)
         }
         if (ended) break;
         readmenukey(&endprog);
-        if (endprog > 1000) litlesson = keylesson(endprog);
+        if (endprog > 1000) {
+            // The key's lesson is lit in place of the one under the pointer, so the starting
+            // list shows the choice while the ending list is open beside it.
+            const int16_t chosen = keylesson(endprog);
+            mousehide();
+            drawlabel(l, litlesson, unlit);
+            drawlabel(l, chosen, lit);
+            mouseshow();
+            litlesson = chosen;
+        }
         // Esc keeps the lit lesson; a control code has chosen (or chosen none). Either ends the
         // list now, so the pointer cannot change the choice and keys still waiting stay there.
         if (endprog != 0) ended = true;
@@ -168,7 +177,7 @@ void doctrl4()
     int16_t endprog = 0;    // control code from the line editor
 
     while (!ended) {
-        while (!kbhit() && !ended) {
+        while (!ended && !kbhit()) {
             int16_t button = 0, x = 0, y = 0;
             mousestate(&button, &x, &y);
             const int16_t k = rowat(formatmenu, x, y);

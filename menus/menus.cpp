@@ -12,7 +12,8 @@ void openrows(const rowmenu &m)
     showwin(m.left, m.top, m.right, m.bottom);
     for (int16_t row = 1; row <= m.nrows; row++) drawrow(m, row, unlit);
     setcolor(8);
-    for (int16_t i = 0; i < m.ndark; i++) line(m.rulefrom, m.darkrules[i], m.ruleto, m.darkrules[i]);
+    for (int16_t i = 0; i < m.ndark; i++)
+        line(m.rulefrom, m.darkrules[i], m.ruleto, m.darkrules[i]);
     setcolor(15);
     for (int16_t i = 0; i < m.nlight; i++)
         line(m.rulefrom, m.lightrules[i], m.ruleto, m.lightrules[i]);

@@ -53,7 +53,8 @@ int16_t pickrow(const rowmenu &m)
     bool cleared = false;    // the pointer left the rows and the lit row was put out
 
     while (exitprog == 0) {
-        while (!kbhit() && exitprog == 0) {
+        // A click that ends the menu ends it before the keyboard is looked at again.
+        while (exitprog == 0 && !kbhit()) {
             int16_t button = 0, x = 0, y = 0;
             mousestate(&button, &x, &y);
             const int16_t k = rowat(m, x, y);
