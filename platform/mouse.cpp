@@ -163,7 +163,10 @@ void mouseshow()
     if (counter < 0) ++counter;
 }
 
-void mousehide() { --counter; }
+void mousehide()
+{
+    if (counter > INT16_MIN) --counter;
+}
 
 void mousestate(int16_t *button, int16_t *x, int16_t *y)
 {

@@ -8,13 +8,16 @@
 // with nearest-neighbour sampling: by a whole factor with black bars when the window is at least
 // 640x480, to fit otherwise. So: indices -> palette -> texture -> scale.
 //
-// Renderer: SDL's software renderer, with framebuffer acceleration off so the window surface is
-// a plain shared-memory image. Measured on this machine against the OpenGL renderer on a bare
-// 640x480 window (bench/idle.sh and a start-up probe): software starts in about 40 ms with
-// 12-13 MiB resident and converts and presents a full frame in about 0.4 ms at scale 1; OpenGL
-// takes about three times as long to start and several times the memory for its driver, and
-// buys nothing for a picture that changes a few times a second. Scaled to a large full screen
-// a present costs a few milliseconds of scaling, which only happens when the picture changes.
+// Renderer: SDL's software renderer, with framebuffer acceleration off so the window surface is a
+// plain shared-memory image. Measured under Xvfb on a bare window against the OpenGL renderer
+// (Mesa, which draws on the CPU there), 200 changed frames each: software shows its first frame
+// 25-65 ms after start with 13 MiB resident, and converts and presents a frame in 0.5 ms at scale
+// 1 (0.2 ms of it the conversion), 2 ms at scale 2 and 4.6 ms at scale 3; OpenGL needs 150-230 ms
+// to its first frame and 100-120 MiB for its driver, and presents no faster (0.9 ms at scale 1, 2
+// ms at scale 2). A real GPU would scale faster, but its start-up and memory stay. A picture that
+// changes a few times a second has no use for a GPU, and even a large full screen stays well
+// inside one refresh. The scaling is nearest-neighbour, so the window shows only the 16 palette
+// colours.
 //
 // Input and idling. Every mouse read and keyboard test pumps SDL's events into the shared
 // queues (each button change keeps its own entry). A changed picture is presented at most once
@@ -30,6 +33,7 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/sdlkeys.h"
+#include "platform/sdl/sdlvideo.h"
 
 namespace {
 // The window, its renderer and the texture the framebuffer is converted into.
@@ -47,6 +51,8 @@ int64_t lastpresent = -1000000;
 bool mustpresent = true;
 // Polls in a row that found nothing new.
 int quiet = 0;
+// Frames presented since initgraph.
+int presents = 0;
 // The button word as the events have built it.
 int16_t sdlbuttons = 0;
 // Last pointer position the events reported, in screen pixels.
@@ -100,6 +106,7 @@ void present()
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
     markpresented();
+    ++presents;
     lastpresent = ticks();
     mustpresent = false;
 }
@@ -293,6 +300,7 @@ void initgraph(int16_t *, int16_t *, const char *)
     backend.pause = pause;
     backend.warp = warp;
     quiet = 0;
+    presents = 0;
     mustpresent = true;
     present();
     result = 0;
@@ -300,6 +308,10 @@ void initgraph(int16_t *, int16_t *, const char *)
 }
 
 int16_t graphresult() { return result; }
+
+SDL_Window *sdlwindow() { return window; }
+
+int sdlpresents() { return presents; }
 
 const char *grapherrormsg(int16_t code)
 {

@@ -1,0 +1,381 @@
+// The SDL2 backend in a real window (ctest runs these under Xvfb): opening, what the window
+// shows, input through the backend's own event handling, close requests, idling, and the
+// start-up failure when no display can be opened.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/sdl/sdlvideo.h"
+#include "shell/platform.h"
+
+namespace {
+void opendisplay()
+{
+    int16_t driver = 9, mode = 2;
+    initgraph(&driver, &mode, "");
+}
+
+void filledrect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour)
+{
+    const int16_t pts[] = {x1, y1, x2, y1, x2, y2, x1, y2};
+    setcolor(colour);
+    setfillstyle(1, colour);
+    fillpoly(4, pts);
+}
+
+void poll()
+{
+    int16_t b, x, y;
+    mousestate(&b, &x, &y);
+}
+
+// Polls until the window has presented a new frame; false when it never does.
+bool presented()
+{
+    const int before = sdlpresents();
+    for (int i = 0; i < 50 && sdlpresents() == before; ++i) poll();
+    return sdlpresents() > before;
+}
+
+// What the window shows as 0xRRGGBB at window pixel (wx, wy): the software renderer's
+// window surface holds exactly the picture last presented.
+uint32_t surfacepixel(int wx, int wy)
+{
+    SDL_Surface *s = SDL_GetWindowSurface(sdlwindow());
+    if (s == nullptr || wx < 0 || wy < 0 || wx >= s->w || wy >= s->h) return 0xBAD;
+    const uint8_t *p = static_cast<const uint8_t *>(s->pixels) + size_t(wy) * s->pitch +
+                       size_t(wx) * s->format->BytesPerPixel;
+    uint32_t v = 0;
+    std::memcpy(&v, p, s->format->BytesPerPixel);
+    uint8_t r, g, b;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
+// What the window shows of screen pixel (x, y), taken at the middle of its scaled square.
+uint32_t shown(int x, int y)
+{
+    int wx = 0, wy = 0;
+    SDL_RenderLogicalToWindow(SDL_GetRenderer(sdlwindow()), x + 0.5f, y + 0.5f, &wx, &wy);
+    return surfacepixel(wx, wy);
+}
+
+bool waitforsize(int w, int h)
+{
+    for (int i = 0; i < 200; ++i) {
+        int ow = 0, oh = 0;
+        poll();
+        SDL_GetRendererOutputSize(SDL_GetRenderer(sdlwindow()), &ow, &oh);
+        if (ow == w && oh == h) return true;
+        SDL_Delay(5);
+    }
+    return false;
+}
+
+void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+void pushbutton(bool down, uint8_t button, int x, int y)
+{
+    int wx = 0, wy = 0;
+    SDL_RenderLogicalToWindow(SDL_GetRenderer(sdlwindow()), x + 0.5f, y + 0.5f, &wx, &wy);
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(sdlwindow());
+    e.button.button = button;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = wx;
+    e.button.y = wy;
+    push(e);
+}
+
+void pushkey(SDL_Keycode sym, uint16_t mod)
+{
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(sdlwindow());
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    push(e);
+}
+
+void pushtext(const char *utf8)
+{
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = SDL_GetWindowID(sdlwindow());
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    push(e);
+}
+
+Uint32 wake(Uint32 interval, void *)
+{
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
+    return interval;
+}
+
+Uint32 wakeonce(Uint32 interval, void *p)
+{
+    wake(interval, p);
+    return 0;
+}
+
+// Lets the window take in what the desktop sent after it opened (shown, exposed) and present
+// it, with a wake-up every few milliseconds so that no poll waits long.
+void settle()
+{
+    const SDL_TimerID timer = SDL_AddTimer(5, wake, nullptr);
+    for (int i = 0; i < 40; ++i) poll();
+    SDL_RemoveTimer(timer);
+}
+
+int64_t cpuusecs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return int64_t(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000 + u.ru_utime.tv_usec +
+           u.ru_stime.tv_usec;
+}
+
+class SdlWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char *display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == 0)
+            GTEST_SKIP() << "no X display (run under xvfb-run)";
+        opendisplay();
+        ASSERT_EQ(graphresult(), 0) << grapherrormsg(graphresult());
+        ASSERT_NE(sdlwindow(), nullptr);
+    }
+    void TearDown() override
+    {
+        closeaccepted();
+        closegraph();
+    }
+};
+}  // namespace
+
+TEST_F(SdlWindow, OpensScaledShowsTheFramebufferAndCloses)
+{
+    SDL_Window *w = sdlwindow();
+    EXPECT_STREQ(SDL_GetWindowTitle(w), "Zendrill");
+    EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "the system cursor is hidden";
+
+    // A whole factor that fits the usable desktop (the test's Xvfb screen takes twice).
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    SDL_Rect usable;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    const int scale = ww / scrwidth;
+    EXPECT_GE(scale, 1);
+    EXPECT_EQ(ww, scrwidth * scale);
+    EXPECT_EQ(wh, scrheight * scale);
+    EXPECT_LE(wh, usable.h);
+    if (usable.w >= 2 * scrwidth && usable.h >= 2 * scrheight + 64) { EXPECT_GE(scale, 2); }
+
+    EXPECT_EQ(shown(0, 0), 0x000000u) << "opens black";
+    EXPECT_EQ(shown(639, 479), 0x000000u);
+    filledrect(100, 100, 199, 149, 4);
+    putpixel(639, 479, 14);
+    ASSERT_TRUE(presented());
+    EXPECT_EQ(shown(100, 100), 0xAA0000u);
+    EXPECT_EQ(shown(199, 149), 0xAA0000u);
+    EXPECT_EQ(shown(200, 150), 0x000000u);
+    EXPECT_EQ(shown(639, 479), 0xFFFF55u);
+    // Each screen pixel fills its whole scaled square.
+    int wx = 0, wy = 0;
+    SDL_RenderLogicalToWindow(SDL_GetRenderer(w), 639, 479, &wx, &wy);
+    EXPECT_EQ(surfacepixel(wx, wy), 0xFFFF55u);
+    EXPECT_EQ(surfacepixel(ww - 1, wh - 1), 0xFFFF55u);
+
+    // The pointer is in the window's picture, not in the framebuffer.
+    filledrect(290, 290, 330, 330, 1);
+    mousereset(nullptr);
+    mousesetpos(300, 300);
+    mouseshow();
+    ASSERT_TRUE(presented());
+    EXPECT_EQ(shown(301, 301), 0xFFFFFFu) << "the arrow's white edge";
+    EXPECT_EQ(shown(300, 300), 0x000000u) << "the arrow's black tip";
+    EXPECT_EQ(getpixel(301, 301), 1);
+    mousehide();
+    ASSERT_TRUE(presented());
+    EXPECT_EQ(shown(301, 301), 0x0000AAu);
+
+    closegraph();
+    EXPECT_EQ(sdlwindow(), nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+TEST_F(SdlWindow, ResizedWindowsAreLetterboxedWithNearestNeighbourScaling)
+{
+    SDL_Renderer *r = SDL_GetRenderer(sdlwindow());
+    for (int16_t c = 0; c < 16; ++c) filledrect(int16_t(c * 40), 0, int16_t(c * 40 + 39), 479, c);
+    putpixel(0, 0, 15);
+
+    // Larger than the screen in one direction only: a whole factor, black bars around it.
+    SDL_SetWindowSize(sdlwindow(), 1000, 700);
+    ASSERT_TRUE(waitforsize(1000, 700));
+    ASSERT_TRUE(presented());
+    EXPECT_TRUE(SDL_RenderGetIntegerScale(r));
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(r, &sx, &sy);
+    EXPECT_EQ(sx, 1.0f);
+    EXPECT_EQ(surfacepixel(5, 5), 0x000000u) << "bar";
+    EXPECT_EQ(surfacepixel(180, 110), 0xFFFFFFu) << "the top left pixel, centred";
+    EXPECT_EQ(surfacepixel(180 + 639, 110 + 479), 0xFFFFFFu);
+    EXPECT_EQ(surfacepixel(180 + 640, 110 + 479), 0x000000u) << "bar";
+
+    // Smaller than the screen: scaled down to fit, still only palette colours (no blending).
+    SDL_SetWindowSize(sdlwindow(), 500, 400);
+    ASSERT_TRUE(waitforsize(500, 400));
+    ASSERT_TRUE(presented());
+    EXPECT_FALSE(SDL_RenderGetIntegerScale(r));
+    int offpalette = 0;
+    for (int y = 0; y < 400; y += 3)
+        for (int x = 0; x < 500; ++x) {
+            const uint32_t c = surfacepixel(x, y);
+            bool found = false;
+            for (uint32_t p : palette) found = found || p == c;
+            offpalette += !found;
+        }
+    EXPECT_EQ(offpalette, 0);
+    EXPECT_EQ(shown(20, 240), 0x000000u);
+    EXPECT_EQ(shown(620, 240), 0xFFFFFFu);
+}
+
+TEST_F(SdlWindow, EveryClickAndKeyReachesTheProgramInOrder)
+{
+    // A press and its release, and a two-button chord, all before the next poll.
+    pushbutton(true, SDL_BUTTON_LEFT, 320, 240);
+    pushbutton(false, SDL_BUTTON_LEFT, 320, 240);
+    pushbutton(true, SDL_BUTTON_LEFT, 10, 20);
+    pushbutton(true, SDL_BUTTON_RIGHT, 10, 20);
+    pushbutton(false, SDL_BUTTON_RIGHT, 10, 20);
+    pushbutton(false, SDL_BUTTON_LEFT, 10, 20);
+    const int16_t want[][3] = {{1, 320, 240}, {0, 320, 240}, {1, 10, 20},
+                               {3, 10, 20},   {1, 10, 20},   {0, 10, 20}};
+    for (const auto &w : want) {
+        int16_t b = -1, x = -1, y = -1;
+        mousestate(&b, &x, &y);
+        EXPECT_EQ(b, w[0]);
+        EXPECT_EQ(x, w[1]);
+        EXPECT_EQ(y, w[2]);
+    }
+
+    pushkey(SDLK_F1, KMOD_NONE);
+    pushtext("a");
+    pushtext("\xC3\xA4");  // ä
+    pushkey(SDLK_RETURN, KMOD_NONE);
+    for (int want : {0, 59, int('a'), 1, 13}) {
+        ASSERT_TRUE(kbhit());
+        EXPECT_EQ(getch(), want);
+    }
+
+    // Alt+Enter switches to full screen and back, and types nothing.
+    pushkey(SDLK_RETURN, KMOD_LALT);
+    poll();
+    EXPECT_TRUE(SDL_GetWindowFlags(sdlwindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    pushkey(SDLK_RETURN, KMOD_LALT);
+    poll();
+    EXPECT_FALSE(SDL_GetWindowFlags(sdlwindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_EQ(kbhit(), 0);
+}
+
+TEST_F(SdlWindow, WindowCloseAndSignalsBecomeCloseRequests)
+{
+    pushkey(SDLK_x, KMOD_LCTRL);  // typed before the close: dropped with it
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_TRUE(kbhit());
+    EXPECT_EQ(closerequests(), 1);
+    EXPECT_EQ(getch(), 27);
+    int16_t b = -1, x = 0, y = 0;
+    mousestate(&b, &x, &y);
+    EXPECT_EQ(b, 0) << "no button is held while the loops unwind";
+
+    // Signals reach the program as close requests instead of ending it on the spot.
+    for (int sig : {SIGTERM, SIGINT}) {
+        const int16_t before = closerequests();
+        std::raise(sig);
+        poll();
+        EXPECT_EQ(closerequests(), before + 1) << "signal " << sig;
+    }
+}
+
+TEST_F(SdlWindow, AQuietPollWaitsForTheNextEventWithoutSpinning)
+{
+    settle();
+    // Nothing changes and nothing arrives but one event 300 ms from now.
+    const SDL_TimerID timer = SDL_AddTimer(300, wakeonce, nullptr);
+    ASSERT_NE(timer, 0) << SDL_GetError();
+    const int frames = sdlpresents();
+    const auto start = std::chrono::steady_clock::now();
+    const int64_t cpustart = cpuusecs();
+    int polls = 0;
+    double lastpoll = 0;
+    while (lastpoll < 100 && polls < 40) {
+        const auto t0 = std::chrono::steady_clock::now();
+        poll();
+        ++polls;
+        const auto took = std::chrono::steady_clock::now() - t0;
+        lastpoll = std::chrono::duration<double, std::milli>(took).count();
+    }
+    const double elapsed =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double cpums = double(cpuusecs() - cpustart) / 1000.0;
+    EXPECT_LE(polls, quietpolls + 1) << "a run of quiet polls ends in a wait";
+    EXPECT_GE(elapsed, 250.0) << "the wait lasts until the event";
+    EXPECT_LT(elapsed, 900.0) << "the event ends the wait, not a timeout";
+    EXPECT_LT(cpums, 0.5 * elapsed) << "waiting costs no processor time";
+    EXPECT_EQ(sdlpresents(), frames) << "nothing changed, nothing presented";
+}
+
+// Without any display the trainer prints the failure on the console and exits with its code.
+TEST(SdlStartup, NoDisplayGivesAResultCodeAndMessage)
+{
+    const std::string command = "cd '" ZENDRILL_BINARY_DIR "' && env -u DISPLAY -u WAYLAND_DISPLAY "
+                                "SDL_VIDEODRIVER=x11 '" ZENDRILL_TRAINER "' 2>&1";
+    FILE *p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    const int status = pclose(p);
+    int code = 0, used = 0;
+    ASSERT_EQ(std::sscanf(out.c_str(), "BGI error %d %n", &code, &used), 1) << out;
+    EXPECT_NE(code, 0);
+    EXPECT_GT(out.size(), size_t(used) + 1) << "with a message: " << out;
+    EXPECT_EQ(out.back(), '\n');
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), code & 0xFF) << out;
+
+    // And in process: a result code, a message, no window.
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    ::unsetenv("DISPLAY");
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    opendisplay();
+    const int16_t result = graphresult();
+    const std::string message = grapherrormsg(result);
+    closegraph();
+    ::unsetenv("SDL_VIDEODRIVER");
+    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_NE(result, 0);
+    EXPECT_NE(message, "No error");
+    EXPECT_NE(message.find("not detected"), std::string::npos) << message;
+    EXPECT_EQ(sdlwindow(), nullptr);
+}
