@@ -170,7 +170,8 @@ int16_t mainloop()
     int16_t mouset = 0;
     for (;;) {
         while (exitprog == 0) {
-            while (!kbhit() && exitprog == 0) {
+            // QUIT from the system menu ends the loop without looking at the keyboard again.
+            while (exitprog == 0 && !kbhit()) {
                 maindata.area = persondata.loaded != 0 ? 2 : 1;
                 int16_t buttons = 0, x = 0, y = 0;
                 mousestate(&buttons, &x, &y);
@@ -203,7 +204,7 @@ int16_t mainloop()
                     mouseshow();
                 }
             }
-            if (kbhit()) {
+            if (exitprog == 0 && kbhit()) {
                 int16_t kbdone = 0;
                 char strout[8] = {};
                 parsekb(strout, &kbdone, &exitprog, 1);

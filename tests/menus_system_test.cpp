@@ -349,3 +349,30 @@ TEST_F(Menus, ChoicesShowInTheStatusDisplay)
         EXPECT_TRUE(checked);
     }
 }
+
+TEST_F(Menus, QuitFromTheSystemMenuEndsTheMainLoop)
+{
+    // Without a session the program ends at once; with one, the save prompt comes first.
+    for (const bool session : {false, true}) {
+        SCOPED_TRACE(session ? "with a session" : "without a session");
+        freshprogram();
+        loadtestnouns(3, 2);
+        persondata.loaded = session ? 4 : 0;
+        std::vector<script> steps = {[] { headless::click(30, 30); },
+                                     [] { headless::click(50, rowy(5)); }};
+        if (session) {
+            steps.push_back([] {
+                EXPECT_EQ(maindata.area, -1) << "the save prompt";
+                headless::key('n');
+            });
+        }
+        size_t next = 0;
+        headless::onidle([&] {
+            if (next == steps.size()) throw std::runtime_error("the program goes on");
+            steps[next++]();
+        });
+        EXPECT_EQ(mainloop(), 0);
+        headless::onidle(nullptr);
+        EXPECT_EQ(next, steps.size());
+    }
+}
