@@ -1,0 +1,454 @@
+#!/usr/bin/env python3
+"""Window measurements of the trainer and of the bare SDL2 window, run under an X server (Xvfb).
+
+Every presented frame is timestamped by the preloaded shim bench/presentstamp.c (CLOCK_MONOTONIC
+after SDL_RenderPresent returns); CPU time is read from /proc/PID/task/*/schedstat (nanoseconds),
+resident memory from /proc/PID/status; keys are injected with the XTest extension straight from
+here, the time taken just before the key goes out, so no helper process start is measured.
+
+  probe.py report BUILD OUTPUT.md   every figure, side by side, written to OUTPUT.md
+  probe.py idle BUILD               the trainer's idle CPU share and resident memory
+"""
+import ctypes
+import glob
+import math
+import os
+import platform
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+STARTS = 5           # start-ups of each program for the start-up figures
+IDLE_SECONDS = 10    # each idle CPU sample
+KEYS = 20            # injected keys of each program
+KEY_TIMEOUT = 2.0    # a key whose frame has not come by then is a failure
+
+
+def now():
+    return time.clock_gettime_ns(time.CLOCK_MONOTONIC)
+
+
+def fail(message):
+    print("probe: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+class XTest:
+    """Key presses sent through the XTest extension, as a physical keyboard's would arrive."""
+
+    def __init__(self):
+        try:
+            self.x = ctypes.CDLL("libX11.so.6")
+            self.xtst = ctypes.CDLL("libXtst.so.6")
+        except OSError as e:
+            fail("needs libX11 and libXtst (%s)" % e)
+        self.x.XOpenDisplay.restype = ctypes.c_void_p
+        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x.XStringToKeysym.restype = ctypes.c_ulong
+        self.x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x.XFlush.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                ctypes.c_ulong]
+        self.display = self.x.XOpenDisplay(None)
+        if not self.display:
+            fail("cannot open the X display %r" % os.environ.get("DISPLAY"))
+
+    def key(self, name):
+        """Presses and releases one key; returns the time just before the press went out."""
+        code = self.x.XKeysymToKeycode(self.display, self.x.XStringToKeysym(name.encode()))
+        t = now()
+        self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
+        self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
+        self.x.XFlush(self.display)
+        return t
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool"] + [str(a) for a in args], check=True,
+                          capture_output=True, text=True).stdout
+
+
+class Program:
+    """One run of a program with its frames timestamped."""
+
+    def __init__(self, argv, title, shim, cwd):
+        self.title = title
+        fd, self.stamps = tempfile.mkstemp(prefix="frames-")
+        os.close(fd)
+        env = dict(os.environ, LD_PRELOAD=shim, PRESENT_STAMPS=self.stamps)
+        self.log = tempfile.TemporaryFile()
+        self.t0 = now()
+        self.proc = subprocess.Popen(argv, cwd=cwd, env=env, stdout=self.log, stderr=self.log)
+        self.win = None
+
+    def frames(self):
+        with open(self.stamps) as f:
+            return [int(line) for line in f if line.endswith("\n")]
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read().decode(errors="replace")
+
+    def wait_frames(self, count, timeout):
+        deadline = time.monotonic() + timeout
+        while True:
+            frames = self.frames()
+            if len(frames) >= count:
+                return frames
+            if self.proc.poll() is not None:
+                fail("%s ended (code %s): %s" % (self.title, self.proc.returncode, self.output()))
+            if time.monotonic() > deadline:
+                return None
+            time.sleep(0.0002)
+
+    def settle(self, quiet=0.3, timeout=10.0):
+        """Waits until no frame has come for `quiet` seconds; returns the frames so far."""
+        deadline = time.monotonic() + timeout
+        last = len(self.frames())
+        since = time.monotonic()
+        while time.monotonic() < deadline:
+            time.sleep(0.02)
+            n = len(self.frames())
+            if n != last:
+                last, since = n, time.monotonic()
+            elif time.monotonic() - since >= quiet:
+                break
+        return self.frames()
+
+    def window(self):
+        if self.win is None:
+            out = xdotool("search", "--sync", "--name", "^%s$" % self.title).split()
+            self.win = out[0]
+        return self.win
+
+    def threads(self):
+        return glob.glob("/proc/%d/task/*/schedstat" % self.proc.pid)
+
+    def cpu(self):
+        """CPU nanoseconds and times scheduled in, summed over the live threads."""
+        ns = switches = 0
+        for path in self.threads():
+            try:
+                with open(path) as f:
+                    fields = f.read().split()
+                ns += int(fields[0])
+                switches += int(fields[2])
+            except OSError:
+                pass  # a thread that has just ended
+        return ns, switches
+
+    def idle(self, seconds=IDLE_SECONDS):
+        """Share of one core (percent) and wake-ups per second over `seconds` of no input."""
+        frames = len(self.frames())
+        ns0, sw0 = self.cpu()
+        t0 = now()
+        time.sleep(seconds)
+        ns1, sw1 = self.cpu()
+        wall = now() - t0
+        drawn = len(self.frames()) - frames
+        return 100.0 * (ns1 - ns0) / wall, (sw1 - sw0) / (wall / 1e9), drawn
+
+    def rss_mib(self):
+        with open("/proc/%d/status" % self.proc.pid) as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) / 1024.0
+        return float("nan")
+
+    def click(self, x, y):
+        xdotool("mousemove", "--window", self.window(), x, y)
+        self.settle(0.15)
+        xdotool("click", 1)
+        self.settle(0.3)
+
+    def type(self, text, keys):
+        for ch in text:
+            keys.key(ch)
+            time.sleep(0.03)
+        keys.key("Return")
+        self.settle(0.3)
+
+    def pixel(self, x, y):
+        """The colour of window pixel (x, y) as RRGGBB."""
+        out = subprocess.run(["import", "-window", self.window(), "-crop", "1x1+%d+%d" % (x, y),
+                              "-depth", "8", "txt:-"], check=True, capture_output=True,
+                             text=True).stdout
+        found = re.search(r"\s#([0-9A-Fa-f]{6})\b", out)
+        return found.group(1).upper() if found else "?"
+
+    def stop(self):
+        """Asks the program to quit as the window manager would; a second request saves at the
+        save prompt. Whatever still runs after that is killed."""
+        for _ in range(2):
+            if self.proc.poll() is not None:
+                break
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=3)
+            except subprocess.TimeoutExpired:
+                pass
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        while subprocess.run(
+                ["xdotool", "search", "--name", "^%s$" % self.title],
+                capture_output=True).returncode == 0:
+            time.sleep(0.05)
+        os.unlink(self.stamps)
+
+
+def measure_keys(prog, keys, names):
+    """Delay from each injected key to the first frame after it, in milliseconds."""
+    xdotool("mousemove", "--window", prog.window(), 420, 440)
+    xdotool("windowfocus", "--sync", prog.window())
+    prog.settle(0.3)
+    delays = []
+    for i in range(KEYS):
+        before = len(prog.frames())
+        t = keys.key(names[i % len(names)])
+        frames = prog.wait_frames(before + 1, KEY_TIMEOUT)
+        if frames is None:
+            fail("%s showed no frame within %.0f s of key %d" % (prog.title, KEY_TIMEOUT, i + 1))
+        delays.append((frames[before] - t) / 1e6)
+        prog.settle(0.15)
+    return delays
+
+
+def start(argv, title, shim, cwd):
+    """Starts a program; returns it with the exec-to-first-frame and exec-to-settled times (ms)."""
+    prog = Program(argv, title, shim, cwd)
+    frames = prog.wait_frames(1, 20)
+    if frames is None:
+        fail("%s presented no frame within 20 s: %s" % (title, prog.output()))
+    settled = prog.settle(0.5)
+    return prog, (frames[0] - prog.t0) / 1e6, (settled[-1] - prog.t0) / 1e6
+
+
+def to_drill(prog, keys):
+    """From the start screen to a fill-in-the-blank drill waiting for its first answer: a new
+    session (names, password twice), German to English translation, fill in the blank, START."""
+    prog.click(30, 30)        # SYSTEM
+    prog.click(84, 119)       # Start a new session
+    for answer in ("anna", "bach", "5a", "geheim", "geheim"):
+        prog.type(answer, keys)
+    prog.click(94, 30)        # TOPIC
+    prog.click(208, 100)      # German to English noun translation
+    prog.click(222, 30)       # LEVEL
+    prog.click(268, 119)      # Fill in the blank
+    prog.click(606, 30)       # START
+    xdotool("mousemove", "--window", prog.window(), 420, 440)
+    prog.settle(0.5)
+    # The RIGHT-O-METER's blue panel is on the screen only during a drill.
+    if prog.pixel(520, 300) != "0000AA":
+        shot = os.path.abspath("probe-failure.png")
+        subprocess.run(["import", "-window", prog.window(), shot], check=False)
+        fail("the trainer did not reach a drill (no RIGHT-O-METER panel); its window: " + shot)
+
+
+def p95(values):
+    s = sorted(values)
+    return s[max(0, math.ceil(0.95 * len(s)) - 1)]
+
+
+def machine():
+    cpu = "unknown CPU"
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    cpu = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    sdl = subprocess.run(["pkg-config", "--modversion", "sdl2"], capture_output=True,
+                         text=True).stdout.strip() or "?"
+    return "%s, %d cores; Linux %s; SDL %s; Xvfb at 1024x768x24" % (
+        cpu, os.cpu_count(), platform.release(), sdl)
+
+
+def paths(build):
+    build = os.path.abspath(build)
+    zendrill = os.path.join(build, "zendrill")
+    bare = os.path.join(build, "zendrill_bare")
+    shim = os.path.join(build, "zendrill_presentstamp.so")
+    for p in (zendrill, bare, shim):
+        if not os.path.exists(p):
+            fail("%s is missing: build the targets zendrill zendrill_bare zendrill_presentstamp"
+                 % p)
+    return zendrill, bare, shim
+
+
+def idle_only(build):
+    zendrill, _, shim = paths(build)
+    work = tempfile.mkdtemp(prefix="zendrill-idle-")
+    try:
+        prog, first, _ = start([zendrill], "Zendrill", shim, work)
+        rss = prog.rss_mib()
+        share, wakeups, drawn = prog.idle()
+        prog.stop()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("first frame      %.1f ms after exec" % first)
+    print("resident memory  %.1f MiB after start-up" % rss)
+    print("idle CPU         %.3f%% of one core over %d s (%.1f wake-ups/s, %d frames)"
+          % (share, IDLE_SECONDS, wakeups, drawn))
+    return 0 if share < 0.1 and rss < 20 else 1
+
+
+def report(build, out):
+    zendrill, bare, shim = paths(build)
+    keys = XTest()
+    work = tempfile.mkdtemp(prefix="zendrill-report-")
+    r = {"zendrill": {}, "bare": {}}
+    try:
+        # Start-up, alternating the two programs so both see the same machine.
+        for name in r:
+            r[name].update(first=[], settled=[], rss=[])
+        for i in range(STARTS):
+            for name, argv, title in (("bare", [bare], "zendrill-bare"),
+                                      ("zendrill", [zendrill], "Zendrill")):
+                cwd = os.path.join(work, "start%d" % i)
+                os.makedirs(cwd, exist_ok=True)
+                prog, first, settled = start(argv, title, shim, cwd)
+                time.sleep(0.5)
+                r[name]["first"].append(first)
+                r[name]["settled"].append(settled)
+                r[name]["rss"].append(prog.rss_mib())
+                prog.stop()
+
+        prog, _, _ = start([bare], "zendrill-bare", shim, work)
+        prog.window()
+        r["bare"]["idle"] = prog.idle()
+        r["bare"]["keys"] = measure_keys(prog, keys, ["a", "BackSpace"])
+        prog.stop()
+
+        cwd = os.path.join(work, "session")
+        os.makedirs(cwd)
+        prog, _, _ = start([zendrill], "Zendrill", shim, cwd)
+        prog.window()
+        r["zendrill"]["idle"] = prog.idle()
+        to_drill(prog, keys)
+        r["zendrill"]["drillidle"] = prog.idle()
+        r["zendrill"]["keys"] = measure_keys(prog, keys, ["a", "BackSpace"])
+        prog.stop()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    text = markdown(r, out)
+    with open(out, "w") as f:
+        f.write(text)
+    print(text)
+    return 0
+
+
+def markdown(r, out):
+    z, b = r["zendrill"], r["bare"]
+    med = statistics.median
+
+    def ratio(a, c):
+        return "%.2f" % (a / c) if c > 0 else "-"
+
+    def met(ok):
+        return "yes" if ok else "**no**"
+
+    rows = []
+    zf, bf = med(z["first"]), med(b["first"])
+    rows.append(("First presented frame after exec (ms, median of %d)" % STARTS,
+                 "%.1f" % zf, "%.1f" % bf, ratio(zf, bf), "< 60 ms, <= 1.3x",
+                 met(zf < 60 and zf <= 1.3 * bf)))
+    zs, bs = med(z["settled"]), med(b["settled"])
+    rows.append(("Start screen complete, last frame of start-up (ms, median)",
+                 "%.1f" % zs, "%.1f" % bs, ratio(zs, bs), "-", "-"))
+    zr, br = med(z["rss"]), med(b["rss"])
+    rows.append(("Resident memory after start-up (MiB, median)", "%.1f" % zr, "%.1f" % br,
+                 ratio(zr, br), "< 20 MiB", met(zr < 20)))
+    for key, label in (("idle", "CPU idle on the start screen"),
+                       ("drillidle", "CPU while a drill waits for an answer")):
+        share, wakeups, drawn = z[key]
+        bshare, bwakeups, _ = b["idle"]
+        rows.append(("%s (%% of one core over %d s; wake-ups/s)" % (label, IDLE_SECONDS),
+                     "%.3f; %.1f" % (share, wakeups), "%.3f; %.1f" % (bshare, bwakeups),
+                     ratio(share, bshare), "< 0.1%", met(share < 0.1)))
+    for label, f in (("median", med), ("95th percentile", p95)):
+        zk, bk = f(z["keys"]), f(b["keys"])
+        rows.append(("Injected key to the frame showing it, %s of %d (ms)" % (label, KEYS),
+                     "%.2f" % zk, "%.2f" % bk, ratio(zk, bk), "<= 1.3x", met(zk <= 1.3 * bk)))
+
+    lines = [
+        "# Performance",
+        "",
+        "Measured by `bench/report.sh` on %s (UTC), in one run: the trainer and a bare SDL2 window"
+        % time.strftime("%Y-%m-%d %H:%M", time.gmtime()),
+        "(`bench/bare.c`, drawn the same way: software renderer, a 640x480 streaming texture)",
+        "side by side under Xvfb. Ratio is the trainer's figure over the bare window's.",
+        "",
+        "Machine: " + machine() + ".",
+        "",
+        "| Figure | Zendrill | Bare SDL2 window | Ratio | Target | Met |",
+        "|---|---|---|---|---|---|",
+    ]
+    lines += ["| %s |" % " | ".join(row) for row in rows]
+    lines += [
+        "",
+        "Key delays (ms), trainer: " + ", ".join("%.2f" % d for d in z["keys"]),
+        "",
+        "Key delays (ms), bare window: " + ", ".join("%.2f" % d for d in b["keys"]),
+        "",
+        "## How the figures are taken",
+        "",
+        "- Frames: `bench/presentstamp.c` is preloaded (`LD_PRELOAD`) into both programs and",
+        "  appends a CLOCK_MONOTONIC timestamp after every `SDL_RenderPresent`; neither program",
+        "  is changed for the measurement.",
+        "- Start-up: the time from just before the program is spawned to its first presented",
+        "  frame, and to the last frame before it goes quiet for 0.5 s (the complete start",
+        "  screen with its pointer); %d starts of each, alternating, each in an empty folder."
+        % STARTS,
+        "- Resident memory: `VmRSS` of `/proc/PID/status` 0.5 s after start-up settled.",
+        "- CPU: the run time of all the program's threads from `/proc/PID/task/*/schedstat`",
+        "  (nanoseconds) over %d s without input, as a share of one core; wake-ups are the"
+        % IDLE_SECONDS,
+        "  times its threads were scheduled in. The drill figure is taken in a fill-in-the-blank",
+        "  drill reached as a student would (new session, TOPIC, LEVEL, START by mouse and keys).",
+        "  The bare window has one idle state; both trainer figures are compared with it.",
+        "- Key to frame: %d keys (a letter, then Backspace, in turn) sent with the XTest" % KEYS,
+        "  extension from the measuring process; the delay runs from just before the key is",
+        "  sent to the next presented frame. In the trainer each key changes the typed answer.",
+        "",
+        "## How to reproduce",
+        "",
+        "    bench/report.sh            # Release build in build-bench/, then writes this file",
+        "    bench/idle.sh              # idle CPU share and resident memory of the trainer alone",
+        "",
+        "Both need xvfb, xdotool, imagemagick and python3. `BUILD=<dir>` picks another build",
+        "folder. Neither runs in `make test`.",
+        "",
+    ]
+    # Notes written by hand below the generated part are kept.
+    try:
+        with open(out) as f:
+            old = f.read()
+        at = old.find("\n## Notes")
+        if at >= 0:
+            lines.append(old[at + 1:].rstrip("\n"))
+            lines.append("")
+    except OSError:
+        pass
+    return "\n".join(lines)
+
+
+def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "report":
+        return report(sys.argv[2], sys.argv[3])
+    if len(sys.argv) == 3 and sys.argv[1] == "idle":
+        return idle_only(sys.argv[2])
+    print(__doc__.strip(), file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())
