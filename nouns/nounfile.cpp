@@ -232,7 +232,10 @@ bool readkey(const std::string &path, int8_t key[40])
     if (!f) return false;
     char text[100];
     size_t n = std::fread(text, 1, sizeof text, f);
+    // Anything past the buffer is more than one key line and its line end.
+    const bool whole = std::fgetc(f) == EOF;
     std::fclose(f);
+    if (!whole) return false;
     // One line: trailing white space (the line end) is allowed, nothing else.
     while (n > 0 && std::isspace(static_cast<unsigned char>(text[n - 1]))) --n;
     if (n != 80) return false;

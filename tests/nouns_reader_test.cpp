@@ -293,6 +293,7 @@ TEST(NounsReader, keyFileFormat)
         {"81 digits", hex + "0\n", false},
         {"not hexadecimal", "0g" + hex.substr(2) + "\n", false},
         {"two lines", hex.substr(0, 40) + "\n" + hex.substr(40) + "\n", false},
+        {"a second line far down", hex + std::string(30, '\n') + "junk\n", false},
         {"empty", "", false},
     };
     for (const auto &c : cases) {

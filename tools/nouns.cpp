@@ -41,6 +41,12 @@ bool readwhole(const std::string &path, std::string *out)
     return true;
 }
 
+// "1 noun", "2 nouns".
+std::string counted(size_t n, const char *what)
+{
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
 bool printfaults(const std::vector<std::string> &faults)
 {
     for (const auto &f : faults) std::fprintf(stderr, "%s\n", f.c_str());
@@ -99,7 +105,7 @@ int encode(const std::string &listpath, const std::string &datapath, const std::
         std::fprintf(stderr, "%s: cannot be written\n", keypath.c_str());
         return 1;
     }
-    std::printf("%s: %zu nouns%s\n", datapath.c_str(), entries.size(),
+    std::printf("%s: %s%s\n", datapath.c_str(), counted(entries.size(), "noun").c_str(),
                 fresh ? (", fresh key written to " + keypath).c_str() : "");
     return 0;
 }
@@ -135,9 +141,10 @@ int check(const std::string &datapath, const std::string &keypath)
     std::vector<nounentry> entries = tableentries();
     int16_t lessons = 0;
     while (lessons < 30 && level[lessons + 2] > 0) ++lessons;
-    std::printf("%s: %zu nouns in %d lessons\n", datapath.c_str(), entries.size(), lessons);
+    std::printf("%s: %s in %s\n", datapath.c_str(), counted(entries.size(), "noun").c_str(),
+                counted(lessons, "lesson").c_str());
     for (int16_t k = 1; k <= lessons; ++k)
-        std::printf("lesson %2d: %3d nouns\n", k, level[k + 1] - level[k]);
+        std::printf("lesson %2d: %3d noun%s\n", k, level[k + 1] - level[k], level[k + 1] - level[k] == 1 ? "" : "s");
     std::vector<std::string> faults;
     checknounlist(entries, "record ", &faults);
     if (!printfaults(faults)) return 1;
