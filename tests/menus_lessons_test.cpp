@@ -349,3 +349,35 @@ TEST_F(LessonMenus, LevelIconFollowsThePointer)
                      });
     EXPECT_EQ(maindata.diff, 1);
 }
+
+TEST_F(LessonMenus, ClosingTheWindowUnwindsEveryMenu)
+{
+    // A close request feeds Esc: with the pointer on no row every menu ends without a choice,
+    // the lesson menu through both of its lists.
+    const struct {
+        const char *name;
+        std::function<void()> menu;
+    } menus[] = {
+        {"system", [] { EXPECT_EQ(doctrl1(), 0); }},
+        {"activity", doctrl2},
+        {"lesson", doctrl3},
+        {"difficulty", doctrl4},
+    };
+    for (const auto &m : menus) {
+        SCOPED_TRACE(m.name);
+        freshprogram();
+        loadtestnouns(30, 1);
+        maindata.activity = 3;
+        maindata.start = 4;
+        maindata.end = 6;
+        maindata.diff = 0;
+        mouseshow();
+        headless::move(500, 300);
+        headless::requestclose();
+        runmenu(m.menu);
+        EXPECT_EQ(maindata.activity, 3);
+        EXPECT_EQ(maindata.start, 4);
+        EXPECT_EQ(maindata.end, 6);
+        EXPECT_EQ(maindata.diff, 0);
+    }
+}
