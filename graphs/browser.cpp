@@ -4,6 +4,7 @@
 #include "draw/letter.h"
 #include "draw/windows.h"
 #include "graphs/graphs.h"
+#include "help/help.h"
 #include "input/buttons.h"
 #include "input/lineedit.h"
 #include "shell/panel.h"
@@ -205,6 +206,7 @@ int16_t dographing()
     clearslate();
     mouseshow();
     const int16_t olddiff = maindata.diff;
+    keepformat(olddiff);
     maindata.diff = graphmode;
     maindata.screenfix = 0;
     maindata.graphles = nolesson;

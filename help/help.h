@@ -11,3 +11,6 @@ int16_t offersave();  // 1: the program may end; 0: saving failed
 void displaygraphtext();
 void mainhelp();
 int16_t mainhelpmouse();
+// The graph browser and the load chooser put their input mode in maindata.diff; they keep the
+// question format it replaced here, so help shows that format's LEVEL gauge over them.
+void keepformat(int16_t format);

@@ -46,7 +46,8 @@ std::span<const helpitem> saveprompt();
 const char *topiclabel(int16_t topic);
 helppage topicpage(int16_t topic);
 
-// The icon an item shows, with the gauge resolved from maindata.diff.
+// The icon an item shows, with the gauge resolved from the current question format (0 when
+// there is none to show).
 int16_t itemicon(const helpitem &item);
 
 // Draws the tables of a page (not the window and not the closing boxes).

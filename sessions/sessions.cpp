@@ -8,6 +8,7 @@
 
 #include "draw/letter.h"
 #include "draw/windows.h"
+#include "help/help.h"
 #include "input/lineedit.h"
 #include "sessions/sessionfile.h"
 #include "sessions/verifier.h"
@@ -154,6 +155,7 @@ int16_t savedata()
 void loaddata()
 {
     int16_t olddiff = maindata.diff;
+    keepformat(olddiff);
     maindata.diff = 50;
     int16_t n = getname();
     personaldata2 row;

@@ -383,6 +383,26 @@ TEST_F(GraphBrowser, HelpOverTheBrowser)
     });
 }
 
+TEST_F(GraphBrowser, MainHelpOverTheBrowserShowsTheGaugeOfTheQuestionFormat)
+{
+    // The browser's input mode stands in maindata.diff; topic 7 still shows the gauge of the
+    // format it replaced (True / False here).
+    session();
+    maindata.diff = 2;
+    browse({
+        [] {
+            headless::click(540, 30);
+            headless::click(300, 442);
+            headless::key('A');
+        },
+        [] {
+            EXPECT_TRUE(showsimage(372, 98, iconimage(6)));
+            headless::key(27);
+        },
+    });
+    EXPECT_EQ(maindata.diff, 2);
+}
+
 TEST_F(GraphBrowser, TwentyWordsFillTheRowsDownToTheAxis)
 {
     loadtestnouns(1, 20);
