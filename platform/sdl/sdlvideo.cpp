@@ -199,7 +199,8 @@ int64_t wallms()
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// The pause keeps the window alive and the keys typed meanwhile wait in the buffer. Clicks made
+// The pause keeps the window alive: the pointer follows the mouse, changed pictures are shown
+// (at most once per refresh), and the keys typed meanwhile wait in the buffer. Clicks made
 // during it are not read later as answers to the next screen: only where the pointer is and
 // which buttons are held at the end count. A close request ends the pause early.
 void pause(int16_t secs)
@@ -210,8 +211,14 @@ void pause(int16_t secs)
     for (int64_t now = ticks(); now < deadline && closerequests() == closes; now = ticks()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
-        if (mustpresent || screenchanged()) present();
-        SDL_WaitEventTimeout(nullptr, int(std::min<int64_t>(deadline - now, safetywaitms)));
+        // The pointer follows the mouse; the button changes on the way are not kept.
+        mouseflush();
+        int64_t wait = std::min<int64_t>(deadline - now, safetywaitms);
+        if (mustpresent || screenchanged()) {
+            if (presentdue(now, lastpresent, refreshms)) present();
+            else wait = std::min(wait, refreshms - (now - lastpresent));
+        }
+        SDL_WaitEventTimeout(nullptr, int(wait));
     }
     mouseflush();
     quiet = 0;

@@ -141,6 +141,36 @@ void settle()
     SDL_RemoveTimer(timer);
 }
 
+// Window coordinates of screen pixel (100, 50), and what arrives in the middle of a pause: the
+// mouse moves there and clicks, and a key is typed.
+int pausex = 0, pausey = 0;
+Uint32 duringpause(Uint32, void *)
+{
+    const Uint32 id = SDL_GetWindowID(sdlwindow());
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = id;
+    e.motion.x = pausex;
+    e.motion.y = pausey;
+    SDL_PushEvent(&e);
+    for (bool down : {true, false}) {
+        e = SDL_Event{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = id;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = pausex;
+        e.button.y = pausey;
+        SDL_PushEvent(&e);
+    }
+    e = SDL_Event{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = id;
+    SDL_strlcpy(e.text.text, "k", sizeof e.text.text);
+    SDL_PushEvent(&e);
+    return 0;
+}
+
 int64_t cpuusecs()
 {
     rusage u{};
@@ -343,6 +373,27 @@ TEST_F(SdlWindow, AQuietPollWaitsForTheNextEventWithoutSpinning)
     EXPECT_LT(elapsed, 900.0) << "the event ends the wait, not a timeout";
     EXPECT_LT(cpums, 0.5 * elapsed) << "waiting costs no processor time";
     EXPECT_EQ(sdlpresents(), frames) << "nothing changed, nothing presented";
+}
+
+TEST_F(SdlWindow, APauseKeepsShowingThePointerAndKeepsTheKeysForLater)
+{
+    mousereset(nullptr);
+    mouseshow();
+    settle();
+    SDL_RenderLogicalToWindow(SDL_GetRenderer(sdlwindow()), 100.5f, 50.5f, &pausex, &pausey);
+    const SDL_TimerID timer = SDL_AddTimer(300, duringpause, nullptr);
+    ASSERT_NE(timer, 0) << SDL_GetError();
+    const int frames = sdlpresents();
+    sys::sleep(1);
+    EXPECT_GT(sdlpresents(), frames) << "the moved pointer is shown while the pause lasts";
+    EXPECT_EQ(shown(101, 51), 0xFFFFFFu) << "the arrow, where the mouse went";
+    int16_t b = -1, x = 0, y = 0;
+    mousestate(&b, &x, &y);
+    EXPECT_EQ(b, 0) << "the click during the pause is not read afterwards";
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 50);
+    ASSERT_TRUE(kbhit());
+    EXPECT_EQ(getch(), 'k');
 }
 
 // Without any display the trainer prints the failure on the console and exits with its code.
