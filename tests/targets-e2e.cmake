@@ -1,0 +1,12 @@
+# End-to-end test: a whole student session played in a real window under Xvfb with xdotool,
+# checked on screenshots by screenquery. Needs xvfb-run, xdotool and ImageMagick's import;
+# without them the test reports itself skipped.
+add_executable(screenquery ${CMAKE_SOURCE_DIR}/tests/e2e/screenquery.cpp)
+target_link_libraries(screenquery PRIVATE zendrill_core PkgConfig::PNG)
+add_dependencies(screenquery zendrill zendrill-nouns noundata)
+
+add_test(NAME e2e_session
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/session.sh
+    $<TARGET_FILE:zendrill> $<TARGET_FILE:screenquery> ${CMAKE_SOURCE_DIR}/data/nouns.tsv
+    ${CMAKE_BINARY_DIR}/failed-screens/e2e)
+set_tests_properties(e2e_session PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400)
