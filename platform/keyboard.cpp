@@ -12,8 +12,8 @@ std::deque<uint8_t> keys;
 constexpr size_t maxkeys = 256;
 // Close requests received, and how many of them the quit path has accepted.
 int16_t requests = 0, accepted = 0;
-// After an injected Esc has been read, the next kbhit reports nothing once, so the mouse
-// phase of each loop runs between two Escs.
+// After a close request arrives and after each injected Esc, the next kbhit reports nothing
+// once, so the mouse phase of each loop runs before every Esc.
 bool quietnext = false;
 }  // namespace
 
@@ -38,7 +38,10 @@ void closerequest()
     // Keys typed before the close belong to the screens being left; none of them may answer
     // the save prompt or run a command on the way out.
     keys.clear();
-    quietnext = false;
+    // The first poll after the request finds no key, so the loop that is open sees the parked
+    // pointer and puts out whatever row or box the real pointer had lit: the Esc that follows
+    // then leaves without a choice instead of taking the lit one.
+    quietnext = true;
 }
 
 bool closepending() { return requests > accepted; }

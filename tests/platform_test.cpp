@@ -431,8 +431,9 @@ TEST(PlatformClose, AloopUnwindsThroughEscsWithThePointerParked)
     EXPECT_EQ(b, 0) << "all buttons up while unwinding";
     EXPECT_EQ(x, 150);
     EXPECT_EQ(y, 470);
-    // Esc, then a quiet poll, then Esc again: each loop's mouse phase runs in between.
-    const int expect[] = {1, -27, 0, 1, -27, 0, 1};
+    // A quiet poll, Esc, a quiet poll, Esc: each loop's mouse phase runs before every Esc, so
+    // a row lit by the real pointer is put out before the Esc could take it.
+    const int expect[] = {0, 1, -27, 0, 1, -27, 0, 1};
     for (int e : expect) {
         if (e < 0) EXPECT_EQ(getch(), -e);
         else EXPECT_EQ(kbhit(), e);

@@ -331,8 +331,9 @@ TEST_F(SdlWindow, WindowCloseAndSignalsBecomeCloseRequests)
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     push(quit);
-    EXPECT_TRUE(kbhit());
+    EXPECT_FALSE(kbhit()) << "one quiet poll first, so the open loop sees the parked pointer";
     EXPECT_EQ(closerequests(), 1);
+    EXPECT_TRUE(kbhit());
     EXPECT_EQ(getch(), 27);
     int16_t b = -1, x = 0, y = 0;
     mousestate(&b, &x, &y);
