@@ -376,3 +376,18 @@ TEST_F(Menus, QuitFromTheSystemMenuEndsTheMainLoop)
         EXPECT_EQ(next, steps.size());
     }
 }
+
+TEST_F(Menus, ClosingTheWindowOverALitRowChoosesNothing)
+{
+    // The real pointer rests on "Save a session" (and on an activity) when the window is
+    // closed: the row goes out as the pointer is parked, and the Esc that follows chooses
+    // nothing, so no command is carried out on the way out.
+    maindata.activity = 3;
+    mouseshow();
+    headless::move(50, rowy(2));
+    runmenu([] { EXPECT_EQ(doctrl1(), 0); }, {[] { headless::requestclose(); }});
+    closeaccepted();
+    headless::move(150, rowy(5));
+    runmenu(doctrl2, {[] { headless::requestclose(); }});
+    EXPECT_EQ(maindata.activity, 3);
+}
