@@ -106,7 +106,11 @@ bool writesessionfile(int16_t n, const std::vector<uint8_t> &bytes)
     std::snprintf(temp, sizeof temp, "%s.new.XXXXXX", name);
     int fd = mkstemp(temp);
     if (fd < 0) return false;
-    bool ok = writeall(fd, bytes) && fsync(fd) == 0;
+    // mkstemp makes the file private to its owner; a session file gets the permissions any new
+    // file of the folder would have.
+    const mode_t mask = umask(0);
+    umask(mask);
+    bool ok = fchmod(fd, 0666 & ~mask) == 0 && writeall(fd, bytes) && fsync(fd) == 0;
     ok = (close(fd) == 0) && ok;
     if (ok && std::rename(temp, name) != 0) ok = false;
     if (!ok) {

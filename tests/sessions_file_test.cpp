@@ -178,6 +178,12 @@ TEST_F(SessionsFolder, WritingReplacesTheFileAndLeavesNothingElse)
     ASSERT_TRUE(readsessionfile(5, &row, nullptr));
     EXPECT_STREQ(row.fname, "Bea");
     EXPECT_EQ(listing(), std::vector<std::string>{"STU5"});
+    // The file has the permissions of any new file there, not those of the temporary file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(stat("STU5", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 }
 
 TEST_F(SessionsFolder, FailedWritesKeepTheOldFile)
