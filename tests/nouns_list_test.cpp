@@ -212,5 +212,11 @@ TEST(NounsList, toolEncodesDecodesChecksAndRefuses)
     std::ofstream(d + "broken.ge", std::ios::binary) << "x";
     EXPECT_EQ(run("check " + d + "broken.ge " + d + "noun.key"), 1);
     EXPECT_EQ(run("encode " + d + "l.tsv"), 2);
+    // A folder opens like a file but cannot be read: refused, not taken for an empty list.
+    fs::create_directories(d + "folder");
+    EXPECT_EQ(run("encode " + d + "folder " + d + "f.ge " + d + "noun.key"), 1);
+    EXPECT_FALSE(fs::exists(d + "f.ge"));
+    EXPECT_EQ(run("check " + d + "folder " + d + "noun.key"), 1);
+    EXPECT_EQ(readfile(d + "err"), d + "folder: cannot be read\n");
     fs::remove_all(dir);
 }

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,14 +30,17 @@ int usage()
     return 2;
 }
 
+// False when the file cannot be opened or a read fails (a folder opens, then fails to read).
 bool readwhole(const std::string &path, std::string *out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *out = s.str();
-    return true;
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    out->clear();
+    char block[4096];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) out->append(block, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
 }
 
 // "1 noun", "2 nouns".
@@ -124,7 +126,13 @@ bool load(const std::string &datapath, const std::string &keypath)
         return false;
     }
     int16_t r = readnouns(f);
+    const bool readfailed = std::ferror(f) != 0;
     std::fclose(f);
+    if (readfailed) {
+        // The reader takes a failed read for the end of the file; the table is not the file's.
+        std::fprintf(stderr, "%s: cannot be read\n", datapath.c_str());
+        return false;
+    }
     return r == 0;
 }
 
