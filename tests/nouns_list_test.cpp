@@ -218,5 +218,8 @@ TEST(NounsList, toolEncodesDecodesChecksAndRefuses)
     EXPECT_FALSE(fs::exists(d + "f.ge"));
     EXPECT_EQ(run("check " + d + "folder " + d + "noun.key"), 1);
     EXPECT_EQ(readfile(d + "err"), d + "folder: cannot be read\n");
+    // A fresh key that cannot be written leaves no data file behind that it alone could read.
+    EXPECT_EQ(run("encode " + d + "l.tsv " + d + "lost.ge " + d + "nofolder/noun.key"), 1);
+    EXPECT_FALSE(fs::exists(d + "lost.ge"));
     fs::remove_all(dir);
 }

@@ -96,15 +96,16 @@ int encode(const std::string &listpath, const std::string &datapath, const std::
                      listpath.c_str(), entries[record].line, keypath.c_str());
         return 1;
     }
+    // The fresh key goes first: a data file whose key could not be kept could never be read.
+    if (fresh && !writekey(keypath, codeing)) {
+        std::fprintf(stderr, "%s: cannot be written\n", keypath.c_str());
+        return 1;
+    }
     std::ofstream out(datapath, std::ios::binary);
     out << stored;
     out.close();
     if (!out) {
         std::fprintf(stderr, "%s: cannot be written\n", datapath.c_str());
-        return 1;
-    }
-    if (fresh && !writekey(keypath, codeing)) {
-        std::fprintf(stderr, "%s: cannot be written\n", keypath.c_str());
         return 1;
     }
     std::printf("%s: %s%s\n", datapath.c_str(), counted(entries.size(), "noun").c_str(),
