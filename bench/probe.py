@@ -144,15 +144,9 @@ class Program:
         return ns, switches
 
     def idle(self, seconds=IDLE_SECONDS):
-        """Share of one core (percent) and wake-ups per second over `seconds` of no input."""
-        frames = len(self.frames())
-        ns0, sw0 = self.cpu()
-        t0 = now()
-        time.sleep(seconds)
-        ns1, sw1 = self.cpu()
-        wall = now() - t0
-        drawn = len(self.frames()) - frames
-        return 100.0 * (ns1 - ns0) / wall, (sw1 - sw0) / (wall / 1e9), drawn
+        """Share of one core (percent), wake-ups per second and frames over `seconds` of no
+        input."""
+        return idle_together([self], seconds)[0]
 
     def rss_mib(self):
         with open("/proc/%d/status" % self.proc.pid) as f:
@@ -203,20 +197,36 @@ class Program:
         os.unlink(self.stamps)
 
 
-def measure_keys(prog, keys, names):
-    """Delay from each injected key to the first frame after it, in milliseconds."""
-    xdotool("mousemove", "--window", prog.window(), 420, 440)
-    xdotool("windowfocus", "--sync", prog.window())
-    prog.settle(0.3)
-    delays = []
+def idle_together(progs, seconds=IDLE_SECONDS):
+    """idle() of several programs over the same `seconds`."""
+    before = [(p.cpu(), len(p.frames())) for p in progs]
+    t0 = now()
+    time.sleep(seconds)
+    wall = now() - t0
+    result = []
+    for p, ((ns0, sw0), frames0) in zip(progs, before):
+        ns1, sw1 = p.cpu()
+        result.append((100.0 * (ns1 - ns0) / wall, (sw1 - sw0) / (wall / 1e9),
+                       len(p.frames()) - frames0))
+    return result
+
+
+def measure_keys(progs, keys, names):
+    """Delay from each injected key to the first frame after it, in milliseconds, for each of
+    the programs, whose windows take the keys in turn so that they share the machine's moods."""
+    delays = [[] for _ in progs]
     for i in range(KEYS):
-        before = len(prog.frames())
-        t = keys.key(names[i % len(names)])
-        frames = prog.wait_frames(before + 1, KEY_TIMEOUT)
-        if frames is None:
-            fail("%s showed no frame within %.0f s of key %d" % (prog.title, KEY_TIMEOUT, i + 1))
-        delays.append((frames[before] - t) / 1e6)
-        prog.settle(0.15)
+        for prog, d in zip(progs, delays):
+            xdotool("windowfocus", "--sync", prog.window())
+            for p in progs:
+                p.settle(0.1)
+            before = len(prog.frames())
+            t = keys.key(names[i % len(names)])
+            frames = prog.wait_frames(before + 1, KEY_TIMEOUT)
+            if frames is None:
+                fail("%s showed no frame within %.0f s of key %d" % (prog.title, KEY_TIMEOUT,
+                                                                    i + 1))
+            d.append((frames[before] - t) / 1e6)
     return delays
 
 
@@ -233,6 +243,7 @@ def start(argv, title, shim, cwd):
 def to_drill(prog, keys):
     """From the start screen to a fill-in-the-blank drill waiting for its first answer: a new
     session (names, password twice), German to English translation, fill in the blank, START."""
+    xdotool("windowfocus", "--sync", prog.window())
     prog.click(30, 30)        # SYSTEM
     prog.click(84, 119)       # Start a new session
     for answer in ("anna", "bach", "5a", "geheim", "geheim"):
@@ -268,7 +279,7 @@ def machine():
         pass
     sdl = subprocess.run(["pkg-config", "--modversion", "sdl2"], capture_output=True,
                          text=True).stdout.strip() or "?"
-    return "%s, %d cores; Linux %s; SDL %s; Xvfb at 1024x768x24" % (
+    return "%s, %d cores; Linux %s; SDL %s; Xvfb at 1300x800x24, both windows side by side" % (
         cpu, os.cpu_count(), platform.release(), sdl)
 
 
@@ -322,21 +333,23 @@ def report(build, out):
                 r[name]["rss"].append(prog.rss_mib())
                 prog.stop()
 
-        prog, _, _ = start([bare], "zendrill-bare", shim, work)
-        prog.window()
-        r["bare"]["idle"] = prog.idle()
-        r["bare"]["keys"] = measure_keys(prog, keys, ["a", "BackSpace"])
-        prog.stop()
-
+        # Both windows open side by side for the rest: idle, then a drill, then keys in turn.
         cwd = os.path.join(work, "session")
         os.makedirs(cwd)
+        base, _, _ = start([bare], "zendrill-bare", shim, work)
         prog, _, _ = start([zendrill], "Zendrill", shim, cwd)
-        prog.window()
-        r["zendrill"]["idle"] = prog.idle()
+        xdotool("windowmove", "--sync", base.window(), 0, 0)
+        xdotool("windowmove", "--sync", prog.window(), 650, 0)
+        xdotool("mousemove", "--window", prog.window(), 420, 440)
+        for p in (base, prog):
+            p.settle(0.5)
+        r["bare"]["idle"], r["zendrill"]["idle"] = idle_together([base, prog])
         to_drill(prog, keys)
         r["zendrill"]["drillidle"] = prog.idle()
-        r["zendrill"]["keys"] = measure_keys(prog, keys, ["a", "BackSpace"])
+        r["bare"]["keys"], r["zendrill"]["keys"] = measure_keys([base, prog], keys,
+                                                                ["a", "BackSpace"])
         prog.stop()
+        base.stop()
     finally:
         shutil.rmtree(work, ignore_errors=True)
     text = markdown(r, out)
@@ -382,10 +395,10 @@ def markdown(r, out):
     lines = [
         "# Performance",
         "",
-        "Measured by `bench/report.sh` on %s (UTC), in one run: the trainer and a bare SDL2 window"
+        "Measured by `bench/report.sh` on %s (UTC), in one run: the trainer and a bare"
         % time.strftime("%Y-%m-%d %H:%M", time.gmtime()),
-        "(`bench/bare.c`, drawn the same way: software renderer, a 640x480 streaming texture)",
-        "side by side under Xvfb. Ratio is the trainer's figure over the bare window's.",
+        "SDL2 window (`bench/bare.c`, drawn the same way: software renderer, a 640x480 streaming",
+        "texture) side by side under Xvfb. Ratio is the trainer's figure over the bare window's.",
         "",
         "Machine: " + machine() + ".",
         "",

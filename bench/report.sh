@@ -11,4 +11,4 @@ for tool in xvfb-run xdotool import python3; do
 done
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target zendrill zendrill_bare zendrill_presentstamp noundata
-exec xvfb-run -a -s "-screen 0 1024x768x24" python3 bench/probe.py report "$build" docs/performance.md
+exec xvfb-run -a -s "-screen 0 1300x800x24" python3 bench/probe.py report "$build" docs/performance.md
