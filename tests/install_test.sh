@@ -44,10 +44,18 @@ started() {
         sleep 0.1
         n=$((n + 1))
     done
+    kill -KILL $pid 2>/dev/null
+    wait $pid 2>/dev/null
     return 1
 }
 stop() {
     kill -TERM $pid 2>/dev/null
+    n=0
+    while kill -0 $pid 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+    if kill -0 $pid 2>/dev/null; then
+        fail "the trainer did not quit on SIGTERM within 10 s"
+        kill -KILL $pid
+    fi
     wait $pid 2>/dev/null
     # The window is gone before the next start looks for one.
     while xdotool search --name '^Zendrill$' >/dev/null 2>&1; do sleep 0.1; done
