@@ -7,8 +7,10 @@
 # drill, and deleting the session. Every step waits for the screen to show what it must (a
 # screenshot read back by screenquery) and fails after a few seconds if it does not.
 #
-#   session.sh ZENDRILL SCREENQUERY NOUNS.tsv FAILDIR
+#   session.sh ZENDRILL SCREENQUERY ZENDRILL-NOUNS FAILDIR
 #
+# The words asked are looked up in the noun data file beside the trainer, the one it reads,
+# decoded with zendrill-nouns.
 # On failure the screenshots of the run are left in FAILDIR; with ZENDRILL_E2E_SHOTS set to a
 # folder, those of a passing run are copied there. Exit status 77 (skipped) when
 # xvfb-run, xdotool or ImageMagick's import is missing.
@@ -16,10 +18,12 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 
 if [[ $# -ne 4 ]]; then
-    echo "usage: session.sh ZENDRILL SCREENQUERY NOUNS.tsv FAILDIR" >&2
+    echo "usage: session.sh ZENDRILL SCREENQUERY ZENDRILL-NOUNS FAILDIR" >&2
     exit 2
 fi
-zendrill=$(realpath "$1") screenquery=$(realpath "$2") nouns=$(realpath "$3") faildir=$(realpath -m "$4")
+lsansupp=$(realpath "$(dirname "$0")/lsan.supp")
+zendrill=$(realpath "$1") screenquery=$(realpath "$2") nounstool=$(realpath "$3")
+faildir=$(realpath -m "$4")
 
 for tool in xvfb-run xdotool import; do
     if ! command -v "$tool" >/dev/null; then
@@ -37,6 +41,9 @@ fi
 work=$(mktemp -d)
 shots=$work/shots
 mkdir -p "$shots"
+nouns=$work/nouns.tsv
+run=$work/run # the trainer's working directory, empty at the start
+mkdir -p "$run"
 rm -rf "$faildir"
 pid=""
 win=""
@@ -100,6 +107,16 @@ waitfor() {
     done
 }
 
+# checknow EXPECTED QUERY...: the screen shows it right now.
+checknow() {
+    local want=$1 got
+    shift
+    shoot
+    got=$(query "$@" 2>/dev/null || true)
+    [[ $got == "$want" ]] || fail "expected '$want' for '$*', the screen shows '$got'"
+    keep
+}
+
 # waitchange OLD QUERY...: polls until the queries answer something other than OLD; prints it.
 waitchange() {
     local old=$1 got="" deadline=$((SECONDS + ${timeout:-6}))
@@ -143,7 +160,8 @@ icon() { click $((64 * ($1 - 1) + 32)) 32; }
 SYSTEM=1 TOPIC=2 LESSON=3 LEVEL=4 GRAPHS=8 HELP=9 START=10
 
 startapp() {
-    (cd "$work" && exec "$zendrill") >>"$work/console.txt" 2>&1 &
+    (cd "$run" && LSAN_OPTIONS=suppressions=$lsansupp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS} \
+        exec "$zendrill") >>"$work/console.txt" 2>&1 &
     pid=$!
     win=$(timeout 10 xdotool search --sync --onlyvisible --name '^Zendrill$' | head -n 1) ||
         fail "no window appeared"
@@ -164,6 +182,9 @@ waitexit() {
 }
 
 # ---- The noun list: lesson 2 is drilled ------------------------------------------------------
+datadir=$(dirname "$zendrill")
+"$nounstool" decode "$datadir/noun.ge" "$datadir/noun.key" >"$nouns" ||
+    fail "cannot decode the noun data file beside the trainer"
 lesson=2
 declare -A article german english plural
 rows=() # the lesson's English words in list order, one graph row each
@@ -222,6 +243,7 @@ answertf() { # right(1/0) key|mouse
     [[ ${shown%\?} == "${article[$noun]}" ]] && truth=T
     local answer=$truth
     [[ $1 == 1 ]] || { [[ $truth == T ]] && answer=F || answer=T; }
+    local sent=$EPOCHREALTIME
     if [[ $2 == key ]]; then
         key "$(tr TF tf <<<"$answer")"
     elif [[ $answer == T ]]; then
@@ -231,6 +253,11 @@ answertf() { # right(1/0) key|mouse
     fi
     expectverdict "$1" article "${article[$noun]}"
     waitfor "${article[$noun]} $noun" text 268 168 20 14
+    if [[ ${checkpause:-} == 1 ]]; then
+        # The right answer stays up for two seconds: still there 1.5 s after the answer.
+        sleep "$(awk -v s="$sent" -v n="$EPOCHREALTIME" 'BEGIN { d = s + 1.5 - n; print (d > 0 ? d : 0) }')"
+        checknow "${article[$noun]} $noun" text 268 168 20 14
+    fi
     artresult[${english[$noun]}]=$1
 }
 
@@ -377,7 +404,7 @@ key Return
 step "the new session is open"
 timeout=10 waitfor "Activity|From LESSON 1 to LESSON 1" "${statusq[@]}"
 waitfor "Jürgen|Müller|Übung" text 58 385 6 15 text 58 415 6 15 text 62 451 5 15
-[[ -f $work/STU1 ]] || fail "the new session was not written to STU1"
+[[ -f $run/STU1 ]] || fail "the new session was not written to STU1"
 
 step "lesson range 2 to 2"
 icon $LESSON
@@ -410,7 +437,7 @@ waitfor "1|2|Percent Correct|True|False" pixel 520 80 pixel 170 370 text 510 426
     text 62 202 4 9 text 62 282 5 9
 
 step "article: right by key"
-answertf 1 key
+checkpause=1 answertf 1 key
 nextquestion
 step "article: wrong by the False/True buttons"
 answertf 0 mouse
@@ -593,8 +620,8 @@ waitexit 0
 # The history in the file: the answer just given and the three drills of the first run.
 historybyte() { # word number, 0 article 1 noun 2 plural
     local l1 l2 l3 l4
-    read -r l1 l2 l3 l4 < <(od -An -tu2 -N8 --endian=little "$work/STU1")
-    od -An -tu1 -j $((8 + l1 + l2 + l3 + l4 + 3 * $1 - 2 + $2)) -N1 "$work/STU1" | tr -d ' '
+    read -r l1 l2 l3 l4 < <(od -An -tu2 -N8 --endian=little "$run/STU1")
+    od -An -tu1 -j $((8 + l1 + l2 + l3 + l4 + 3 * $1 - 2 + $2)) -N1 "$run/STU1" | tr -d ' '
 }
 [[ $(historybyte "$word1" 0) == 128 ]] || fail "the answer before the close was not saved"
 for ((r = 0; r < 20; r++)); do
@@ -618,7 +645,7 @@ waitfor "Enter the password" text 298 210 18 15
 typetext geheim1
 key Return
 deadline=$((SECONDS + 10))
-while [[ -e $work/STU1 ]]; do
+while [[ -e $run/STU1 ]]; do
     ((SECONDS < deadline)) || fail "STU1 is still there"
     sleep 0.1
 done
