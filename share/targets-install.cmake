@@ -4,15 +4,15 @@
 add_executable(mkicon ${CMAKE_SOURCE_DIR}/share/mkicon.cpp)
 target_link_libraries(mkicon PRIVATE zendrill_core PkgConfig::PNG)
 
-# The books of button3 without the label: rows 0..47.
-set(icon_sizes 64 128)
+# The books of button3 without the label (rows 0..47): pixel for pixel at 64 and doubled at 128,
+# and reduced for the 48x48 icon every desktop looks for first.
+set(icon_sizes 48 64 128)
 set(icon_files "")
 foreach(size ${icon_sizes})
-  math(EXPR scale "${size} / 64")
   set(icon ${CMAKE_BINARY_DIR}/icons/${size}/zendrill.png)
   add_custom_command(OUTPUT ${icon}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}
-    COMMAND mkicon button3 48 ${size} ${scale} ${icon}
+    COMMAND mkicon button3 48 ${size} ${icon}
     DEPENDS mkicon
     COMMENT "Drawing the ${size}x${size} desktop icon"
     VERBATIM)

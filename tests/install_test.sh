@@ -22,7 +22,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 "$cmake" --install "$build" --prefix "$t/p" >"$t/install.log" 2>&1 ||
     { cat "$t/install.log"; echo "FAIL: cmake --install"; exit 1; }
 for f in bin/zendrill bin/zendrill-nouns share/zendrill/noun.ge share/zendrill/noun.key \
-    share/applications/zendrill.desktop share/icons/hicolor/64x64/apps/zendrill.png \
+    share/applications/zendrill.desktop share/icons/hicolor/48x48/apps/zendrill.png share/icons/hicolor/64x64/apps/zendrill.png \
     share/icons/hicolor/128x128/apps/zendrill.png; do
     [ -f "$t/p/$f" ] || fail "$f was not installed"
 done
