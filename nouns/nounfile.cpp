@@ -13,6 +13,7 @@
 
 int8_t codeing[40];
 int16_t fixcharpos;
+FILE *nounfaults = stdout;
 
 namespace {
 
@@ -106,18 +107,19 @@ fault readdigits(FILE *f, int16_t end, fault notdigit, int16_t *value, bool satu
 
 void report(fault why, int16_t record, int16_t lesson)
 {
+    FILE *out = nounfaults;
     switch (why) {
     case fault::none: return;
-    case fault::ended: std::printf("Record %d: the file ends inside the record\n", record); break;
-    case fault::toolong: std::printf("Record %d: a field is longer than 80 characters\n", record); break;
-    case fault::toomany: std::printf("Record %d: the file holds more than 600 records\n", record); break;
-    case fault::above30: std::printf("Record %d: the lesson number is above 30\n", record); break;
-    case fault::skipped: std::printf("Record %d: lesson %d has no record of its own\n", record, lesson); break;
-    case fault::article: std::printf("Record %d: the article is not 1, 2 or 3\n", record); break;
-    case fault::number: std::printf("Record %d: the number field holds a character that is not a digit\n", record); break;
-    case fault::lesson: std::printf("Record %d: the lesson field holds a character that is not a digit\n", record); break;
+    case fault::ended: std::fprintf(out, "Record %d: the file ends inside the record\n", record); break;
+    case fault::toolong: std::fprintf(out, "Record %d: a field is longer than 80 characters\n", record); break;
+    case fault::toomany: std::fprintf(out, "Record %d: the file holds more than 600 records\n", record); break;
+    case fault::above30: std::fprintf(out, "Record %d: the lesson number is above 30\n", record); break;
+    case fault::skipped: std::fprintf(out, "Record %d: lesson %d has no record of its own\n", record, lesson); break;
+    case fault::article: std::fprintf(out, "Record %d: the article is not 1, 2 or 3\n", record); break;
+    case fault::number: std::fprintf(out, "Record %d: the number field holds a character that is not a digit\n", record); break;
+    case fault::lesson: std::fprintf(out, "Record %d: the lesson field holds a character that is not a digit\n", record); break;
     }
-    std::fflush(stdout);
+    std::fflush(out);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 extern int8_t codeing[40];   // the key that comes with the data file
 extern int16_t fixcharpos;   // position in the key
+// Where a refused file's record number and fault are printed: the console for the trainer;
+// the word-list tool sends them to stderr so they never mix with a decoded list.
+extern FILE *nounfaults;
 
 // 0 when read, -1 when the file (or its key) cannot be opened; a file that breaks the rules
 // gives -2 after printing the record number and the fault.

@@ -211,6 +211,9 @@ TEST(NounsList, toolEncodesDecodesChecksAndRefuses)
     EXPECT_FALSE(fs::exists(d + "bad.ge"));
     std::ofstream(d + "broken.ge", std::ios::binary) << "x";
     EXPECT_EQ(run("check " + d + "broken.ge " + d + "noun.key"), 1);
+    EXPECT_EQ(run("decode " + d + "broken.ge " + d + "noun.key"), 1);
+    EXPECT_EQ(readfile(d + "out"), "") << "a refusal never lands in the decoded list";
+    EXPECT_NE(readfile(d + "err").find("Record 1: "), std::string::npos) << readfile(d + "err");
     EXPECT_EQ(run("encode " + d + "l.tsv"), 2);
     // A folder opens like a file but cannot be read: refused, not taken for an empty list.
     fs::create_directories(d + "folder");

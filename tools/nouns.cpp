@@ -165,6 +165,7 @@ int check(const std::string &datapath, const std::string &keypath)
 
 int main(int argc, char **argv)
 {
+    nounfaults = stderr;  // keep the messages out of a decoded list written to stdout
     if (argc == 5 && std::strcmp(argv[1], "encode") == 0) return encode(argv[2], argv[3], argv[4]);
     if (argc == 4 && std::strcmp(argv[1], "decode") == 0) return decode(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "check") == 0) return check(argv[2], argv[3]);
