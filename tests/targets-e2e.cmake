@@ -9,4 +9,5 @@ add_test(NAME e2e_session
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/session.sh
     $<TARGET_FILE:zendrill> $<TARGET_FILE:screenquery> $<TARGET_FILE:zendrill-nouns>
     ${CMAKE_BINARY_DIR}/failed-screens/e2e)
-set_tests_properties(e2e_session PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400)
+# xvfb-run -a picks a free display racily: one Xvfb test at a time.
+set_tests_properties(e2e_session PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 RESOURCE_LOCK xvfb)
