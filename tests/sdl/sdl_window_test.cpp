@@ -39,12 +39,13 @@ void poll()
 }
 
 // Polls until the window has presented a new frame; false when it never does.
-bool presented()
+// True once a frame has been presented since the count was `before` (polling up to 50 times).
+bool presentedsince(int before)
 {
-    const int before = sdlpresents();
     for (int i = 0; i < 50 && sdlpresents() == before; ++i) poll();
     return sdlpresents() > before;
 }
+bool presented() { return presentedsince(sdlpresents()); }
 
 // What the window shows as 0xRRGGBB at window pixel (wx, wy): the software renderer's
 // window surface holds exactly the picture last presented.
@@ -255,11 +256,13 @@ TEST_F(SdlWindow, ResizedWindowsAreLetterboxedWithNearestNeighbourScaling)
     SDL_Renderer *r = SDL_GetRenderer(sdlwindow());
     for (int16_t c = 0; c < 16; ++c) filledrect(int16_t(c * 40), 0, int16_t(c * 40 + 39), 479, c);
     putpixel(0, 0, 15);
+    ASSERT_TRUE(presented());  // so the only frame still to come is the one the resize asks for
 
     // Larger than the screen in one direction only: a whole factor, black bars around it.
+    int frames = sdlpresents();  // the frame after the resize may come while waiting for it
     SDL_SetWindowSize(sdlwindow(), 1000, 700);
     ASSERT_TRUE(waitforsize(1000, 700));
-    ASSERT_TRUE(presented());
+    ASSERT_TRUE(presentedsince(frames));
     EXPECT_TRUE(SDL_RenderGetIntegerScale(r));
     float sx = 0, sy = 0;
     SDL_RenderGetScale(r, &sx, &sy);
@@ -270,9 +273,10 @@ TEST_F(SdlWindow, ResizedWindowsAreLetterboxedWithNearestNeighbourScaling)
     EXPECT_EQ(surfacepixel(180 + 640, 110 + 479), 0x000000u) << "bar";
 
     // Smaller than the screen: scaled down to fit, still only palette colours (no blending).
+    frames = sdlpresents();
     SDL_SetWindowSize(sdlwindow(), 500, 400);
     ASSERT_TRUE(waitforsize(500, 400));
-    ASSERT_TRUE(presented());
+    ASSERT_TRUE(presentedsince(frames));
     EXPECT_FALSE(SDL_RenderGetIntegerScale(r));
     int offpalette = 0;
     for (int y = 0; y < 400; y += 3)
