@@ -25,4 +25,5 @@ install(FILES ${CMAKE_SOURCE_DIR}/share/zendrill.desktop DESTINATION share/appli
 
 add_test(NAME install.moved_tree
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR})
-set_tests_properties(install.moved_tree PROPERTIES TIMEOUT 120)
+# xvfb-run -a picks a free display racily: one Xvfb test at a time.
+set_tests_properties(install.moved_tree PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)
