@@ -89,7 +89,8 @@ keep() {
     cp "$shots/now.png" "$base-$((n + 1)).png"
 }
 
-shoot() { import -window "$win" "$shots/now.png" 2>/dev/null || true; }
+# import waits forever for a window that vanishes while it reads it.
+shoot() { timeout 5 import -window "$win" "$shots/now.png" 2>/dev/null || true; }
 # The answers of screenquery for the queries on the last screenshot, joined by '|'.
 query() { "$screenquery" "$shots/now.png" "$@" | paste -sd'|'; }
 
@@ -102,9 +103,20 @@ waitfor() {
         shoot
         got=$(query "$@" 2>/dev/null || true)
         [[ $got == "$want" ]] && { keep; return 0; }
+        alive
         ((SECONDS < deadline)) || fail "expected '$want' for '$*', the screen shows '$got'"
         sleep 0.1
     done
+}
+
+# A trainer that has gone away fails the step at once, with what it printed.
+alive() {
+    [[ -z $pid ]] || kill -0 "$pid" 2>/dev/null && return 0
+    local rc=0
+    wait "$pid" || rc=$?
+    pid=""
+    ((rc == 127)) && rc="unknown" # asked from a subshell, which cannot wait for it
+    fail "the trainer ended unexpectedly (status $rc); it printed: $(cat "$work/console.txt")"
 }
 
 # checknow EXPECTED QUERY...: the screen shows it right now.
@@ -126,6 +138,7 @@ waitchange() {
         shoot
         got=$(query "$@" 2>/dev/null || true)
         [[ $got != "$old" ]] && { keep; printf '%s\n' "$got"; return 0; }
+        alive
         ((SECONDS < deadline)) || fail "the screen still shows '$old' for '$*'"
         sleep 0.1
     done
@@ -166,6 +179,9 @@ startapp() {
     win=$(timeout 10 xdotool search --sync --onlyvisible --name '^Zendrill$' | head -n 1) ||
         fail "no window appeared"
     [[ -n $win ]] || fail "no window appeared"
+    local size
+    size=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ { print $2 }')
+    [[ $size == 640x480 ]] || fail "the window is $size, not 640x480"
     park
 }
 
@@ -202,7 +218,7 @@ done < <(tr '\t' '\037' <"$nouns")
 ((${#rows[@]} == 20)) || fail "lesson $lesson of the noun list does not have 20 words"
 
 # Results of the answers given, by English word: 1 right, 0 wrong (unasked words stay unset).
-declare -A artresult nounresult pluralresult
+declare -A artresult nounresult pluralresult dativeresult
 
 # ---- Drill helpers ---------------------------------------------------------------------------
 # After an answer: the verdict, then the next question (or the end of the drill).
@@ -226,6 +242,15 @@ checkmeter() { # right total todo
     pc=$(awk -v r="$right" -v t="$total" 'BEGIN { printf "%.4g", 100 * r / t }')
     pd=$(awk -v t="$total" -v n="$todo" 'BEGIN { printf "%.3g", 100 * t / n }')
     waitfor "$pc|$pd|$((todo - total))" text 558 450 9 15 text 231 400 8 15 text 231 444 8 15
+    # The pie grows counter-clockwise from the right: white inside its angle, green beyond.
+    local ix iy ox oy
+    read -r ix iy ox oy < <(awk -v t="$total" -v n="$todo" 'BEGIN {
+        a = int(360 * t / n); pi = atan2(0, -1)
+        m = a / 2 * pi / 180; o = (a + (360 - a) / 2) * pi / 180
+        printf "%d %d %d %d\n", 417 + 30 * cos(m), 418 - 30 * sin(m), 417 + 30 * cos(o), 418 - 30 * sin(o) }')
+    local beyond=2
+    ((total == todo)) && beyond=15 # a full circle
+    waitfor "15|$beyond" pixel "$ix" "$iy" pixel "$ox" "$oy"
     local h
     h=$(awk -v r="$right" -v t="$total" 'BEGIN { printf "%d", 2 * int(100 * r / t) }')
     if ((h > 1)); then waitfor 12 pixel 573 $((355 - h + 1)); fi
@@ -282,6 +307,26 @@ answermc() { # right(1/0) key|mouse
     expectverdict "$1" noun "${german[$eng]}"
     waitfor " = ${german[$eng]}" text $((264 + 8 * ${#eng})) 168 25 14
     nounresult[$eng]=$1
+}
+
+# Multiple choice dative article: "dem" for der and das nouns, "der" for die nouns, among
+# three articles in a shuffled order. Answered by key.
+answerdative() { # right(1/0)
+    local noun q opts right=0 i want=dem
+    noun=$(waitchange "" text 300 168 20 14)
+    [[ -n ${article[$noun]:-} ]] || fail "'$noun' is not a word of lesson $lesson"
+    [[ ${article[$noun]} == die ]] && want=der
+    q=$(query text 240 216 3 14 text 240 248 3 14 text 240 280 3 14)
+    IFS='|' read -r -a opts <<<"$q"
+    for i in 0 1 2; do [[ ${opts[i]} == "$want" ]] && right=$((i + 1)); done
+    ((right > 0)) || fail "'$want' is not among the options '$q' for '$noun'"
+    local pick=$right
+    [[ $1 == 1 ]] || pick=$((right % 3 + 1))
+    key "$(cut -c"$pick" <<<abc)"
+    expectverdict "$1" article "$want"
+    waitfor "$want $noun" text 268 168 20 14
+    local eng=${english[$noun]}
+    dativeresult[$eng]=$1
 }
 
 # The on-screen keyboard: where each key's hit area is.
@@ -633,10 +678,52 @@ for ((r = 0; r < 20; r++)); do
     done
 done
 
-# ==== Third run: delete the session ==========================================================
-step "delete the saved session"
+# ==== Third run: a whole drill, save, delete the session ======================================
+step "load for a whole drill"
 startapp
 waitfor "Tallowick" text 319 3 9 0
+icon $SYSTEM
+click 60 81
+waitfor "X|Jürgen" text 223 77 1 15 text 262 77 10 15
+key l
+waitfor "Enter the password" text 298 210 18 15
+typetext geheim1
+key Return
+timeout=10 waitfor "Activity|Jürgen" text 368 128 8 14 text 58 385 6 15
+
+step "dative articles, multiple choice, lesson 2"
+icon $LESSON
+click 160 $((11 * lesson + 101))
+click 230 $((11 * lesson + 141))
+icon $TOPIC
+click 150 195
+waitfor "Singular dative article practice|From LESSON 2 to LESSON 2|Multiple choice" \
+    text 280 160 32 14 text 300 200 25 14 text 340 260 15 14
+icon $START
+waitfor "What is the definite dative" text 200 90 27 14
+step "all twenty words, every fourth wrong"
+for ((k = 1; k <= 20; k++)); do
+    answerdative $((k % 4 != 0))
+    ((k == 20)) || nextquestion
+done
+step "the drill ends by itself"
+checkmeter 15 20 20
+# The question area is cleared for the end pause, then the start screen comes back.
+waitfor "|0" text 200 90 27 14 count 161 68 499 357 14
+timeout=8 waitfor "Activity|Singular dative article practice" text 368 128 8 14 text 280 160 32 14
+step "save after the whole drill"
+icon $SYSTEM
+click 60 100
+timeout=10 waitfor "|" text 368 128 8 14 text 58 385 6 15
+# The article byte holds the dative answers now, the earlier article answers one bit down.
+for ((r = 0; r < 20; r++)); do
+    eng=${rows[r]}
+    v=$((${dativeresult[$eng]} * 128 + ${artresult[$eng]:-0} * 64))
+    [[ $(historybyte $((first + r)) 0) == "$v" ]] ||
+        fail "article byte of '$eng' is $(historybyte $((first + r)) 0), not $v"
+done
+
+step "delete the saved session"
 icon $SYSTEM
 click 60 138
 waitfor "X|Jürgen" text 223 77 1 15 text 262 77 10 15
