@@ -9,6 +9,7 @@ here, the time taken just before the key goes out, so no helper process start is
   probe.py report BUILD OUTPUT.md   every figure, side by side, written to OUTPUT.md
   probe.py idle BUILD               the trainer's idle CPU share and resident memory
 """
+import atexit
 import ctypes
 import glob
 import math
@@ -26,6 +27,18 @@ STARTS = 5           # start-ups of each program for the start-up figures
 IDLE_SECONDS = 10    # each idle CPU sample
 KEYS = 20            # injected keys of each program
 KEY_TIMEOUT = 2.0    # a key whose frame has not come by then is a failure
+
+
+# Every program started, so that none outlives a measurement that gave up half-way.
+started = []
+
+
+@atexit.register
+def kill_started():
+    for prog in started:
+        if prog.proc.poll() is None:
+            prog.proc.kill()
+            prog.proc.wait()
 
 
 def now():
@@ -85,6 +98,7 @@ class Program:
         self.log = tempfile.TemporaryFile()
         self.t0 = now()
         self.proc = subprocess.Popen(argv, cwd=cwd, env=env, stdout=self.log, stderr=self.log)
+        started.append(self)
         self.win = None
 
     def frames(self):
