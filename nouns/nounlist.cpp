@@ -326,8 +326,13 @@ std::string listtext(const std::vector<nounentry> &entries)
     std::string text;
     for (const auto &e : entries) {
         text += (e.art >= 1 && e.art <= 3) ? articles[e.art - 1] : "?";
-        text += "\t" + toutf8(e.noun) + "\t" + toutf8(e.english) + "\t" + toutf8(e.ending) + "\t" +
-                toutf8(e.plural) + "\t" + std::to_string(e.lesson) + "\n";
+        for (const std::string *field : {&e.noun, &e.english, &e.ending, &e.plural}) {
+            text += '\t';
+            text += toutf8(*field);
+        }
+        text += '\t';
+        text += std::to_string(e.lesson);
+        text += '\n';
     }
     return text;
 }
