@@ -1,5 +1,5 @@
 # End-to-end test: a whole student session played in a real window under Xvfb with xdotool,
-# checked on screenshots by screenquery. Needs xvfb-run, xdotool and ImageMagick's import;
+# checked on screenshots by screenquery. Needs xvfb-run, xauth, xdotool and ImageMagick's import;
 # without them the test reports itself skipped.
 add_executable(screenquery ${CMAKE_SOURCE_DIR}/tests/e2e/screenquery.cpp)
 target_link_libraries(screenquery PRIVATE zendrill_core PkgConfig::PNG)

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # End-to-end test: one student's whole session in a real window. Starts the trainer under Xvfb
-# in a fresh working directory and plays it with real X input (xdotool): a new session with
+# in an empty working directory and plays it with real X input (xdotool): a new session with
 # umlauts in the names, the three question formats answered right and wrong by keyboard, by the
 # answer buttons and by the on-screen keyboard, help in the middle of a drill, STOP, the graphs,
 # save, quit, a restart with a wrong and then the right password, closing the window during a
-# drill, and deleting the session. Every step waits for the screen to show what it must (a
-# screenshot read back by screenquery) and fails after a few seconds if it does not.
+# drill, a whole drill to its end, and deleting the session. Every step waits for the screen to
+# show what it must (a screenshot read back by screenquery) and fails after a few seconds if it
+# does not.
 #
 #   session.sh ZENDRILL SCREENQUERY ZENDRILL-NOUNS FAILDIR
 #
@@ -13,7 +14,7 @@
 # decoded with zendrill-nouns.
 # On failure the screenshots of the run are left in FAILDIR; with ZENDRILL_E2E_SHOTS set to a
 # folder, those of a passing run are copied there. Exit status 77 (skipped) when
-# xvfb-run, xdotool or ImageMagick's import is missing.
+# xvfb-run, xauth, xdotool or ImageMagick's import is missing.
 set -euo pipefail
 export LC_ALL=C.UTF-8
 
@@ -25,9 +26,9 @@ lsansupp=$(realpath "$(dirname "$0")/lsan.supp")
 zendrill=$(realpath "$1") screenquery=$(realpath "$2") nounstool=$(realpath "$3")
 faildir=$(realpath -m "$4")
 
-for tool in xvfb-run xdotool import; do
+for tool in xvfb-run xauth xdotool import; do
     if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is not installed (packages xvfb, xdotool, imagemagick)"
+        echo "skipped: $tool is not installed (packages xvfb, xauth, xdotool, imagemagick)"
         exit 77
     fi
 done
