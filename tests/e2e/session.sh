@@ -29,6 +29,8 @@ faildir=$(realpath -m "$4")
 for tool in xvfb-run xauth xdotool import; do
     if ! command -v "$tool" >/dev/null; then
         echo "skipped: $tool is not installed (packages xvfb, xauth, xdotool, imagemagick)"
+        # CI installs them: there a missing tool is a fault of the set-up, not a reason to skip.
+        [ "${CI:-}" = true ] && exit 1
         exit 77
     fi
 done
