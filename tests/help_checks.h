@@ -111,16 +111,8 @@ protected:
 
     void TearDown() override
     {
+        // The shared listener saves a failing test's screen once we are back home.
         std::filesystem::current_path(home);
-        if (HasFailure()) {
-            const char *faildir = std::getenv("ZENDRILL_FAIL_DIR");
-            std::filesystem::path dir = faildir ? faildir : home / "failed-screens";
-            std::filesystem::create_directories(dir);
-            const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-            headless::savepng(
-                (dir / (std::string(info->test_suite_name()) + "." + info->name() + ".png"))
-                    .string());
-        }
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }

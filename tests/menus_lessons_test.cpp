@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "menus/menus.h"
+#include "menus_checks.h"
 #include "platform/headless/headless.h"
 #include "shell/panel.h"
 #include "shell/platform.h"
@@ -17,32 +18,6 @@
 #include "support/screentext.h"
 
 namespace {
-
-using script = std::function<void()>;
-
-// Runs `menu` as the main loop does (ifctrl set around it). Each step runs at a poll that
-// finds no input left and may look at the screen and queue more; a menu that polls for input
-// after the last step has not ended, which fails the test.
-void runmenu(const std::function<void()> &menu, std::vector<script> steps = {})
-{
-    size_t next = 0;
-    bool open = false;
-    headless::onidle([&] {
-        if (next == steps.size()) throw std::runtime_error("the menu is still open");
-        steps[next++]();
-    });
-    ifctrl = 1;
-    try {
-        menu();
-    } catch (const std::runtime_error &) {
-        open = true;
-    }
-    ifctrl = 0;
-    headless::onidle(nullptr);
-    EXPECT_FALSE(open) << "the menu did not end with its input";
-    EXPECT_EQ(next, steps.size()) << "the menu ended before its script did";
-    EXPECT_EQ(headless::pointercounter(), 0) << "the pointer is shown again";
-}
 
 // The middle of lesson i's band in the starting and in the ending list.
 constexpr int starty(int i)

@@ -57,15 +57,7 @@ protected:
 
     void TearDown() override
     {
-        if (HasFailure()) {
-            const char *faildir = std::getenv("ZENDRILL_FAIL_DIR");
-            std::filesystem::path dir = faildir ? faildir : home / "failed-screens";
-            std::filesystem::create_directories(dir);
-            const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-            headless::savepng(
-                (dir / (std::string(info->test_suite_name()) + "." + info->name() + ".png"))
-                    .string());
-        }
+        // The shared listener saves a failing test's screen once we are back home.
         std::filesystem::current_path(home);
         std::error_code ec;
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);

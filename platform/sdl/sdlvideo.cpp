@@ -253,11 +253,9 @@ bool invisibledriver()
     return invisible && (asked == nullptr || SDL_strcmp(asked, drv) != 0);
 }
 
-void fail(const char *what)
+// Lets go of the window and what draws into it, and of the video subsystem.
+void destroywindow()
 {
-    std::snprintf(message, sizeof message, "Graphics hardware not detected (%s: %s)", what,
-                  SDL_GetError());
-    result = grNotDetected;
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -265,6 +263,14 @@ void fail(const char *what)
     renderer = nullptr;
     window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void fail(const char *what)
+{
+    std::snprintf(message, sizeof message, "Graphics hardware not detected (%s: %s)", what,
+                  SDL_GetError());
+    result = grNotDetected;
+    destroywindow();
 }
 }  // namespace
 
@@ -330,13 +336,7 @@ const char *grapherrormsg(int16_t code)
 void closegraph()
 {
     defaulthooks();
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    texture = nullptr;
-    renderer = nullptr;
-    window = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    destroywindow();
     SDL_Quit();
     result = -1;
 }
