@@ -49,6 +49,9 @@ int64_t refreshms = 16;
 int64_t lastpresent = -1000000;
 // The window needs a present whatever changed (exposed, resized, full screen toggled).
 bool mustpresent = true;
+// The desktop's pointer is over the window; outside it the desktop shows its own pointer, so
+// ours is left out of the picture rather than standing at the edge where it left.
+bool pointerinside = true;
 // Polls in a row that found nothing new.
 int quiet = 0;
 // Frames presented since initgraph.
@@ -98,7 +101,7 @@ void present()
     void *pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        framergba(static_cast<uint32_t *>(pixels), pitch / 4, true);
+        framergba(static_cast<uint32_t *>(pixels), pitch / 4, pointerinside);
         SDL_UnlockTexture(texture);
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -123,6 +126,11 @@ bool handle(const SDL_Event &e)
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN: mustpresent = true; break;
+                case SDL_WINDOWEVENT_ENTER:
+                case SDL_WINDOWEVENT_LEAVE:
+                    pointerinside = e.window.event == SDL_WINDOWEVENT_ENTER;
+                    mustpresent = true;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     // A release outside the window would never arrive: let go of the buttons.
                     if (sdlbuttons != 0) {
@@ -315,6 +323,7 @@ void initgraph(int16_t *, int16_t *, const char *)
     quiet = 0;
     presents = 0;
     mustpresent = true;
+    pointerinside = true;
     present();
     result = 0;
     std::snprintf(message, sizeof message, "No error");

@@ -242,6 +242,18 @@ TEST_F(SdlWindow, OpensScaledShowsTheFramebufferAndCloses)
     EXPECT_EQ(shown(301, 301), 0xFFFFFFu) << "the arrow's white edge";
     EXPECT_EQ(shown(300, 300), 0x000000u) << "the arrow's black tip";
     EXPECT_EQ(getpixel(301, 301), 1);
+    // While the desktop's pointer is outside the window ours is left out of the picture.
+    SDL_Event crossing{};
+    crossing.type = SDL_WINDOWEVENT;
+    crossing.window.windowID = SDL_GetWindowID(w);
+    crossing.window.event = SDL_WINDOWEVENT_LEAVE;
+    push(crossing);
+    ASSERT_TRUE(presented());
+    EXPECT_EQ(shown(301, 301), 0x0000AAu) << "no pointer left at the edge";
+    crossing.window.event = SDL_WINDOWEVENT_ENTER;
+    push(crossing);
+    ASSERT_TRUE(presented());
+    EXPECT_EQ(shown(301, 301), 0xFFFFFFu) << "back with the desktop's pointer";
     mousehide();
     ASSERT_TRUE(presented());
     EXPECT_EQ(shown(301, 301), 0x0000AAu);
