@@ -47,18 +47,6 @@ static void choicepos(int16_t code, int16_t *x, int16_t *y)
     *y = pos[code - 731][1];
 }
 
-// The row box of a lesson code, raised (sunken false) or sunken.
-static void lessonbox(int16_t code, bool sunken)
-{
-    const int16_t t = int16_t(85 + 9 * (code - 701));
-    setcolor(sunken ? 0 : 15);
-    line(7, t, 65, t);
-    line(7, t, 7, int16_t(t + 8));
-    setcolor(sunken ? 15 : 0);
-    line(7, int16_t(t + 8), 65, int16_t(t + 8));
-    line(65, t, 65, int16_t(t + 8));
-}
-
 static void choicemark(int16_t code, bool chosen)
 {
     int16_t x, y;
@@ -70,8 +58,8 @@ void kbfixgrph(int16_t buttonstat, int16_t old)
 {
     mousehide();
     if (islesson(buttonstat)) {
-        if (islesson(old)) lessonbox(old, false);
-        lessonbox(buttonstat, true);
+        if (islesson(old)) lessonrow(old, false);
+        lessonrow(buttonstat, true);
     } else if (buttonstat >= 731 && buttonstat <= 739) {
         if (old >= 731 && old <= 739) choicemark(old, false);
         choicemark(buttonstat, true);

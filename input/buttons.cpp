@@ -78,18 +78,6 @@ int16_t *groupfield(int16_t code)
     return &maindata.graphlan;
 }
 
-// A lesson row of the graph browser, raised (white top and left) or sunken (black).
-void lessonrow(int16_t code, bool sunken)
-{
-    const int16_t t = getboxy(code);
-    setcolor(sunken ? 0 : 15);
-    line(7, t, 65, t);
-    line(7, t, 7, int16_t(t + 8));
-    setcolor(sunken ? 15 : 0);
-    line(7, int16_t(t + 8), 65, int16_t(t + 8));
-    line(65, t, 65, int16_t(t + 8));
-}
-
 // Moves the mark of a graph selector's group to `code`: the old mark is put out first.
 void movemark(int16_t code)
 {
@@ -228,6 +216,18 @@ void panelrelease(int16_t x, int16_t y, int16_t button, int16_t *buttonpos, int1
 }
 
 }  // namespace
+
+// A lesson row of the graph browser, raised (white top and left) or sunken (black).
+void lessonrow(int16_t code, bool sunken)
+{
+    const int16_t t = getboxy(code);
+    setcolor(sunken ? 0 : 15);
+    line(7, t, 65, t);
+    line(7, t, 7, int16_t(t + 8));
+    setcolor(sunken ? 15 : 0);
+    line(7, int16_t(t + 8), 65, int16_t(t + 8));
+    line(65, t, 65, int16_t(t + 8));
+}
 
 int16_t getbutton(int16_t x, int16_t y, int16_t mode)
 {
