@@ -7,7 +7,7 @@
 
 #include "drill/drills.h"
 #include "platform/headless/headless.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "nouns/nounfile.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace {
 

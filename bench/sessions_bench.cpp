@@ -14,7 +14,7 @@
 #include "sessions/sessionfile.h"
 #include "sessions/sessions.h"
 #include "sessions/verifier.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace {
 

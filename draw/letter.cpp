@@ -2,7 +2,7 @@
 // the 5x5 digits and capitals of the lesson labels. Both set only letter pixels (transparent).
 #include "draw/letter.h"
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 // ---- Glyphs of the 8x16 lettering -------------------------------------------------------
 // One word per pixel row, top row first; bit 7 of the low byte is the leftmost column.

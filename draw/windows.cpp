@@ -4,8 +4,8 @@
 
 #include "draw/icons.h"
 #include "draw/letter.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 // Region rectangles, corners clockwise from the top left. The slate reaches row 480, one row
 // below the screen; the display clips it.

@@ -14,9 +14,9 @@
 #include "drill/rules.h"
 #include "input/buttons.h"
 #include "input/lineedit.h"
-#include "shell/panel.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "panel/panel.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 namespace {
 

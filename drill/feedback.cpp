@@ -8,8 +8,8 @@
 #include "draw/windows.h"
 #include "drill/rules.h"
 #include "drill/verdict.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "draw/letter.h"
 #include "draw/windows.h"
 #include "input/buttons.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 namespace {
 

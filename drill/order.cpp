@@ -3,8 +3,8 @@
 #include "drill/order.h"
 
 #include "drill/rules.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 bool isstride(int16_t s, int16_t todo)
 {

@@ -7,8 +7,8 @@
 
 #include "draw/letter.h"
 #include "drill/rules.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "nouns/nounfile.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "help/help.h"
 #include "input/buttons.h"
 #include "input/lineedit.h"
-#include "shell/panel.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "panel/panel.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 #include <cstdio>
 #include <initializer_list>

@@ -2,7 +2,7 @@
 // measures, and drawn as one bar (or three thin bars) of the graph browser.
 #include "graphs/graphs.h"
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 // Measure codes of the browser's length choice.
 constexpr int16_t latest = 735;

@@ -6,8 +6,8 @@
 #include "help/pages.h"
 #include "input/lineedit.h"
 #include "sessions/sessions.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 // Columns of the two boxes that close a page, and of the save prompt's boxes.
 constexpr int16_t leftbox = 250;

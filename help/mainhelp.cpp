@@ -4,8 +4,8 @@
 #include "help/help.h"
 #include "help/pages.h"
 #include "input/lineedit.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 // The menu: topic k's box is 30 units wide at (220, 60 + 20k); "Exit Help" below them.
 constexpr int16_t menuleft = 220;

@@ -5,7 +5,7 @@
 #include "draw/letter.h"
 #include "draw/windows.h"
 #include "help/help.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 const char *const mainhelplabel = "Main Help";
 const char *const exithelplabel = "Exit Help";

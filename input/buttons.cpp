@@ -9,9 +9,9 @@
 #include "draw/letter.h"
 #include "draw/windows.h"
 #include "help/help.h"
-#include "shell/panel.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "panel/panel.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 namespace {
 

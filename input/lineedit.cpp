@@ -6,8 +6,8 @@
 
 #include "draw/letter.h"
 #include "draw/windows.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 // Hand with the forefinger pointing up: 16 screen-mask rows, then 16 pointer-mask rows.
 const uint16_t mousem1[32] = {

@@ -6,9 +6,9 @@
 #include "draw/windows.h"
 #include "menus/menurows.h"
 #include "menus/menus.h"
-#include "shell/panel.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "panel/panel.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 namespace {
 

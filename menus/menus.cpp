@@ -4,7 +4,7 @@
 #include "draw/letter.h"
 #include "draw/windows.h"
 #include "input/lineedit.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 void openrows(const rowmenu &m)
 {

@@ -3,8 +3,8 @@
 #include "menus/menus.h"
 
 #include "menus/menurows.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 int8_t codeing[40];
 int16_t fixcharpos;

@@ -10,7 +10,7 @@
 #include <set>
 
 #include "nouns/nounfile.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 // ---- Hooks a backend installs in its initgraph (or headless::reset) ----------------------
 // Until then the built-in defaults apply: no input, the real clock, and a keyboard that answers

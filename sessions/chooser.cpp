@@ -12,8 +12,8 @@
 #include "sessions/sessionfile.h"
 #include "sessions/sessions.h"
 #include "sessions/verifier.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 // Button codes of the chooser's panel.
 constexpr int16_t bup = 500, bdown = 501, bpgup = 502, bpgdn = 503, bload = 504, bexit = 505;

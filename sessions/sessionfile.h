@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/state.h"
+#include "state/state.h"
 
 // Session numbers run from 1 to this; no other file numbers are created, listed or opened.
 constexpr int16_t maxsessions = 22;

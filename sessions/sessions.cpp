@@ -12,8 +12,8 @@
 #include "input/lineedit.h"
 #include "sessions/sessionfile.h"
 #include "sessions/verifier.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 // The dialog's line: the longest entry (16 characters), its terminator and one spare.
 constexpr size_t linebytes = 18;

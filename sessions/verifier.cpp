@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "shell/state.h"
+#include "state/state.h"
 
 static_assert(passwbytes == crypto_pwhash_STRBYTES,
               "the verifier fields must hold libsodium's password hash text");

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "assets/picturelist.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "menus/menus.h"
 #include "nouns/nounfile.h"
 #include "sessions/sessions.h"
-#include "shell/panel.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "panel/panel.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 // Control codes of the panel icons (1000 + position).
 constexpr int16_t ctrlsystem = 1001;

@@ -9,7 +9,7 @@
 #include "drill/meter.h"
 #include "drill/questions.h"
 #include "platform/headless/headless.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
 

@@ -7,8 +7,8 @@
 
 #include "drill/order.h"
 #include "drill/rules.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 #include "support/fixtures.h"
 
 namespace {

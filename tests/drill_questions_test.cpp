@@ -9,8 +9,8 @@
 
 #include "drill/questions.h"
 #include "drill/rules.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 #include "support/fixtures.h"
 
 TEST(DrillQuestions, pluralDativeTakesNUnlessItEndsInSmallNOrS)

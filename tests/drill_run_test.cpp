@@ -10,7 +10,7 @@
 #include "drill/drills.h"
 #include "draw/windows.h"
 #include "platform/headless/headless.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
 

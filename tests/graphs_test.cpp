@@ -10,8 +10,8 @@
 #include "draw/icons.h"
 #include "graphs/graphs.h"
 #include "help_checks.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 using GraphBars = ScreenTest;
 using GraphBrowser = ScreenTest;

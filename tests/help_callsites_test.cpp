@@ -12,8 +12,8 @@
 
 #include "help_checks.h"
 #include "shell/mainloop.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 using HelpCallSites = ScreenTest;
 

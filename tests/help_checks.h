@@ -16,7 +16,7 @@
 #include "draw/icons.h"
 #include "help/pages.h"
 #include "platform/headless/headless.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
 

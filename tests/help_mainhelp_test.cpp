@@ -7,8 +7,8 @@
 
 #include "help/help.h"
 #include "help_checks.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 using MainHelp = ScreenTest;
 

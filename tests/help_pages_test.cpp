@@ -10,8 +10,8 @@
 
 #include "help/help.h"
 #include "help_checks.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 using HelpPages = ScreenTest;
 using HelpWait = ScreenTest;

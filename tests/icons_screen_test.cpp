@@ -6,8 +6,8 @@
 #include "draw/icons.h"
 #include "draw/windows.h"
 #include "platform/headless/headless.h"
-#include "shell/panel.h"
-#include "shell/state.h"
+#include "panel/panel.h"
+#include "state/state.h"
 #include "support/fixtures.h"
 
 namespace {

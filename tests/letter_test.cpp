@@ -7,7 +7,7 @@
 
 #include "draw/letter.h"
 #include "platform/headless/headless.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
 

@@ -15,8 +15,8 @@
 #include "nouns/nounfile.h"
 #include "platform/headless/headless.h"
 #include "shell/mainloop.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
 

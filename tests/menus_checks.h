@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 using script = std::function<void()>;
 

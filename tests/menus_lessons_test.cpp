@@ -11,9 +11,9 @@
 #include "menus/menus.h"
 #include "menus_checks.h"
 #include "platform/headless/headless.h"
-#include "shell/panel.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "panel/panel.h"
+#include "platform/platform.h"
+#include "state/state.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
 

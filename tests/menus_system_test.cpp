@@ -13,9 +13,9 @@
 #include "menus_checks.h"
 #include "platform/headless/headless.h"
 #include "shell/mainloop.h"
-#include "shell/panel.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "panel/panel.h"
+#include "platform/platform.h"
+#include "state/state.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
 

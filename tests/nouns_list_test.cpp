@@ -14,7 +14,7 @@
 
 #include "nouns/nounfile.h"
 #include "nouns/nounlist.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "support/fixtures.h"
 
 namespace fs = std::filesystem;

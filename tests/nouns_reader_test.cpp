@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "nouns/nounfile.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "support/fixtures.h"
 
 namespace fs = std::filesystem;

@@ -6,9 +6,9 @@
 
 #include "draw/windows.h"
 #include "platform/headless/headless.h"
-#include "shell/panel.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "panel/panel.h"
+#include "platform/platform.h"
+#include "state/state.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "support/shot.h"
 
 namespace {

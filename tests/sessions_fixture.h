@@ -22,7 +22,7 @@
 #include "platform/headless/headless.h"
 #include "sessions/sessionfile.h"
 #include "sessions/verifier.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "support/fixtures.h"
 
 // The working folder refuses new files for as long as this lives, for root as well: root

@@ -7,8 +7,8 @@
 #include "draw/icons.h"
 #include "draw/windows.h"
 #include "platform/headless/headless.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
 

@@ -10,7 +10,7 @@
 
 #include "nouns/nounfile.h"
 #include "nouns/nounlist.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "assets/picturelist.h"
 #include "draw/letter.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "draw/letter.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 // Width and height of the loaded screenshot.

@@ -15,7 +15,7 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/sdlvideo.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 void opendisplay()

@@ -6,7 +6,7 @@
 
 #include "nouns/nounfile.h"
 #include "platform/headless/headless.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace {
 // Word count of the table built by addnoun.

@@ -1,5 +1,5 @@
 // Program state: definitions of the global records and their start-up values.
-#include "shell/state.h"
+#include "state/state.h"
 
 systemdata maindata;
 personaldata persondata;

@@ -1,14 +1,14 @@
 // The control panel across the top of the screen (ten 64-column positions, the banner in
 // positions 5 to 7) and the status display of the open session's settings.
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "draw/letter.h"
 #include "draw/windows.h"
-#include "shell/platform.h"
-#include "shell/state.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 // Status display texts of the activities 1..8 and the column each starts at.
 static const char *const activityname[9] = {
