@@ -13,6 +13,7 @@
 #include "menus/menus.h"
 #include "nouns/nounfile.h"
 #include "sessions/sessions.h"
+#include "settings/settings.h"
 #include "panel/panel.h"
 #include "platform/platform.h"
 #include "state/state.h"
@@ -269,6 +270,7 @@ int zendrill()
     persondata.passw[0] = 0;
     persondata.loaded = 0;
     maindata.area = 1;
+    loadprefs();
 
     const int status = mainloop();
     closegraph();

@@ -6,6 +6,7 @@
 
 #include "nouns/nounfile.h"
 #include "platform/headless/headless.h"
+#include "settings/settings.h"
 #include "state/state.h"
 
 namespace {
@@ -27,6 +28,7 @@ void freshprogram(int32_t startsecs)
     // The previous test's noun table (from addnoun or the reader) is freed, not just forgotten.
     releasenouns();
     resetstate();
+    prefs = preferences{};
     static char scratch[81];
     cheesewhiz = scratch;
     headless::reset(startsecs);

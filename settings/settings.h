@@ -1,0 +1,19 @@
+// Preferences kept between runs: a small text file beside the session files, never inside
+// them. Missing or damaged means the defaults; saving replaces it atomically.
+#pragma once
+
+struct preferences {
+    int review = 0;   // 0 "All words", 1 "Words to review"
+    int speech = -1;  // -1 not chosen yet (on when an audio device opens), 0 off, 1 on
+};
+
+extern preferences prefs;
+
+// Name of the file in the working directory.
+constexpr const char *prefsfile = "zendrill.cfg";
+
+// Reads the file into `prefs`; a missing, unreadable or damaged file leaves the defaults.
+void loadprefs();
+// Writes `prefs` through a temporary file renamed over the old one; false when that failed
+// (the old file is then untouched).
+bool saveprefs();
