@@ -1,5 +1,6 @@
 # The two commands: `make run` builds and starts the trainer, `make test` builds and passes
-# every test (then again under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzers).
+# every test (then the whole test binary once more as one process in random order, then again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzers).
 # Both install the missing Debian packages first when run as root.
 
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libsodium-dev libpng-dev libgtest-dev \
@@ -16,6 +17,8 @@ run: build
 
 test: build build-asan
 	cd build && ctest --output-on-failure -j $(JOBS)
+	# Once more as one process in random order: state one test leaves behind fails here.
+	cd build && ZENDRILL_FAIL_DIR=$(CURDIR)/build/failed-screens ./zendrill_tests --gtest_shuffle --gtest_brief=1
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 	$(MAKE) fuzz

@@ -27,6 +27,8 @@ void freshprogram(int32_t startsecs)
 {
     // The previous test's noun table (from addnoun or the reader) is freed, not just forgotten.
     releasenouns();
+    nwords = 0;
+    lastlesson = 0;
     resetstate();
     prefs = preferences{};
     static char scratch[81];
@@ -56,13 +58,16 @@ int16_t addnoun(bool first, int16_t lesson, uint8_t art, const std::string &noun
 
 int16_t loadtestnouns(int16_t lessons, int16_t perlesson)
 {
-    bool first = true;
+    // The table starts empty here, so the first word is number 1 whatever a test before
+    // this one left in the table.
+    releasenouns();
+    nwords = 0;
+    lastlesson = 0;
     for (int16_t l = 1; l <= lessons; ++l) {
         for (int16_t k = 0; k < perlesson; ++k) {
             int n = nwords + 1;
-            addnoun(first, l, static_cast<uint8_t>(1 + (n - 1) % 3), "Wort" + std::to_string(n),
+            addnoun(false, l, static_cast<uint8_t>(1 + (n - 1) % 3), "Wort" + std::to_string(n),
                     "word" + std::to_string(n), "Worte" + std::to_string(n));
-            first = false;
         }
     }
     return nwords;
