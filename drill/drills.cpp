@@ -244,10 +244,14 @@ int16_t rundrill(drillkind kind, int16_t whichtype)
     if (kind == drillkind::noun && d.fullloop == 1) endpause();
 
     if (d.exitprog > 900) {
+        // The icon of a function key is drawn pressed for the main loop, which carries it
+        // out; F10 only stops, so START stays drawn released.
         d.buttonstat = d.exitprog;
-        mousehide();
-        clicko(static_cast<int16_t>(d.exitprog - 1000), 1, 1);
-        mouseshow();
+        if (d.exitprog != 1010) {
+            mousehide();
+            clicko(static_cast<int16_t>(d.exitprog - 1000), 1, 1);
+            mouseshow();
+        }
     }
     // Only a control-panel code goes back to the main loop; an answer button still held
     // when Esc ended the drill would otherwise block the panel there.

@@ -137,8 +137,14 @@ int16_t offersave()
             choice = 1;
             break;
         }
-        // One byte at a time: an extended key is two bytes, each judged alone.
-        const int16_t chosen = savekey(getch());
+        // A key without a character code (F10, Del, ...) comes as 0 and its scan code: it is
+        // one key and chooses nothing, though the scan code may be the code of Y, S, N or D.
+        const int c = getch();
+        if (c == 0) {
+            if (kbhit()) getch();
+            continue;
+        }
+        const int16_t chosen = savekey(c);
         if (chosen != 0) {
             choice = chosen;
             done = true;

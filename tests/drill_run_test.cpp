@@ -6,8 +6,10 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "drill/drills.h"
+#include "panel/panel.h"
 #include "draw/windows.h"
 #include "platform/headless/headless.h"
 #include "state/state.h"
@@ -319,6 +321,16 @@ TEST(DrillRun, stoppingEndsTheDrillAndRecordsNothingForTheQuestion)
         EXPECT_EQ(drive(1, c.what), c.code) << c.what;
         for (int i = 0; i <= 1800; ++i) ASSERT_EQ(persondata.data[i], 0) << c.what;
         EXPECT_EQ(headless::pointercounter(), pointer) << c.what << ": pointer shown again";
+        if (c.code == 1010 || c.code == 0) {
+            // Stopped: START is drawn released, exactly as a fresh released icon.
+            std::vector<uint8_t> icon;
+            for (int y = 0; y < 64; ++y)
+                for (int x = 576; x < 640; ++x) icon.push_back(headless::pixel(x, y));
+            clicko(10, 0, 1);
+            size_t k = 0;
+            for (int y = 0; y < 64; ++y)
+                for (int x = 576; x < 640; ++x) ASSERT_EQ(icon[k++], headless::pixel(x, y)) << c.what;
+        }
         shotonfailure(std::string("DrillRun_stop_") + c.what);
     }
 }

@@ -269,10 +269,10 @@ TEST_F(SavePrompt, EachByteIsJudgedAlone)
         {"D", [] { headless::key('D'); }, false},
         {"other bytes and Esc are ignored", [] { headless::type("xq\r\x1b"); headless::key('d'); },
          false},
-        // An extended key is two bytes: F10 is 0 and 68, which reads as "D"; Del is 0 and 83,
-        // which reads as "S"; F1 is 0 and 59 (";"), which means nothing.
-        {"F10", [] { headless::ext(68); }, false},
-        {"Del", [] { headless::ext(83); }, true},
+        // An extended key is one key that chooses nothing, though its scan code is the
+        // code of a letter: F10 is 0 and 68 ("D"), Del 0 and 83 ("S").
+        {"F10 chooses nothing, then y", [] { headless::ext(68); headless::key('y'); }, true},
+        {"Del chooses nothing, then n", [] { headless::ext(83); headless::key('n'); }, false},
         {"F1, then y", [] { headless::ext(59); headless::key('y'); }, true},
         {"click Save Work", [] { headless::click(300, 175); }, true},
         {"click Dont Save", [] { headless::click(490, 175); }, false},
