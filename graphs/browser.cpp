@@ -216,6 +216,10 @@ int16_t dographing()
             mousestate(&button, &x, &y);
             mouset = domouse(mouset, x, y);
             clickbutton(x, y, button, &buttonpos, &buttonstat, &exitprog);
+            // A selector keeps its mark after the release, so the release counts wherever the
+            // button comes up; off the panel it would otherwise leave the choice pending and
+            // the control panel unanswered.
+            if (buttonpos != 0 && button == 0 && ischoice(buttonstat)) buttonpos = 0;
             if (buttonpos == 0 && ischoice(buttonstat)) {
                 int16_t *copy = groupcopy(buttonstat, copies);
                 if (*copy != buttonstat) {

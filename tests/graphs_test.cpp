@@ -430,3 +430,21 @@ TEST_F(GraphBrowser, PanelShowsNothingChosen)
     EXPECT_EQ(headless::pixel(68, 342), 11);
     EXPECT_EQ(headless::pixel(152, 361), 11);
 }
+
+TEST_F(GraphBrowser, ReleaseOffThePanelStillChoosesAndStopAnswers)
+{
+    // The lesson row is pressed and the button comes up over the work area: the choice is
+    // made all the same, the graph is drawn at once, and a click on STOP ends the browser.
+    session();
+    bool drawn = false;
+    const int16_t result = browse({
+        [] { headless::type("aoe"); },
+        [] { headless::press(30, lessony(1)); headless::release(400, 300); },
+        [&drawn] {
+            drawn = showsrow(0, datatree[1].english);
+            headless::click(600, 30);
+        },
+    });
+    EXPECT_TRUE(drawn) << "the graph is drawn once all four are chosen";
+    EXPECT_EQ(result, 1010);
+}
