@@ -68,6 +68,8 @@ TEST(IconsArtwork, thermometer_tube_is_black_exactly_at_the_column)
             EXPECT_EQ(at(right2, x, y) == 0, interior) << "column " << x << " row " << y;
         }
     for (int x = 33; x <= 36; x++) EXPECT_EQ(at(right2, x, 266), 12) << "bulb under column " << x;
+    // The glass runs on into the bulb: no blue between the tube's walls and the bulb's.
+    for (int x : {30, 31, 32, 37, 38, 39}) EXPECT_EQ(at(right2, x, 266), 14) << "glass at column " << x;
     EXPECT_EQ(colourcount(right2, 12, 0, 0, 63, 265), 0) << "light red above the bulb";
     EXPECT_GT(colourcount(right2, 12, 0, 266, 63, 304), 150) << "a bulb, not a line";
     EXPECT_GT(colourcount(right2, 14), 800) << "yellow glass";
