@@ -1,7 +1,9 @@
 // The drill loops run by START: every word of the lesson range asked once in a scrambled
-// order, each answer judged, shown for two seconds, counted on the progress meter and
-// written into the learning history. One loop serves the four drills; they differ in how a
-// question is built, judged and answered, and in the order of their two end steps.
+// order (or the words to review), each answer judged, shown for two seconds, counted on the
+// progress meter and written into the learning history; a drill that ends with words missed
+// offers to ask exactly those again, round after round. One loop serves the four drills;
+// they differ in how a question is built, judged and answered, and in the order of their two
+// end steps.
 #include "drill/drills.h"
 
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "input/lineedit.h"
 #include "panel/panel.h"
 #include "platform/platform.h"
+#include "review/review.h"
 #include "state/state.h"
 
 namespace {
@@ -42,6 +45,11 @@ struct drillstate {
     int16_t kbdone = 0, exitprog = 0, buttonstat = 0, buttonpos = 0, mouset = 0;
     int16_t x = 0, y = 0, button = 0;
     int16_t fullloop = 0;
+    // The words of the round in the order they are asked; loop is words[counter2].
+    int16_t words[600] = {};
+    // The words answered wrong in this round, in the order they were asked.
+    int16_t missed[600] = {};
+    int16_t nmissed = 0;
 };
 
 const nounelement &asked(const drillstate &d) { return datatree[d.loop]; }
@@ -170,6 +178,7 @@ void answered(drillstate &d)
     bool ok = judge(d);
     feedback(d, ok);
     d.wasright = ok ? 1 : 0;
+    if (!ok) d.missed[d.nmissed++] = d.loop;
     updateword(historybyte(d), static_cast<uint8_t>(d.wasright << 7));
     updategr(&d.right, &d.total, d.todo, d.wasright);
     wipe(leterase1, 0);
@@ -178,7 +187,7 @@ void answered(drillstate &d)
         d.exitprog = 1;
         d.fullloop = 1;
     }
-    d.loop = nextword(d.loop, d.skip, d.start, d.end);
+    if (d.fullloop != 1) d.loop = d.words[d.counter2];
     d.strout[0] = '\0';
     d.tempout[0] = '\0';
     d.kbdone = 0;
@@ -204,6 +213,49 @@ void startpicture()
     mouseshow();
 }
 
+// The history area this drill writes, for choosing the words to review.
+int16_t areaof(const drillstate &d)
+{
+    if (d.kind != drillkind::noun) return areaarticle;
+    return d.whichtype == 1 || d.whichtype == 2 ? areanoun : areaplural;
+}
+
+// Sets up a round of d.todo words from d.words: fresh counters, the drill screen, the first
+// question.
+void startround(drillstate &d)
+{
+    d.counter2 = d.right = d.total = d.wasright = 0;
+    d.kbdone = d.exitprog = d.buttonstat = d.buttonpos = 0;
+    d.fullloop = 0;
+    d.nmissed = 0;
+    d.loop = d.words[0];
+    mousehide();
+    displaygraph();
+    displaytext(d.whichtype);
+    buildquestion(d);
+    d.strout[0] = '\0';
+    d.kbdone = 0;
+    mouseshow();
+}
+
+// Asks one round until its last word is answered or the drill is stopped.
+void askround(drillstate &d)
+{
+    while (d.exitprog == 0) {
+        // A finished answer or a stop ends the poll before the keyboard is looked at again.
+        while (d.exitprog == 0 && d.kbdone == 0 && !kbhit()) {
+            mousestate(&d.button, &d.x, &d.y);
+            d.mouset = domouse(d.mouset, d.x, d.y);
+            clickbutton(d.x, d.y, d.button, &d.buttonpos, &d.buttonstat, &d.exitprog);
+            if (maindata.screenfix == 1) redrawscreen(d);
+            parseinput(&d.buttonstat, d.strout, &d.kbdone, d.buttonpos, d.lenostr);
+        }
+        parsekb(d.strout, &d.kbdone, &d.exitprog, d.lenostr);
+        if (d.kbdone == 1) answered(d);
+        if (d.kind != drillkind::noun && d.counter2 == d.todo) endpause();
+    }
+}
+
 int16_t rundrill(drillkind kind, int16_t whichtype)
 {
     drillstate d;
@@ -217,27 +269,36 @@ int16_t rundrill(drillkind kind, int16_t whichtype)
         startpicture();
         return 0;
     }
+    d.todo = choosewords(d.words, d.start, d.end, d.loop, d.skip, areaof(d));
+    if (d.todo == 0) {
+        // Review mode and every word of the range known: say so and ask nothing.
+        const int16_t code = nothingtoreview();
+        startpicture();
+        return code;
+    }
 
-    mousehide();
-    displaygraph();
-    displaytext(d.whichtype);
-    buildquestion(d);
-    d.strout[0] = '\0';
-    d.kbdone = 0;
-    mouseshow();
-
-    while (d.exitprog == 0) {
-        // A finished answer or a stop ends the poll before the keyboard is looked at again.
-        while (d.exitprog == 0 && d.kbdone == 0 && !kbhit()) {
-            mousestate(&d.button, &d.x, &d.y);
-            d.mouset = domouse(d.mouset, d.x, d.y);
-            clickbutton(d.x, d.y, d.button, &d.buttonpos, &d.buttonstat, &d.exitprog);
-            if (maindata.screenfix == 1) redrawscreen(d);
-            parseinput(&d.buttonstat, d.strout, &d.kbdone, d.buttonpos, d.lenostr);
+    // Rounds: the whole choice first, then the missed words for as long as the student
+    // wants them again and misses any.
+    for (;;) {
+        startround(d);
+        askround(d);
+        if (d.fullloop != 1 || d.nmissed == 0) break;
+        if (kind == drillkind::noun) {
+            startpicture();
+            endpause();
         }
-        parsekb(d.strout, &d.kbdone, &d.exitprog, d.lenostr);
-        if (d.kbdone == 1) answered(d);
-        if (kind != drillkind::noun && d.counter2 == d.todo) endpause();
+        const int16_t offer = offerrepeat(d.nmissed);
+        if (offer == 1) {
+            d.todo = repeatwords(d.words, d.missed, d.nmissed);
+            if (kind == drillkind::noun) {
+                mousehide();
+                clicko(10, 0, 2);
+                mouseshow();
+            }
+            continue;
+        }
+        if (kind != drillkind::noun) startpicture();
+        return offer;
     }
 
     startpicture();

@@ -5,6 +5,7 @@
 #include "draw/letter.h"
 #include "draw/windows.h"
 #include "help/help.h"
+#include "review/review.h"
 #include "state/state.h"
 
 const char *const mainhelplabel = "Main Help";
@@ -176,6 +177,28 @@ const helpitem graphclose[] = {
     {itemkind::icon, 358, 372, 11, nullptr},
 };
 
+// The window after a drill with words missed: drilling them again.
+const helpitem repeatpage[] = {
+    {itemkind::text, 80, 209, 4, "     You answered some of the words of this"},
+    {itemkind::text, 96, 209, 4, "drill wrong.  To drill just those words again,"},
+    {itemkind::text, 112, 209, 4, "press Y or Enter, or click YES.  They are asked"},
+    {itemkind::text, 128, 209, 4, "in a new order, and the drill offers them again"},
+    {itemkind::text, 144, 209, 4, "until you answer all of them right."},
+    {itemkind::text, 160, 209, 4, "     To stop, press N or Esc, or click NO."},
+    {itemkind::text, 176, 209, 4, "Your answers are kept for the graphs either way."},
+};
+
+// The window of a review with nothing to review.
+const helpitem nothingpage[] = {
+    {itemkind::text, 80, 209, 4, "     To review, the drills ask only the words"},
+    {itemkind::text, 96, 209, 4, "you do not know yet, the weakest first.  A word"},
+    {itemkind::text, 112, 209, 4, "is known when your last three answers to it"},
+    {itemkind::text, 128, 209, 4, "were right."},
+    {itemkind::text, 144, 209, 4, "     You know every word of these lessons.  To"},
+    {itemkind::text, 160, 209, 4, "drill them all, click the LESSON icon and set"},
+    {itemkind::text, 176, 209, 4, "WORDS to ALL, or choose other lessons."},
+};
+
 // The save prompt when quitting with unsaved work.
 const helpitem savetexts[] = {
     {itemkind::text, 80, 209, 4, "     You have NOT saved this session, if you"},
@@ -304,6 +327,13 @@ const helpitem lessontopic[] = {
     {itemkind::text, 252, 209, 4, "ending lesson is lower than the starting lesson"},
     {itemkind::text, 268, 209, 4, "the ending lesson will be the same as the"},
     {itemkind::text, 284, 209, 4, "starting lesson."},
+    {itemkind::text, 308, 209, 4, "     Under the starting lesson, WORDS sets which"},
+    {itemkind::text, 324, 209, 4, "words the drills ask.  ALL asks every word of"},
+    {itemkind::text, 340, 209, 4, "the lessons.  TO REVIEW asks only the words you"},
+    {itemkind::text, 356, 209, 4, "do not know yet, the weakest first, at most 20."},
+    {itemkind::text, 372, 209, 4, "A word is known when your last three answers"},
+    {itemkind::text, 388, 209, 4, "to it were right.  Click WORDS, or press R, to"},
+    {itemkind::text, 404, 209, 4, "change it.  The choice is kept for next time."},
 };
 
 // Main help topic 7: the question type.
@@ -326,6 +356,8 @@ const helpitem starttopic[] = {
     {itemkind::text, 182, 209, 4, "Esc key on the keyboard,"},
     {itemkind::text, 198, 209, 4, "     Activities will also end"},
     {itemkind::text, 214, 209, 4, "after all the words have been done."},
+    {itemkind::text, 246, 209, 4, "     If you missed some of the words, you can"},
+    {itemkind::text, 262, 209, 4, "drill just those again: press Y or click YES."},
 };
 
 // The menu labels of the nine topics (the leading spaces centre them in their boxes).
@@ -353,6 +385,8 @@ bool contextpage(int16_t area, helppage *page)
     case 4: *page = {197, {refuseload}}; return true;
     case 5: *page = {197, {refusesave}}; return true;
     case 6: *page = {477, {graphpage, graphclose}}; return true;
+    case repeatarea: *page = {261, {repeatpage}}; return true;
+    case nothingarea: *page = {261, {nothingpage}}; return true;
     default: break;
     }
     // A drill: 10 x activity + question format.

@@ -1,13 +1,16 @@
-// The lesson menu (a starting and an ending list of the 30 lessons) and the difficulty menu
-// (the three question formats), opened by the LESSON and LEVEL icons.
+// The lesson menu (a starting and an ending list of the 30 lessons, with the WORDS row at the
+// foot of the starting list that chooses all words or the words to review) and the difficulty
+// menu (the three question formats), opened by the LESSON and LEVEL icons.
 #include <cstdio>
 
 #include "draw/letter.h"
 #include "draw/windows.h"
+#include "input/lineedit.h"
 #include "menus/menurows.h"
 #include "menus/menus.h"
 #include "panel/panel.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 #include "state/state.h"
 
 namespace {
@@ -73,6 +76,66 @@ void drawlist(const lessonlist &l)
     mouseshow();
 }
 
+// The WORDS row: a small window under the starting list, in the look of the lists. Its title
+// and value keep left of column 192, where the ending list's window covers it.
+constexpr int16_t wordsleft = 128, wordstop = 443, wordsright = 208, wordsbottom = 478;
+constexpr int16_t wordstextx = 136;
+constexpr int16_t wordstitley = 447;
+constexpr int16_t wordsvaluey = 468;
+
+// The value the row shows for the current mode.
+const char *wordsvalue() { return prefs.review == 1 ? "TO REVIEW" : "ALL"; }
+
+// True when (x, y) is on the WORDS row; while the ending list is open only its uncovered part
+// counts.
+bool onwords(const lessonlist &l, int16_t x, int16_t y)
+{
+    const int16_t right = &l == &endlist ? int16_t(191) : int16_t(wordsright - 5);
+    return x >= wordsleft + 6 && x <= right && y >= wordstop + 1 && y <= wordsbottom - 1;
+}
+
+// Draws the value of the WORDS row in `colour` on a clean ground. The pointer is the caller's
+// to hide.
+void drawwordsvalue(int16_t colour)
+{
+    setcolor(7);
+    for (int16_t y = wordsvaluey; y < wordsvaluey + 5; y++) line(wordstextx, y, 190, y);
+    outstr(wordsvalue(), wordstextx, wordsvaluey, colour);
+}
+
+void drawwords()
+{
+    mousehide();
+    showwin(wordsleft, wordstop, wordsright, wordsbottom);
+    bigstr("Words", wordstextx, wordstitley, 9);
+    setcolor(8);
+    line(134, 464, 202, 464);
+    setcolor(15);
+    line(134, 465, 202, 465);
+    drawwordsvalue(unlit);
+    mouseshow();
+}
+
+// Switches between all words and the words to review, shows it, and keeps it for next time
+// (a failed save keeps the choice for this run only).
+void togglewords(bool lit)
+{
+    prefs.review = prefs.review == 1 ? 0 : 1;
+    mousehide();
+    drawwordsvalue(lit ? ::lit : unlit);
+    mouseshow();
+    saveprefs();
+}
+
+// Reads one waiting key; control codes land in *endprog, a character is returned (0 none).
+char readlistkey(int16_t *endprog)
+{
+    char strout[4] = {};
+    int16_t kbdone = 0;
+    parsekb(strout, &kbdone, endprog, 1);
+    return strout[0];
+}
+
 // The lesson a control code stands for (F1..F10, Shift+ and Ctrl+F1..F10 are 1..30) when it
 // is loaded, else 0.
 int16_t keylesson(int16_t endprog)
@@ -85,8 +148,11 @@ int16_t keylesson(int16_t endprog)
 int16_t picklesson(const lessonlist &l)
 {
     drawlist(l);
+    if (&l == &startlist) drawwords();
     int16_t litlesson = 0;  // the lit lesson, 0 none
     bool latched = false;   // the left button alone was seen pressed
+    bool pressedwords = false;  // that press was on the WORDS row
+    bool wordslit = false;  // the pointer is on the WORDS row
     bool ended = false;     // the list ends
     int16_t endprog = 0;    // control code from the line editor
 
@@ -104,11 +170,31 @@ int16_t picklesson(const lessonlist &l)
                 mouseshow();
                 litlesson = next;
             }
-            if (leftalone(button)) latched = true;
-            if (allup(button) && latched) ended = true;
+            const bool overwords = onwords(l, x, y);
+            if (overwords != wordslit) {
+                mousehide();
+                drawwordsvalue(overwords ? lit : unlit);
+                mouseshow();
+                wordslit = overwords;
+            }
+            if (leftalone(button) && !latched) {
+                latched = true;
+                pressedwords = overwords;
+            }
+            // A click on the WORDS row switches it and the list stays open; any other click
+            // ends the list.
+            if (allup(button) && latched) {
+                if (pressedwords) {
+                    togglewords(wordslit);
+                    latched = pressedwords = false;
+                } else {
+                    ended = true;
+                }
+            }
         }
         if (ended) break;
-        readmenukey(&endprog);
+        const char typed = readlistkey(&endprog);
+        if (endprog == 0 && (typed == 'r' || typed == 'R')) togglewords(wordslit);
         if (endprog > 1000) {
             // The key's lesson is lit in place of the one under the pointer, so the starting
             // list shows the choice while the ending list is open beside it.

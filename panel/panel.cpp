@@ -1,5 +1,6 @@
 // The control panel across the top of the screen (ten 64-column positions, the banner in
-// positions 5 to 7) and the status display of the open session's settings.
+// positions 5 to 7) and the status display of the open session's settings, with the words
+// the drills ask (all of the lessons, or those to review) under the lesson line.
 #include "panel/panel.h"
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "draw/letter.h"
 #include "draw/windows.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 #include "state/state.h"
 
 // Status display texts of the activities 1..8 and the column each starts at.
@@ -111,6 +113,10 @@ void showdata()
     std::snprintf(lessons, sizeof lessons, "From LESSON %d to LESSON %d", maindata.start,
                   maindata.end);
     bigstr(lessons, int16_t(400 - 4 * int16_t(std::strlen(lessons))), 200, 14);
+
+    // Which words the drills ask, centred under the lesson line.
+    const char *words = prefs.review == 1 ? "Words to review" : "All words";
+    bigstr(words, int16_t(400 - 4 * int16_t(std::strlen(words))), 228, 14);
 
     const int16_t diff = maindata.diff;
     if (diff >= 0 && diff <= 2) bigstr(formatname[diff], formatcol[diff], 260, 14);

@@ -140,10 +140,18 @@ void answer(int16_t activity, int w, bool right)
     }
 }
 
-// Answers each question once, as it appears: right for the words `right` says.
+// The window that offers the missed words again is up.
+bool repeatoffered() { return showstext(185, 162, "     You missed", 4); }
+
+// Answers each question once, as it appears: right for the words `right` says. The offer to
+// drill missed words again is declined.
 void answereach(int16_t activity, std::function<bool(int)> right, std::set<int> *asked)
 {
     headless::onidle([=] {
+        if (repeatoffered()) {
+            headless::key('n');
+            return;
+        }
         int w = askedword(activity);
         if (w == 0 || asked->count(w)) return;
         asked->insert(w);
@@ -263,6 +271,7 @@ TEST(DrillRun, judgingByFormat)
         maindata.activity = c.activity;
         bool given = false;
         headless::onidle([&] {
+            if (repeatoffered()) headless::key('n');
             if (given || askedword(c.activity) != 1) return;
             given = true;
             c.input();

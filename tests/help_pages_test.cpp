@@ -10,6 +10,7 @@
 
 #include "help/help.h"
 #include "help_checks.h"
+#include "review/review.h"
 #include "platform/platform.h"
 #include "state/state.h"
 
@@ -19,10 +20,11 @@ using SavePrompt = ScreenTest;
 
 namespace {
 
-// The help contexts that have a page: 1 to 6 and every drill (activity 1..8, format 0..2).
+// The help contexts that have a page: 1 to 6, every drill (activity 1..8, format 0..2) and
+// the two windows of the review capability.
 std::vector<int16_t> pagedcontexts()
 {
-    std::vector<int16_t> areas = {1, 2, 3, 4, 5, 6};
+    std::vector<int16_t> areas = {1, 2, 3, 4, 5, 6, repeatarea, nothingarea};
     for (int16_t activity = 1; activity <= 8; activity++)
         for (int16_t format = 0; format <= 2; format++)
             areas.push_back(int16_t(10 * activity + format));
@@ -327,4 +329,24 @@ TEST_F(SavePrompt, FurtherCloseRequestSaves)
     });
     EXPECT_EQ(help(), 1);
     EXPECT_TRUE(std::filesystem::exists("STU1"));
+}
+
+TEST_F(HelpPages, TextsStayInsideTheirWindowAboveTheBoxes)
+{
+    auto check = [](const helppage &page, const std::string &what) {
+        for (const auto &part : page.parts)
+            for (const helpitem &item : part) {
+                if (item.kind != itemkind::text) continue;
+                std::string text = item.text;
+                while (!text.empty() && text.back() == ' ') text.pop_back();
+                EXPECT_LE(item.col + 8 * int(text.size()), 600) << what << ": \"" << item.text << "\"";
+                EXPECT_LE(item.row + 16, page.bottom - 45) << what << ": \"" << item.text << "\"";
+            }
+    };
+    for (int16_t area : pagedcontexts()) {
+        helppage page;
+        ASSERT_TRUE(contextpage(area, &page));
+        check(page, "context " + std::to_string(area));
+    }
+    for (int16_t topic = 1; topic <= 9; topic++) check(topicpage(topic), "topic " + std::to_string(topic));
 }

@@ -10,6 +10,8 @@
 
 #include "menus/menus.h"
 #include "menus_checks.h"
+#include "sessions_fixture.h"
+#include "settings/settings.h"
 #include "platform/headless/headless.h"
 #include "panel/panel.h"
 #include "platform/platform.h"
@@ -354,5 +356,109 @@ TEST_F(LessonMenus, ClosingTheWindowUnwindsEveryMenu)
         EXPECT_EQ(maindata.start, 4);
         EXPECT_EQ(maindata.end, 6);
         EXPECT_EQ(maindata.diff, 0);
+    }
+}
+
+// ---- The WORDS row at the foot of the starting list ----
+
+namespace {
+
+// The menu works in a folder of its own: switching the row writes the preferences file.
+class WordsRow : public SessionsFolder {
+protected:
+    void SetUp() override
+    {
+        SessionsFolder::SetUp();
+        drawstart();
+        mouseshow();
+        loadtestnouns(12, 2);
+    }
+};
+
+constexpr int wordsx = 160, wordsy = 470;
+
+// Pixels of `colour` in the row's value (5 rows from 468, columns 136..190).
+int wordsvalue(int colour)
+{
+    return headless::count(136, 468, 190, 472, colour);
+}
+
+std::string savedfile()
+{
+    std::ifstream f(prefsfile);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+}  // namespace
+
+TEST_F(WordsRow, ShownUnderTheStartingListWithTheMode)
+{
+    for (int review : {0, 1}) {
+        prefs.review = review;
+        int all = 0, lit = 0;
+        runmenu(doctrl3, {[&] {
+                              EXPECT_TRUE(showstext(136, 447, "Words", 9));
+                              all = wordsvalue(0);
+                              headless::move(wordsx, wordsy);
+                          },
+                          [&] {
+                              lit = wordsvalue(5);
+                              headless::key(27);
+                          },
+                          [] { headless::key(27); }});
+        // "ALL" and "TO REVIEW" in the small lettering; lit in magenta under the pointer.
+        EXPECT_EQ(all, review ? 100 : 30) << review;
+        EXPECT_EQ(lit, all) << review;
+        EXPECT_FALSE(std::filesystem::exists(prefsfile)) << "nothing changed, nothing written";
+    }
+}
+
+TEST_F(WordsRow, ClickOrKeySwitchesAndTheListsGoOn)
+{
+    const struct {
+        const char *what;
+        std::vector<script> steps;
+        int review;
+        int16_t start, end;
+    } cases[] = {
+        {"a click, then lessons 3 to 5",
+         {[] { headless::click(wordsx, wordsy); },
+          [] { headless::click(startx, starty(3)); },
+          [] { headless::click(endx, endy(5)); }},
+         1, 3, 5},
+        {"two clicks switch back",
+         {[] { headless::click(wordsx, wordsy); }, [] { headless::click(wordsx, wordsy); },
+          clickaway, clickaway},
+         0, 1, 1},
+        {"R in the starting list, r in the ending list",
+         {[] { headless::key('R'); }, [] { headless::ext(62); },
+          [] { headless::key('r'); }, [] { headless::key('r'); }, [] { headless::ext(66); }},
+         1, 4, 8},
+        {"the uncovered part answers while the ending list is open",
+         {clickaway, [] { headless::click(185, wordsy); }, clickaway},
+         1, 1, 1},
+        {"the covered part belongs to the ending list",
+         {clickaway, [] { headless::click(200, wordsy); }},
+         0, 1, 1},
+        {"pressed on the row, released on a lesson: the row switches",
+         {[] { headless::press(wordsx, wordsy); headless::release(startx, starty(2)); },
+          [] { headless::click(startx, starty(2)); }, clickaway},
+         1, 2, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        freshprogram();
+        drawstart();
+        mouseshow();
+        loadtestnouns(12, 2);
+        std::filesystem::remove(prefsfile);
+        runmenu(doctrl3, c.steps);
+        EXPECT_EQ(prefs.review, c.review);
+        EXPECT_EQ(maindata.start, c.start);
+        EXPECT_EQ(maindata.end, c.end);
+        EXPECT_EQ(wordsvalue(0), c.review ? 100 : 30) << "the row shows the mode";
+        prefs = preferences{};
+        loadprefs();
+        EXPECT_EQ(prefs.review, c.review) << "kept in the preferences file: " << savedfile();
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/headless/headless.h"
 #include "panel/panel.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 #include "state/state.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
@@ -153,6 +154,23 @@ TEST_F(PanelScreen, FormatNames)
         showdata();
         EXPECT_EQ(screentext(c.col - 8, 260, int(std::string(c.name).size()) + 2, 14),
                   " " + std::string(c.name) + " ");
+    }
+}
+
+TEST_F(PanelScreen, WordsLineShowsTheMode)
+{
+    persondata.loaded = 1;
+    const struct { int review; int col; const char *name; } cases[] = {
+        {0, 364, "All words"}, {1, 340, "Words to review"}};
+    for (const auto &c : cases) {
+        clearslate();
+        prefs.review = c.review;
+        showdata();
+        EXPECT_EQ(screentext(c.col - 8, 228, int(std::string(c.name).size()) + 2, 14),
+                  " " + std::string(c.name) + " ");
+        // Its own row between the lesson line and the format's name.
+        EXPECT_EQ(headless::count(161, 216, 639, 227, 14), 0);
+        EXPECT_EQ(headless::count(161, 244, 639, 259, 14), 0);
     }
 }
 
