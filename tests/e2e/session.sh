@@ -4,7 +4,9 @@
 # umlauts in the names, the three question formats answered right and wrong by keyboard, by the
 # answer buttons and by the on-screen keyboard, help in the middle of a drill, STOP, the graphs,
 # save, quit, a restart with a wrong and then the right password, closing the window during a
-# drill, a whole drill to its end, and deleting the session. Every step waits for the screen to
+# drill, the WORDS row of the lesson menu and the status line that names it, a whole drill to
+# its end with the offer to drill the missed words again and that repeat round, and deleting
+# the session. Every step waits for the screen to
 # show what it must (a screenshot read back by screenquery) and fails after a few seconds if it
 # does not.
 #
@@ -694,6 +696,28 @@ typetext geheim1
 key Return
 timeout=10 waitfor "Activity|Jürgen" text 368 128 8 14 text 58 385 6 15
 
+step "the status display names the words the drills ask"
+waitfor "All words" text 364 228 9 14
+
+step "the WORDS row under the starting list: a click switches it, the lists go on"
+icon $LESSON
+waitfor "Starting|Words" text 136 72 8 9 text 136 447 5 9
+click 160 470
+click 160 $((11 * lesson + 101))
+click 230 $((11 * lesson + 141))
+waitfor "From LESSON 2 to LESSON 2|Words to review" text 300 200 25 14 text 340 228 15 14
+grep -qx "review=1" "$run/zendrill.cfg" || fail "zendrill.cfg does not keep the review mode"
+
+step "R in the lesson menu switches back to all words"
+icon $LESSON
+waitfor "Starting|Words" text 136 72 8 9 text 136 447 5 9
+key r
+key Escape
+waitfor "Ending" text 208 112 6 9
+key Escape
+waitfor "All words" text 364 228 9 14
+grep -qx "review=0" "$run/zendrill.cfg" || fail "zendrill.cfg does not keep all words"
+
 step "dative articles, multiple choice, lesson 2"
 icon $LESSON
 click 160 $((11 * lesson + 101))
@@ -709,8 +733,27 @@ for ((k = 1; k <= 20; k++)); do
     answerdative $((k % 4 != 0))
     ((k == 20)) || nextquestion
 done
-step "the drill ends by itself"
+step "the drill ends by itself and offers the five missed words again"
 checkmeter 15 20 20
+timeout=8 waitfor "     You missed 5 words in this|   Yes|   No" text 185 162 31 4 text 224 252 6 9 \
+    text 364 252 5 9
+declare -A missedword
+for eng in "${!dativeresult[@]}"; do
+    [[ ${dativeresult[$eng]} == 0 ]] && missedword[$eng]=1
+done
+((${#missedword[@]} == 5)) || fail "${#missedword[@]} words were missed, not 5"
+key y
+step "the repeat round asks exactly the missed words, on a fresh meter"
+waitfor "What is the definite dative" text 200 90 27 14
+for ((k = 1; k <= 5; k++)); do
+    answerdative 1
+    ((k == 5)) || nextquestion
+done
+for eng in "${!missedword[@]}"; do
+    [[ ${dativeresult[$eng]} == 1 ]] || fail "'$eng' was missed but not asked again"
+done
+checkmeter 5 5 5
+step "all right: the drill ends without another offer"
 # The question area is cleared for the end pause, then the start screen comes back.
 waitfor "|0" text 200 90 27 14 count 161 68 499 357 14
 timeout=8 waitfor "Activity|Singular dative article practice" text 368 128 8 14 text 280 160 32 14
@@ -718,10 +761,12 @@ step "save after the whole drill"
 icon $SYSTEM
 click 60 100
 timeout=10 waitfor "|" text 368 128 8 14 text 58 385 6 15
-# The article byte holds the dative answers now, the earlier article answers one bit down.
+# The article byte holds the dative answers now, the earlier article answers one bit down;
+# a missed word holds its right answer of the repeat round over the wrong one.
 for ((r = 0; r < 20; r++)); do
     eng=${rows[r]}
     v=$((${dativeresult[$eng]} * 128 + ${artresult[$eng]:-0} * 64))
+    [[ -n ${missedword[$eng]:-} ]] && v=$((128 + ${artresult[$eng]:-0} * 32))
     [[ $(historybyte $((first + r)) 0) == "$v" ]] ||
         fail "article byte of '$eng' is $(historybyte $((first + r)) 0), not $v"
 done
