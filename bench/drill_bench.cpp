@@ -54,6 +54,7 @@ void BM_WholeDrill600(benchmark::State &state)
         state.PauseTiming();
         fullprogram();
         for (int k = 0; k < 600; ++k) headless::key('a');
+        headless::key('n');  // the drill ends with words missed: no second round
         state.ResumeTiming();
         benchmark::DoNotOptimize(doart());
     }

@@ -3,7 +3,9 @@
 // figures and the return codes show what the drill did.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "panel/panel.h"
 #include "draw/windows.h"
 #include "platform/headless/headless.h"
+#include "settings/settings.h"
 #include "state/state.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
@@ -440,4 +443,331 @@ TEST(DrillRun, pendingRedrawAtTheStartShowsEmptyFigures)
     EXPECT_EQ(doart(), 0);
     EXPECT_TRUE(seen);
     EXPECT_EQ(maindata.screenfix, 0);
+}
+
+// ---- Repeating the missed words, and review ----
+
+namespace {
+
+// What a drill asked, round by round, and how often it offered the missed words again.
+struct roundlog {
+    std::vector<std::vector<int>> asked{{}};
+    int offers = 0;
+};
+
+// Runs the drill of `activity`, answering word w of round r (1, 2, ...) right when
+// right(w, r) says so; at the k-th offer, reply(k) queues the student's reply.
+int16_t driverounds(int16_t activity, std::function<bool(int, int)> right,
+                    std::function<void(int)> reply, roundlog *log, const std::string &what)
+{
+    auto offered = std::make_shared<bool>(false);
+    headless::onidle([=] {
+        if (repeatoffered()) {
+            if (!*offered) {
+                *offered = true;
+                ++log->offers;
+                log->asked.emplace_back();
+                reply(log->offers);
+            }
+            return;
+        }
+        int w = askedword(activity);
+        if (w == 0) return;
+        *offered = false;
+        auto &round = log->asked.back();
+        if (std::find(round.begin(), round.end(), w) != round.end()) return;
+        round.push_back(w);
+        answer(activity, w, right(w, int(log->asked.size())));
+    });
+    return drive(activity, what);
+}
+
+std::set<int> asset(const std::vector<int> &v) { return {v.begin(), v.end()}; }
+
+void drillsession(int16_t lessons, int16_t perlesson, int16_t activity, int16_t diff)
+{
+    freshprogram(5000000 + activity * 10 + diff);
+    loadtestnouns(lessons, perlesson);
+    persondata.loaded = 1;
+    maindata.activity = activity;
+    maindata.diff = diff;
+    maindata.start = 1;
+    maindata.end = 1;
+}
+
+}  // namespace
+
+TEST(DrillRepeat, ThreeMissedAreAskedAgainUntilAllAreRight)
+{
+    for (int16_t activity : {1, 3, 7}) {
+        for (int16_t diff : {0, 1, 2}) {
+            SCOPED_TRACE("activity " + std::to_string(activity) + " format " + std::to_string(diff));
+            drillsession(1, 8, activity, diff);
+            for (int w = 1; w <= 8; ++w) persondata.data[historyindex(activity, w)] = 0xFF;
+            roundlog log;
+            // Round 1 misses 2, 5 and 7; round 2 misses 5 again; round 3 gets it right.
+            auto right = [](int w, int round) {
+                if (round == 1) return w != 2 && w != 5 && w != 7;
+                return w != 5 || round == 3;
+            };
+            EXPECT_EQ(driverounds(activity, right, [](int) { headless::key('y'); }, &log, "repeat"), 0);
+            ASSERT_EQ(log.asked.size(), 3u);
+            EXPECT_EQ(asset(log.asked[0]), (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+            EXPECT_EQ(log.asked[1].size(), 3u) << "each missed word once";
+            EXPECT_EQ(asset(log.asked[1]), (std::set<int>{2, 5, 7}));
+            EXPECT_EQ(log.asked[2], std::vector<int>{5});
+            EXPECT_EQ(log.offers, 2) << "no offer once all are right";
+            // Every answer went into the history: wrong, right / wrong, wrong, right.
+            for (int w = 1; w <= 8; ++w) {
+                int want = w == 5 ? 0x9F : (w == 2 || w == 7) ? 0xBF : 0xFF;
+                EXPECT_EQ(persondata.data[historyindex(activity, w)], want) << "word " << w;
+            }
+            // The meter is that of the last round: one word, all right.
+            EXPECT_TRUE(showstext(558, 450, "100", 15));
+            EXPECT_TRUE(showstext(231, 400, "100", 15));
+            EXPECT_TRUE(showstext(231, 444, "0  ", 15));
+            shotonfailure("DrillRepeat_three_" + std::to_string(activity) + std::to_string(diff));
+        }
+    }
+}
+
+TEST(DrillRepeat, TheOfferShowsTheCountAndTakesItsKeysAndButtons)
+{
+    const struct {
+        const char *what;
+        std::function<void()> reply;
+        bool again;
+        int16_t result;
+    } cases[] = {
+        {"Y", [] { headless::key('Y'); }, true, 0},
+        {"y", [] { headless::key('y'); }, true, 0},
+        {"Enter", [] { headless::key('\r'); }, true, 0},
+        {"the YES box", [] { headless::click(250, 258); }, true, 0},
+        {"YES pressed, released off it", [] { headless::press(250, 258); headless::release(600, 470); },
+         true, 0},
+        {"N", [] { headless::key('N'); }, false, 0},
+        {"n", [] { headless::key('n'); }, false, 0},
+        {"Esc", [] { headless::key(27); }, false, 0},
+        {"the NO box", [] { headless::click(390, 258); }, false, 0},
+        {"other keys wait", [] { headless::type("x q"); headless::ext(72); headless::key('n'); }, false, 0},
+        {"STOP", [] { headless::click(600, 30); }, false, 0},
+        {"F10", [] { headless::ext(68); }, false, 0},
+        {"TOPIC is handed on", [] { headless::click(96, 30); }, false, 1002},
+        {"F2 is handed on", [] { headless::ext(60); }, false, 1002},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        drillsession(1, 3, 1, 1);
+        std::string count;
+        roundlog log;
+        auto right = [](int w, int round) { return w != 2 || round > 1; };
+        auto reply = [&](int) {
+            count = screentext(185, 162, 31, 4) + "|" + screentext(185, 178, 33, 4);
+            c.reply();
+        };
+        EXPECT_EQ(driverounds(1, right, reply, &log, c.what), c.result);
+        EXPECT_EQ(count, "     You missed 1 word in this |drill.  Do you want to drill it  ");
+        EXPECT_EQ(log.offers, 1);
+        EXPECT_EQ(log.asked.size() == 2 && log.asked[1] == std::vector<int>{2}, c.again);
+        EXPECT_EQ(persondata.data[1 * 3 + 1], c.again ? 0x80 : 0) << "word 2's article byte";
+        shotonfailure(std::string("DrillRepeat_offer_") + c.what);
+    }
+}
+
+TEST(DrillRepeat, HelpOverTheOfferAndInsideTheRepeatRound)
+{
+    drillsession(1, 6, 2, 1);
+    for (int w = 1; w <= 6; ++w) persondata.data[3 * w - 1] = 0xFF;
+    roundlog log;
+    int phase = 0;
+    bool helpshown = false, figures = false;
+    auto right = [](int w, int round) { return round > 1 || w > 3; };
+    headless::onidle([&] {
+        if (phase == 0 && repeatoffered()) {
+            phase = 1;
+            headless::ext(67);  // F9: the window's help page
+            return;
+        }
+        if (phase == 1) {
+            helpshown = showstext(209, 80, "     You answered some of the words of this", 4);
+            phase = 2;
+            headless::key(27);  // Exit Help: the offer comes back
+            return;
+        }
+        if (phase == 2 && repeatoffered()) {
+            phase = 3;
+            headless::key('y');
+            return;
+        }
+        int w = askedword(2);
+        if (w == 0 || phase < 3) {
+            if (phase == 0 && w != 0) {
+                auto &round = log.asked.back();
+                if (std::find(round.begin(), round.end(), w) == round.end()) {
+                    round.push_back(w);
+                    answer(2, w, right(w, 1));
+                }
+            }
+            return;
+        }
+        if (phase == 3) {
+            // First question of the repeat round: a help window covers it, then it comes back
+            // with the figures of the round (3 words, none answered).
+            phase = 4;
+            log.asked.emplace_back();
+            clearslate();
+            maindata.screenfix = 1;
+            return;
+        }
+        if (phase == 4) {
+            figures = showstext(231, 444, "3  ", 15) && showstext(558, 450, "0  ", 15);
+            phase = 5;
+        }
+        auto &round = log.asked.back();
+        if (std::find(round.begin(), round.end(), w) != round.end()) return;
+        round.push_back(w);
+        answer(2, w, true);
+    });
+    EXPECT_EQ(drive(2, "help"), 0);
+    EXPECT_TRUE(helpshown) << "F9 over the offer shows its help page";
+    EXPECT_TRUE(figures) << "the redraw shows the repeat round's own figures";
+    ASSERT_EQ(log.asked.size(), 2u);
+    EXPECT_EQ(asset(log.asked[1]), (std::set<int>{1, 2, 3}));
+    for (int w = 1; w <= 6; ++w) EXPECT_EQ(persondata.data[3 * w - 1], w <= 3 ? 0xBF : 0xFF) << w;
+    shotonfailure("DrillRepeat_help");
+}
+
+TEST(DrillRepeat, StoppedDrillsOfferNothingAndAStoppedRoundKeepsItsAnswers)
+{
+    // Stopped in the first round: no offer, whatever was missed.
+    drillsession(1, 4, 1, 1);
+    roundlog log;
+    int answered = 0;
+    headless::onidle([&] {
+        if (repeatoffered()) {
+            ++log.offers;
+            headless::key('n');
+            return;
+        }
+        int w = askedword(1);
+        if (w == 0 || std::count(log.asked[0].begin(), log.asked[0].end(), w)) return;
+        log.asked[0].push_back(w);
+        if (++answered == 3) {
+            headless::click(600, 30);  // STOP
+            return;
+        }
+        answer(1, w, false);
+    });
+    EXPECT_EQ(drive(1, "stop"), 1010);
+    EXPECT_EQ(log.offers, 0);
+
+    // Stopped midway through a repeat round: what was answered there is kept.
+    drillsession(1, 4, 1, 1);
+    roundlog log2;
+    int inround = 0;
+    auto right = [](int, int round) { return round > 1; };
+    headless::onidle(nullptr);
+    auto offered = std::make_shared<bool>(false);
+    headless::onidle([&, offered] {
+        if (repeatoffered()) {
+            if (!*offered) {
+                *offered = true;
+                ++log2.offers;
+                log2.asked.emplace_back();
+                headless::key('y');
+            }
+            return;
+        }
+        int w = askedword(1);
+        if (w == 0) return;
+        auto &round = log2.asked.back();
+        if (std::find(round.begin(), round.end(), w) != round.end()) return;
+        round.push_back(w);
+        if (log2.asked.size() == 2 && ++inround == 3) {
+            headless::key(27);
+            return;
+        }
+        answer(1, w, right(w, int(log2.asked.size())));
+    });
+    EXPECT_EQ(drive(1, "stop in the repeat round"), 0);
+    EXPECT_EQ(log2.offers, 1);
+    ASSERT_EQ(log2.asked.size(), 2u);
+    int rights = 0, wrongs = 0;
+    for (int w = 1; w <= 4; ++w) {
+        rights += persondata.data[3 * w - 2] == 0x80;
+        wrongs += persondata.data[3 * w - 2] == 0x00;
+    }
+    EXPECT_EQ(rights, 2) << "the two answered in the repeat round";
+    EXPECT_EQ(wrongs, 2) << "the rest keep their wrong answer";
+}
+
+TEST(DrillRepeat, OneWordRangeAndAMultipleChoiceRoundOfOneWord)
+{
+    // One word, missed, asked again.
+    onewordsession({2, "Frau", "woman", "Frauen", ""}, 0);
+    roundlog log;
+    auto right = [](int, int round) { return round > 1; };
+    EXPECT_EQ(driverounds(1, right, [](int) { headless::key('y'); }, &log, "one word"), 0);
+    ASSERT_EQ(log.asked.size(), 2u);
+    EXPECT_EQ(log.asked[1], std::vector<int>{1});
+    EXPECT_EQ(persondata.data[1], 0x80);
+
+    // Multiple choice with one word left: three different options, the right one among them.
+    drillsession(1, 7, 2, 1);
+    roundlog log2;
+    std::set<std::string> options;
+    auto right2 = [](int w, int round) { return round > 1 || w != 4; };
+    auto reply = [&](int) { headless::key('y'); };
+    headless::onidle(nullptr);
+    EXPECT_EQ(driverounds(2, [&](int w, int round) {
+                              if (round > 1)
+                                  for (int y : {216, 248, 280}) options.insert(optionat(2, y));
+                              return right2(w, round);
+                          },
+                          reply, &log2, "one-word choice"),
+              0);
+    ASSERT_EQ(log2.asked.size(), 2u);
+    EXPECT_EQ(log2.asked[1], std::vector<int>{4});
+    EXPECT_EQ(options.size(), 3u);
+    EXPECT_EQ(options.count(datatree[4].english), 1u);
+}
+
+TEST(DrillReview, AsksTheWeakestNotYetKnownAndOnlyThose)
+{
+    drillsession(1, 6, 1, 1);
+    prefs.review = 1;
+    const uint8_t bytes[7] = {0, 0xFF, 0x00, 0x80, 0xE0, 0x40, 0xF0};
+    for (int w = 1; w <= 6; ++w) persondata.data[3 * w - 2] = bytes[w];
+    persondata.data[3 * 4 - 1] = 0x00;  // a noun byte: no matter to an article drill
+    roundlog log;
+    EXPECT_EQ(driverounds(1, [](int, int) { return true; }, [](int) {}, &log, "review"), 0);
+    EXPECT_EQ(log.asked[0], (std::vector<int>{2, 5, 3}));
+    EXPECT_EQ(log.offers, 0);
+    EXPECT_TRUE(showstext(231, 400, "100", 15)) << "the meter counts the three";
+    EXPECT_EQ(persondata.data[3 * 1 - 2], 0xFF) << "a known word is not asked";
+    shotonfailure("DrillReview_order");
+}
+
+TEST(DrillReview, NothingToReviewSaysSoAndAsksNothing)
+{
+    for (auto input : std::vector<std::function<void()>>{[] { headless::key('\r'); },
+                                                         [] { headless::key(27); },
+                                                         [] { headless::click(320, 258); }}) {
+        drillsession(1, 3, 4, 0);
+        prefs.review = 1;
+        for (int w = 1; w <= 3; ++w) persondata.data[3 * w] = 0xE0;
+        bool shown = false;
+        int questions = 0;
+        headless::onidle([&] {
+            if (shown) return;
+            shown = showstext(185, 162, "     There are no words to review", 4);
+            questions = headless::count(161, 68, 499, 149, yellow);
+            if (shown) input();
+        });
+        EXPECT_EQ(drive(4, "nothing to review"), 0);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(questions, 0) << "no question is drawn";
+        for (int w = 1; w <= 3; ++w) EXPECT_EQ(persondata.data[3 * w], 0xE0);
+        shotonfailure("DrillReview_nothing");
+    }
 }

@@ -1,6 +1,7 @@
 // The preferences file: read back what was saved, and defaults for anything damaged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -66,6 +67,32 @@ TEST_F(Preferences, failedSaveKeepsTheOldFile)
     }
     loadprefs();
     EXPECT_EQ(prefs.review, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Preferences, KeptBesideAFullSetOfSessionsThatStayByteForByte)
+{
+    // All 22 session files in use: the preferences file is no session, takes no slot, and
+    // writing it leaves every session file as it was.
+    for (int16_t n = 1; n <= 22; ++n)
+        makesession(n, "Anna", "Berg", "7b", "pw", [](int i) { return uint8_t(i * 7); });
+    std::vector<std::vector<uint8_t>> before;
+    for (int16_t n = 1; n <= 22; ++n) before.push_back(bytesof(name(n)));
+    prefs.review = 1;
+    ASSERT_TRUE(saveprefs());
+    for (int16_t n = 1; n <= 22; ++n) {
+        EXPECT_EQ(bytesof(name(n)), before[n - 1]) << name(n);
+        personaldata2 row;
+        uint8_t history[4801] = {};
+        ASSERT_TRUE(readsessionfile(n, &row, history)) << name(n);
+        EXPECT_EQ(history[1800], uint8_t(1800 * 7));
+    }
+    auto files = listing();
+    EXPECT_EQ(files.size(), 23u);
+    EXPECT_EQ(std::count(files.begin(), files.end(), std::string(prefsfile)), 1);
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+// Review benchmarks: choosing the words to review over all 600 words of the table (target:
+// under 1 ms), with histories that leave most words to review, so the ranking does the most
+// work, and the scrambled order the drill asks them in.
+#include <benchmark/benchmark.h>
+
+#include "platform/platform.h"
+#include "review/review.h"
+#include "settings/settings.h"
+#include "state/state.h"
+
+namespace {
+
+// 30 lessons of 20 words; every history byte a different mix of right and wrong answers,
+// one word in eight known.
+void table()
+{
+    resetstate();
+    for (int k = 1; k <= 31; ++k) level[k] = static_cast<int16_t>(1 + 20 * (k - 1));
+    for (int i = 1; i <= 1800; ++i) persondata.data[i] = static_cast<uint8_t>((i * 37) % 256);
+    persondata.loaded = 1;
+}
+
+void BM_ReviewWords600(benchmark::State &state)
+{
+    table();
+    int16_t words[600];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(reviewwords(1, 600, areaarticle, words));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ReviewWords600)->Unit(benchmark::kMicrosecond);
+
+// What the drill calls: the choice in review mode, equally weak words scrambled.
+void BM_ChooseWordsReview600(benchmark::State &state)
+{
+    table();
+    prefs.review = 1;
+    sys::srand(1);
+    int16_t words[600];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(choosewords(words, 1, 600, 1, 1, areaplural));
+        benchmark::ClobberMemory();
+    }
+    prefs.review = 0;
+}
+BENCHMARK(BM_ChooseWordsReview600)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
