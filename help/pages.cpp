@@ -5,7 +5,6 @@
 #include "draw/letter.h"
 #include "draw/windows.h"
 #include "help/help.h"
-#include "review/review.h"
 #include "state/state.h"
 
 const char *const mainhelplabel = "Main Help";

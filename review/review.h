@@ -47,7 +47,3 @@ int16_t offerrepeat(int16_t missed);
 // The window that says the lesson range has nothing to review. Returns 0 when it is closed
 // (any key, the OK box, STOP, F10) or a control code as `offerrepeat` does.
 int16_t nothingtoreview();
-
-// Help contexts of the two windows (maindata.area while they wait).
-constexpr int16_t repeatarea = 100;
-constexpr int16_t nothingarea = 101;

@@ -162,6 +162,10 @@ int16_t nothingtoreview()
     const windowpage page = {{"     There are no words to review", "in these lessons: you know them all.",
                               "Choose other lessons, or set WORDS", "to ALL in the LESSON menu."},
                              "   OK", nullptr};
+    // No drill screen is drawn: the window stands alone on a clean work area.
+    mousehide();
+    clearslate();
+    mouseshow();
     const int16_t choice = waitpage(page, nothingarea);
     if (choice == 1 || choice == ctrlstop) return 0;
     return choice;

@@ -10,7 +10,6 @@
 
 #include "help/help.h"
 #include "help_checks.h"
-#include "review/review.h"
 #include "platform/platform.h"
 #include "state/state.h"
 
