@@ -228,6 +228,7 @@ void startround(drillstate &d)
     d.kbdone = d.exitprog = d.buttonstat = d.buttonpos = 0;
     d.fullloop = 0;
     d.nmissed = 0;
+    d.mouset = 0;  // the offer's window set the arrow: the next poll picks the shape again
     d.loop = d.words[0];
     mousehide();
     displaygraph();
