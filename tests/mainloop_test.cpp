@@ -434,3 +434,28 @@ TEST_F(MainLoop, FailedSaveFromTheSystemMenuKeepsTheSessionOpen)
     EXPECT_EQ(scenes.back(), "saveprompt") << "still open at quitting";
     EXPECT_EQ(persondata.loaded, 22);
 }
+
+// The offer after a drill with words missed: another icon clicked there closes it and is
+// carried out by the main loop, as a click during the drill would be.
+TEST_F(MainLoop, IconClickedAtTheRepeatOfferIsCarriedOut)
+{
+    opensession();
+    maindata.diff = 1;
+    bool offered = false, menu = false;
+    steps = {[] { headless::click(panelx(10), panely); }};
+    for (int k = 0; k < 40; k++)
+        steps.push_back([&] {
+            if (!offered && showstext(185, 162, "     You missed 4 words in this", 4)) {
+                offered = true;
+                headless::click(panelx(2), panely);
+            } else if (!offered) {
+                headless::key('d');  // no option: wrong
+            } else {
+                menu = menu || ifctrl == 1;
+                headless::key(27);
+            }
+        });
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(menu) << "TOPIC opened the activity menu: " << ::testing::PrintToString(scenes);
+}
