@@ -4,12 +4,13 @@
 # Both install the missing Debian packages first when run as root.
 
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libsodium-dev libpng-dev libgtest-dev \
-            libbenchmark-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev trans-de-en
+            libbenchmark-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev trans-de-en \
+            scdoc dpkg-dev lintian appstream desktop-file-utils man-db
 JOBS ?= $(shell nproc)
 FUZZTIME ?= 60
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: run test deps build build-asan fuzz bench clean
+.PHONY: run test deps build build-asan fuzz bench deb clean
 
 run: build
 	mkdir -p run
@@ -21,6 +22,8 @@ test: build build-asan
 	cd build && ZENDRILL_FAIL_DIR=$(CURDIR)/build/failed-screens ./zendrill_tests --gtest_shuffle --gtest_brief=1
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+	$(MAKE) deb
+	sh tests/package_deb_test.sh build-deb/zendrill_*.deb build/screenquery
 	$(MAKE) fuzz
 
 deps:
@@ -65,5 +68,19 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	build-bench/zendrill_bench
 
+# The Debian package, built with Debian's own hardening flags for the prefix /usr.
+# The Debian package, built with Debian's own hardening flags (all of them) for the prefix /usr.
+# CMake reads no CPPFLAGS, so the preprocessor flags (_FORTIFY_SOURCE) go with the compiler's.
+deb: deps
+	rm -f build-deb/zendrill_*.deb
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	CFLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CFLAGS)" \
+	CXXFLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	cmake --build build-deb -j $(JOBS)
+	cd build-deb && cpack -G DEB >/dev/null
+	@ls build-deb/zendrill_*.deb
+
 clean:
-	rm -rf build build-asan build-fuzz build-bench
+	rm -rf build build-asan build-fuzz build-bench build-deb
