@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "drill/listcheck.h"
 #include "nouns/nounfile.h"
 #include "nouns/nounlist.h"
 #include "state/state.h"
@@ -44,6 +45,7 @@ std::vector<std::string> faultsof(const std::string &list)
     std::vector<std::string> faults;
     auto entries = parsenounlist(list, "l.tsv", &faults);
     checknounlist(entries, "l.tsv:", &faults);
+    checkfit(entries, "l.tsv:", &faults);
     return faults;
 }
 
@@ -93,6 +95,12 @@ TEST(NounsList, rulesAreCheckedWithTheLineNumber)
         {"English twice in a lesson", good + "der\tR\xc3\xbc" "de\tDog\t\tR\xc3\xbc" "den\t1\n",
          "l.tsv:2: the English \"Dog\" is already used in this lesson on l.tsv:1"},
         {"English again in another lesson", good + "der\tR\xc3\xbc" "de\tdog\t\tR\xc3\xbc" "den\t2\n", ""},
+        {"a line too wide for the question area",
+         "die\tWaschmaschine\twashing machine\t\tWaschmaschinen\t1\n",
+         "l.tsv:1: the line \"washing machine = Waschmaschinen\" runs 3 characters past the question "
+         "area in German to English noun translation, English to German noun translation, German "
+         "noun plurals, Plural dative noun practice"},
+        {"the widest line that fits", "die\tWaschmaschine\twasher\t\tWaschmaschinen\t1\n", ""},
         {"comments, blank lines and CRLF", "  # a comment\r\n\r\n \t\r\nder\tHund\tdog\t\tHunde\t1\r\n", ""},
     };
     for (const auto &c : cases) {
@@ -111,6 +119,37 @@ TEST(NounsList, rulesAreCheckedWithTheLineNumber)
     auto faults = faultsof(many);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults.front(), "l.tsv:601: more than 600 nouns");
+}
+
+TEST(NounsList, dativesTheFieldsCannotGiveAreWarnedOf)
+{
+    const struct { std::string list; std::string warning; } cases[] = {
+        {"das\tHerz\theart\t\tHerzen\t1\n",
+         "l.tsv:1: warning: the dative of \"Herz\" is \"dem Herzen\", the drills would show \"dem "
+         "Herz\"; no ending field can give it; choose another noun"},
+        {"der\tJunge\tboy\t\tJungen\t1\n",
+         "l.tsv:1: warning: the dative of \"Junge\" is \"dem Jungen\", the drills would show \"dem "
+         "Junge\"; write \"n\" in the ending field"},
+        {"der\tB\xc3\xa4r\tbear\tn\tB\xc3\xa4ren\t1\n",
+         "l.tsv:1: warning: the dative of \"B\xc3\xa4r\" is \"dem B\xc3\xa4ren\", the drills would show "
+         "\"dem B\xc3\xa4rn\"; write \"en\" in the ending field"},
+        {"die\tKunde\tcustomer\t\tKunden\t1\n",
+         "l.tsv:1: warning: the dative of \"Kunde\" is \"dem Kunden\", the drills would show \"der "
+         "Kunde\"; it is a der noun with the ending \"n\""},
+        {"der\tJunge\tboy\tn\tJungen\t1\nder\tHerr\tgentleman\tn\tHerren\t1\n"
+         "der\tTisch\ttable\t\tTische\t1\ndie\tFrau\twoman\t\tFrauen\t1\n", ""},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> faults, warnings;
+        checkdative(parsenounlist(c.list, "l.tsv", &faults), "l.tsv:", &warnings);
+        ASSERT_TRUE(faults.empty()) << faults.front();
+        if (c.warning.empty()) {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+        } else {
+            ASSERT_EQ(warnings.size(), 1u) << c.list;
+            EXPECT_EQ(warnings.front(), c.warning);
+        }
+    }
 }
 
 TEST(NounsList, germanLettersConvertBothWays)
@@ -149,6 +188,9 @@ TEST(NounsList, theShippedListHas30LessonsOf20AndBreaksNoRule)
     for (const auto &f : faults) ADD_FAILURE() << f;
     std::vector<std::string> none;
     auto entries = parsenounlist(readfile(ZENDRILL_SOURCE_DIR "/data/nouns.tsv"), "nouns.tsv", &none);
+    std::vector<std::string> warnings;
+    checkdative(entries, "nouns.tsv:", &warnings);
+    for (const auto &w : warnings) ADD_FAILURE() << w;
     ASSERT_EQ(entries.size(), 600u);
     for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].lesson, 1 + int(i) / 20) << entries[i].line;
 }

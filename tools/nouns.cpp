@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "drill/listcheck.h"
 #include "nouns/nounfile.h"
 #include "nouns/nounlist.h"
 #include "state/state.h"
@@ -49,6 +50,7 @@ std::string counted(size_t n, const char *what)
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
+// Prints faults (or warnings) on stderr, one a line; true when there were none.
 bool printfaults(const std::vector<std::string> &faults)
 {
     for (const auto &f : faults) std::fprintf(stderr, "%s\n", f.c_str());
@@ -72,7 +74,11 @@ int encode(const std::string &listpath, const std::string &datapath, const std::
     std::vector<std::string> faults;
     std::vector<nounentry> entries = parsenounlist(utf8, listpath, &faults);
     checknounlist(entries, listpath + ":", &faults);
+    checkfit(entries, listpath + ":", &faults);
     if (!printfaults(faults)) return 1;
+    std::vector<std::string> warnings;
+    checkdative(entries, listpath + ":", &warnings);
+    printfaults(warnings);
     std::string text = nountext(entries);
 
     bool fresh = !fileexists(keypath);
@@ -156,7 +162,11 @@ int check(const std::string &datapath, const std::string &keypath)
         std::printf("lesson %2d: %3d noun%s\n", k, level[k + 1] - level[k], level[k + 1] - level[k] == 1 ? "" : "s");
     std::vector<std::string> faults;
     checknounlist(entries, "record ", &faults);
+    checkfit(entries, "record ", &faults);
     if (!printfaults(faults)) return 1;
+    std::vector<std::string> warnings;
+    checkdative(entries, "record ", &warnings);
+    printfaults(warnings);
     std::printf("no faults\n");
     return 0;
 }
