@@ -101,6 +101,24 @@ TEST(NounsList, rulesAreCheckedWithTheLineNumber)
          "area in German to English noun translation, English to German noun translation, German "
          "noun plurals, Plural dative noun practice"},
         {"the widest line that fits", "die\tWaschmaschine\twasher\t\tWaschmaschinen\t1\n", ""},
+        {"an empty list", "", "l.tsv: the list holds no nouns"},
+        {"comments only", "# nouns\n\n# to come\n", "l.tsv: the list holds no nouns"},
+        {"comments only, CR line ends", "# nouns\r\r# to come\r", "l.tsv: the list holds no nouns"},
+        {"lines counted at CR line ends", "# c\rder\tHund\tdog\t\tHunde\t1\rdie\tKatze\tcat\t\tKatzen\tx\r",
+         "l.tsv:3: the lesson \"x\" is not a number"},
+        {"lines counted at mixed line ends", "# c\r\n\rder\tHund\tdog\t\tHunde\tx\n", "l.tsv:3: the lesson \"x\""},
+        {"Latin-1", good + "die\tT\xfcr\tdoor\t\tT\xfcren\t1\n",
+         "l.tsv:2:6: the list is not UTF-8 (byte 0xFC here, as Latin-1 or Windows-1252 would save an "
+         "umlaut); save it as UTF-8 and encode it again"},
+        {"Windows-1252 after UTF-8 umlauts", "die\tT\xc3\xbcr\tdoor\t\tT\xc3\xbcren\t1\ndie\tStra\xdf" "e\n",
+         "l.tsv:2:9: the list is not UTF-8 (byte 0xDF"},
+        {"a cut-off sequence", "der\tHund\tdog\xc3\t\tHunde\t1\n", "l.tsv:1:13: the list is not UTF-8 (byte 0xC3"},
+        {"an overlong slash", "der\tHund\tdog\xc0\xaf\t\tHunde\t1\n", "l.tsv:1:13: the list is not UTF-8 (byte 0xC0"},
+        {"a surrogate", "der\tHund\tdog\xed\xa0\x80\t\tHunde\t1\n", "l.tsv:1:13: the list is not UTF-8 (byte 0xED"},
+        {"UTF-16 with its mark", std::string("\xff\xfe" "d\0e\0r\0\t\0", 10),
+         "l.tsv: the list is saved as UTF-16; save it as UTF-8"},
+        {"UTF-16 without a mark", std::string("\0d\0e\0r\0\t", 8), "l.tsv: the list is saved as UTF-16"},
+        {"a byte-order mark", "\xef\xbb\xbf" + good, ""},
         {"comments, blank lines and CRLF", "  # a comment\r\n\r\n \t\r\nder\tHund\tdog\t\tHunde\t1\r\n", ""},
     };
     for (const auto &c : cases) {
@@ -112,13 +130,45 @@ TEST(NounsList, rulesAreCheckedWithTheLineNumber)
         ASSERT_FALSE(faults.empty()) << c.name;
         EXPECT_NE(faults.front().find(c.fault), std::string::npos) << c.name << ": " << faults.front();
     }
-    std::string many;
-    for (int i = 0; i < 601; ++i)
-        many += "der\tHund" + std::to_string(i) + "\tdog" + std::to_string(i) + "\t\tHunde\t" +
-                std::to_string(1 + i / 21) + "\n";
-    auto faults = faultsof(many);
-    ASSERT_EQ(faults.size(), 1u);
-    EXPECT_EQ(faults.front(), "l.tsv:601: more than 600 nouns");
+    // 20 nouns a lesson are allowed, the 21st is named; 600 nouns fill 30 lessons, so the 601st
+    // is one too many for its lesson as well.
+    auto nouns = [](int count, int perlesson) {
+        std::string list;
+        for (int i = 0; i < count; ++i)
+            list += "der\tHund" + std::to_string(i) + "\tdog" + std::to_string(i) + "\t\tHunde\t" +
+                    std::to_string(1 + i / perlesson) + "\n";
+        return list;
+    };
+    EXPECT_EQ(faultsof(nouns(600, 20)), std::vector<std::string>{});
+    EXPECT_EQ(faultsof(nouns(22, 22)), std::vector<std::string>{"l.tsv:21: lesson 1 has more than 20 nouns"});
+    EXPECT_EQ(faultsof(nouns(43, 21)),
+              (std::vector<std::string>{"l.tsv:21: lesson 1 has more than 20 nouns",
+                                        "l.tsv:42: lesson 2 has more than 20 nouns"}));
+    auto faults = faultsof(nouns(601, 21));
+    ASSERT_FALSE(faults.empty());
+    EXPECT_EQ(faults.back(), "l.tsv:601: more than 600 nouns");
+}
+
+TEST(NounsList, lineEndsAreLfCrlfOrCrAlike)
+{
+    const std::string lf = "# two\n\n" + good + "die\tKatze\tcat\t\tKatzen\t1\n";
+    auto read = [](const std::string &list) {
+        std::vector<std::string> faults;
+        auto entries = parsenounlist(list, "l.tsv", &faults);
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        return listtext(entries) + "lines " + std::to_string(entries.at(0).line) + " " +
+               std::to_string(entries.at(1).line);
+    };
+    std::string crlf, cr;
+    for (char c : lf) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        cr += c == '\n' ? '\r' : c;
+    }
+    const std::string want = read(lf);
+    EXPECT_EQ(want, "der\tHund\tdog\t\tHunde\t1\ndie\tKatze\tcat\t\tKatzen\t1\nlines 3 4");
+    EXPECT_EQ(read(crlf), want);
+    EXPECT_EQ(read(cr), want);
+    EXPECT_EQ(read(cr.substr(0, cr.size() - 1)), want) << "no line end after the last line";
 }
 
 TEST(NounsList, dativesTheFieldsCannotGiveAreWarnedOf)
@@ -162,6 +212,8 @@ TEST(NounsList, germanLettersConvertBothWays)
     EXPECT_FALSE(tocp437("\xe2\x82\xac", &cp, &bad));
     EXPECT_EQ(bad, "U+20AC");
     EXPECT_FALSE(tocp437("\xc3", &cp, &bad));  // a cut-off sequence
+    EXPECT_EQ(bad, "byte 0xC3");
+    EXPECT_FALSE(tocp437("\xc3(", &cp, &bad));  // no continuation byte: no invented character
     EXPECT_EQ(bad, "byte 0xC3");
 }
 
