@@ -252,13 +252,24 @@ bool readkey(const std::string &path, int8_t key[40])
     return true;
 }
 
+std::string keytext(const int8_t key[40])
+{
+    std::string text;
+    char hex[3];
+    for (int j = 0; j < 40; ++j) {
+        std::snprintf(hex, sizeof hex, "%02x", static_cast<uint8_t>(key[j]));
+        text += hex;
+    }
+    return text + "\n";
+}
+
 bool writekey(const std::string &path, const int8_t key[40])
 {
     FILE *f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    for (int j = 0; j < 40; ++j) std::fprintf(f, "%02x", static_cast<uint8_t>(key[j]));
-    std::fputc('\n', f);
-    return std::fclose(f) == 0;
+    const std::string text = keytext(key);
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && written;
 }
 
 std::vector<std::string> nounfolders()

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -318,5 +319,53 @@ TEST(NounsList, toolEncodesDecodesChecksAndRefuses)
     // A fresh key that cannot be written leaves no data file behind that it alone could read.
     EXPECT_EQ(run("encode " + d + "l.tsv " + d + "lost.ge " + d + "nofolder/noun.key"), 1);
     EXPECT_FALSE(fs::exists(d + "lost.ge"));
+    fs::remove_all(dir);
+}
+
+TEST(NounsList, aFailedEncodeLeavesTheOldFilesAndNoTemporary)
+{
+    fs::path dir = fs::temp_directory_path() / ("zendrill-nouns-fail-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    const std::string tool = ZENDRILL_BINARY_DIR "/zendrill-nouns";
+    const std::string d = dir.string() + "/";
+    const std::string big = ZENDRILL_SOURCE_DIR "/data/nouns.tsv";  // about 19 KB enciphered
+    std::ofstream(d + "small.tsv") << good;
+    auto run = [&](const std::string &shell) {
+        int status = std::system(("cd " + d + " && " + shell + " >out 2>err").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    auto files = [&] {
+        std::set<std::string> names;
+        for (const auto &f : fs::directory_iterator(dir)) names.insert(f.path().filename().string());
+        return names;
+    };
+    ASSERT_EQ(run(tool + " encode small.tsv noun.ge noun.key"), 0) << readfile(d + "err");
+    const std::string oldge = readfile(d + "noun.ge"), oldkey = readfile(d + "noun.key");
+    std::system(("cd " + d + " && rm -f out err").c_str());
+    const auto before = files();
+
+    // A file size limit of 8 blocks (4 or 8 KB): the data file cannot be written in full.
+    EXPECT_EQ(run("ulimit -f 8; " + tool + " encode " + big + " noun.ge noun.key"), 1);
+    EXPECT_EQ(readfile(d + "err"), "noun.ge: cannot be written\n");
+    EXPECT_EQ(readfile(d + "noun.ge"), oldge);
+    EXPECT_EQ(readfile(d + "noun.key"), oldkey);
+    // The same with a fresh key: the key is not left without its data file either.
+    EXPECT_EQ(run("ulimit -f 8; " + tool + " encode " + big + " noun.ge fresh.key"), 1);
+    EXPECT_EQ(readfile(d + "noun.ge"), oldge);
+    EXPECT_FALSE(fs::exists(d + "fresh.key"));
+    // The data file's place is taken by a folder: the rename fails after the key's.
+    EXPECT_EQ(run(tool + " encode small.tsv folder fresh.key"), 1);
+    EXPECT_EQ(readfile(d + "err"), "folder: cannot be written\n");
+    EXPECT_FALSE(fs::exists(d + "fresh.key"));
+    std::system(("cd " + d + " && rm -f out err").c_str());
+    EXPECT_EQ(files(), before) << "no temporary is left behind";
+
+    // A good encode replaces the old pair through the same temporaries.
+    EXPECT_EQ(run(tool + " encode " + big + " noun.ge noun.key"), 0) << readfile(d + "err");
+    EXPECT_NE(readfile(d + "noun.ge"), oldge);
+    EXPECT_EQ(readfile(d + "noun.key"), oldkey);
+    std::system(("cd " + d + " && rm -f out err").c_str());
+    EXPECT_EQ(files(), before);
     fs::remove_all(dir);
 }
