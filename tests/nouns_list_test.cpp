@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -18,6 +19,7 @@
 #include "nouns/nounlist.h"
 #include "state/state.h"
 #include "support/fixtures.h"
+#include "version.h"
 
 namespace fs = std::filesystem;
 
@@ -367,5 +369,68 @@ TEST(NounsList, aFailedEncodeLeavesTheOldFilesAndNoTemporary)
     EXPECT_EQ(readfile(d + "noun.key"), oldkey);
     std::system(("cd " + d + " && rm -f out err").c_str());
     EXPECT_EQ(files(), before);
+    fs::remove_all(dir);
+}
+
+TEST(NounsList, toolOptionsAndOneLineRefusals)
+{
+    fs::path dir = fs::temp_directory_path() / ("zendrill-nouns-cli-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string tool = ZENDRILL_BINARY_DIR "/zendrill-nouns";
+    const std::string d = dir.string() + "/";
+    auto run = [&](const std::string &args) {
+        int status = std::system(("cd " + d + " && " + tool + " " + args + " >out 2>err").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string lesson21;
+    for (int i = 0; i < 21; ++i) lesson21 += "der\tHund" + std::to_string(i) + "\tdog" + std::to_string(i) + "\t\tHunde\t1\n";
+    std::ofstream(d + "empty.tsv") << "# nothing yet\r\n\r\n";
+    std::ofstream(d + "latin1.tsv") << good + "die\tT\xfcr\tdoor\t\tT\xfcren\t1\n";
+    std::ofstream(d + "utf16.tsv") << std::string("\xff\xfe" "d\0e\0r\0", 8);
+    std::ofstream(d + "mac.tsv") << "# old Mac line ends\r" + good.substr(0, good.size() - 1) + "\rdie\tKatze\tcat\t\tKatzen\t1\r";
+    std::ofstream(d + "big.tsv") << lesson21;
+    std::ofstream(d + "herz.tsv") << "das\tHerz\theart\t\tHerzen\t1\n";
+    std::ofstream(d + "none.ge");  // a data file without records reads as an empty table
+    const struct {
+        std::string args;
+        int status;
+        std::string out, err;  // the start of each ("" for empty)
+    } cases[] = {
+        {"--help", 0, "usage: zendrill-nouns encode LIST.tsv noun.ge noun.key\n", ""},
+        {"check --help", 0, "usage: zendrill-nouns", ""},
+        {"--version", 0, std::string("zendrill-nouns ") + ZENDRILL_VERSION + "\n", ""},
+        {"-x check a b", 2, "", "zendrill-nouns: unknown option -x; usage: zendrill-nouns encode|decode|check FILE... (see zendrill-nouns --help)\n"},
+        {"encode l.tsv", 2, "", "usage: zendrill-nouns encode"},
+        {"encode empty.tsv e.ge e.key", 1, "", "empty.tsv: the list holds no nouns (only blank lines and comments)\n"},
+        {"encode latin1.tsv e.ge e.key", 1, "", "latin1.tsv:2:6: the list is not UTF-8 (byte 0xFC here"},
+        {"encode utf16.tsv e.ge e.key", 1, "", "utf16.tsv: the list is saved as UTF-16; save it as UTF-8 (plain text) and encode it again\n"},
+        {"encode big.tsv e.ge e.key", 1, "", "big.tsv:21: lesson 1 has more than 20 nouns\n"},
+        {"encode mac.tsv mac.ge mac.key", 0, "mac.ge: 2 nouns, fresh key written to mac.key\n", ""},
+        {"encode herz.tsv herz.ge herz.key", 0, "herz.ge: 1 noun", "herz.tsv:1: warning: the dative of \"Herz\" is \"dem Herzen\""},
+        {"check herz.ge herz.key", 0, "herz.ge: 1 noun in 1 lesson\nlesson  1:   1 noun\nno faults\n",
+         "record 1: warning: the dative of \"Herz\""},
+        {"check herz.ge mac.key", 1, "",
+         "Record 1: the article is not 1, 2 or 3\nRecord 1 is the first: noun.key may not be the key this file was enciphered with\n"},
+        {"check -- mac.ge mac.key", 0, "mac.ge: 2 nouns in 1 lesson\n", ""},
+        {"check none.ge mac.key", 1, "none.ge: 0 nouns in 1 lesson\nlesson  1:   0 nouns\n", "none.ge: the file holds no nouns\n"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(run(c.args), c.status) << c.args << ": " << readfile(d + "err");
+        const std::string out = readfile(d + "out"), err = readfile(d + "err");
+        EXPECT_EQ(out.substr(0, c.out.size()), c.out) << c.args;
+        EXPECT_EQ(err.substr(0, c.err.size()), c.err) << c.args;
+        if (c.out.empty()) {
+            EXPECT_EQ(out, "") << c.args;
+        }
+        if (c.err.empty()) {
+            EXPECT_EQ(err, "") << c.args;
+        }
+        if (c.status == 1) {
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.err.find("Record") == 0 ? 2 : 1)
+                << c.args << ": one line (the reader's two at a refused first record)";
+        }
+    }
+    EXPECT_FALSE(fs::exists(d + "e.ge"));
     fs::remove_all(dir);
 }

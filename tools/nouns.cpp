@@ -17,22 +17,27 @@
 #include "nouns/nounfile.h"
 #include "nouns/nounlist.h"
 #include "state/state.h"
+#include "version.h"
 
 namespace {
 
 // Field buffer for the reader, as the trainer allocates it at start-up.
 char scratch[81];
 
+const char usagetext[] =
+    "usage: zendrill-nouns encode LIST.tsv noun.ge noun.key\n"
+    "       zendrill-nouns decode noun.ge noun.key\n"
+    "       zendrill-nouns check noun.ge noun.key\n"
+    "encode uses noun.key when it exists and otherwise writes a fresh random key there.\n"
+    "A list has one noun a line: article (der/die/das), noun, English, accusative\n"
+    "ending (n or en for a weak masculine noun, else empty), plural, lesson; fields\n"
+    "separated by tabs; '#' comments and blank lines are allowed; UTF-8; at most 20\n"
+    "nouns a lesson, 30 lessons.\n";
+
+// A wrong command line: the whole usage on stderr.
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: zendrill-nouns encode LIST.tsv noun.ge noun.key\n"
-                 "       zendrill-nouns decode noun.ge noun.key\n"
-                 "       zendrill-nouns check noun.ge noun.key\n"
-                 "encode uses noun.key when it exists and otherwise writes a fresh random key there.\n"
-                 "A list has one noun a line: article (der/die/das), noun, English, accusative\n"
-                 "ending (n or en for a weak masculine noun, else empty), plural, lesson; fields\n"
-                 "separated by tabs; '#' comments and blank lines are allowed.\n");
+    std::fputs(usagetext, stderr);
     return 2;
 }
 
@@ -233,6 +238,7 @@ int check(const std::string &datapath, const std::string &keypath)
     for (int16_t k = 1; k <= lessons; ++k)
         std::printf("lesson %2d: %3d noun%s\n", k, level[k + 1] - level[k], level[k + 1] - level[k] == 1 ? "" : "s");
     std::vector<std::string> faults;
+    if (entries.empty()) faults.push_back(datapath + ": the file holds no nouns");
     checknounlist(entries, "record ", &faults);
     checkfit(entries, "record ", &faults);
     if (!printfaults(faults)) return 1;
@@ -251,6 +257,28 @@ int main(int argc, char **argv)
     // that the temporary it was writing is removed.
     std::signal(SIGXFSZ, SIG_IGN);
     nounfaults = stderr;  // keep the messages out of a decoded list written to stdout
+    // Options come before "--"; a file whose name starts with "-" can follow it.
+    std::vector<char *> args{argv[0]};
+    bool options = true;
+    for (int k = 1; k < argc; ++k) {
+        if (options && std::strcmp(argv[k], "--") == 0) {
+            options = false;
+        } else if (options && std::strcmp(argv[k], "--help") == 0) {
+            std::fputs(usagetext, stdout);
+            return 0;
+        } else if (options && std::strcmp(argv[k], "--version") == 0) {
+            std::printf("zendrill-nouns %s\n", ZENDRILL_VERSION);
+            return 0;
+        } else if (options && argv[k][0] == '-' && argv[k][1] != '\0') {
+            std::fprintf(stderr, "zendrill-nouns: unknown option %s; usage: zendrill-nouns "
+                                 "encode|decode|check FILE... (see zendrill-nouns --help)\n", argv[k]);
+            return 2;
+        } else {
+            args.push_back(argv[k]);
+        }
+    }
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     if (argc == 5 && std::strcmp(argv[1], "encode") == 0) return encode(argv[2], argv[3], argv[4]);
     if (argc == 4 && std::strcmp(argv[1], "decode") == 0) return decode(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "check") == 0) return check(argv[2], argv[3]);
