@@ -1,7 +1,5 @@
 // The word forms and answer matching the drills share: the singular dative's ending and the
 // comparison of a typed answer with the expected one.
-#include <cstring>
-
 #include "drill/rules.h"
 
 const char *dativeending(uint8_t art, const char *special)

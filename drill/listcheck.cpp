@@ -3,8 +3,6 @@
 // against the question area, and the known singular datives a list's fields may miss.
 #include "drill/listcheck.h"
 
-#include <algorithm>
-
 #include "drill/rules.h"
 
 namespace {
@@ -20,14 +18,17 @@ const char *const names[9] = {
     "Singular dative article practice",
     "Plural dative noun practice"};
 
-// Nouns whose singular dative takes an ending, in UTF-8: the weak masculine nouns a list is
-// likely to hold (their ending is the accusative's, so the fields give it when it is there),
-// and the neuter Herz, whose dative has an ending its accusative has not, so no fields give it.
-struct knowndative { const char *noun; const char *dative; };
-// The table's one noun that is not masculine.
-constexpr const char *neuterherz = "Herz";
+// Nouns whose singular dative takes an ending, in UTF-8, with their article: the weak masculine
+// nouns a list is likely to hold (their ending is the accusative's, so the fields give it when
+// it is there), and the neuter Herz, whose dative has an ending its accusative has not, so no
+// fields give it.
+struct knowndative {
+    const char *noun;
+    const char *dative;
+    uint8_t art = 1;
+};
 constexpr knowndative knowndatives[] = {
-    {"Herz", "dem Herzen"},
+    {"Herz", "dem Herzen", 3},
     {"Affe", "dem Affen"}, {"Agent", "dem Agenten"}, {"Architekt", "dem Architekten"},
     {"Assistent", "dem Assistenten"}, {"Astronaut", "dem Astronauten"}, {"Automat", "dem Automaten"},
     {"Bauer", "dem Bauern"}, {"B\xc3\xa4r", "dem B\xc3\xa4ren"}, {"Bote", "dem Boten"},
@@ -141,7 +142,7 @@ void checkdative(const std::vector<nounentry> &entries, const std::string &prefi
             if (given == k.dative) break;
             const std::string ending = std::string(k.dative).substr(4 + noun.size());
             std::string how;
-            if (noun == neuterherz) how = "no ending field can give it; choose another noun";
+            if (k.art != 1) how = "no ending field can give it; choose another noun";
             else if (e.art == 1) how = "write \"" + ending + "\" in the ending field";
             else how = "it is a der noun with the ending \"" + ending + "\"";
             warnings->push_back(prefix + std::to_string(e.line) + ": warning: the dative of \"" +
