@@ -103,7 +103,11 @@ TEST(NounsList, rulesAreCheckedWithTheLineNumber)
          "l.tsv:1: the line \"washing machine = Waschmaschinen\" runs 3 characters past the question "
          "area in German to English noun translation, English to German noun translation, German "
          "noun plurals, Plural dative noun practice"},
-        {"the widest line that fits", "die\tWaschmaschine\twasher\t\tWaschmaschinen\t1\n", ""},
+        {"one character too wide, in the plural dative only",
+         "der\tSchraubenzieher\tscrewdriver\t\tSchraubenzieher\t1\n",
+         "l.tsv:1: the line \"screwdriver = Schraubenziehern\" runs 1 character past the question area "
+         "in Plural dative noun practice"},
+        {"the widest line that fits", "der\tSchraubenzieher\tturn-screw\t\tSchraubenzieher\t1\n", ""},
         {"an empty list", "", "l.tsv: the list holds no nouns"},
         {"comments only", "# nouns\n\n# to come\n", "l.tsv: the list holds no nouns"},
         {"comments only, CR line ends", "# nouns\r\r# to come\r", "l.tsv: the list holds no nouns"},
