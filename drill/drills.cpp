@@ -123,7 +123,7 @@ bool judge(const drillstate &d)
     case drillkind::noun:
         break;
     }
-    return std::strcmp(d.strout, d.tempout) == 0;
+    return sameanswer(d.strout, d.tempout);
 }
 
 void feedback(const drillstate &d, bool ok)
@@ -136,9 +136,11 @@ void feedback(const drillstate &d, bool ok)
     case drillkind::accusative:
         ok ? docorrect3(n.art, n.noun, n.special) : doincorrect3(n.art, n.noun, n.special);
         break;
-    case drillkind::dative:
-        ok ? docorrect4(n.art % 2) : doincorrect4(n.art % 2);
+    case drillkind::dative: {
+        const char *sp = dativeending(n.art, n.special);
+        ok ? docorrect4(n.art % 2, n.noun, sp) : doincorrect4(n.art % 2, n.noun, sp);
         break;
+    }
     case drillkind::noun: {
         const char *name = d.whichtype == 1 ? n.noun : n.english;
         const char *answer = d.whichtype == 1 ? n.english : d.whichtype == 2 ? n.noun : n.plural;

@@ -59,10 +59,12 @@ void showaccusative(bool right, int16_t answer, const char *name, const char *sp
     bigstr(text(sp), static_cast<int16_t>(300 + 8 * len(text(name))), 168, yellow);
 }
 
-void showdative(bool right, int16_t answer)
+void showdative(bool right, int16_t answer, const char *name, const char *sp)
 {
     right ? correct() : incorrect(dativearticle(answer));
     bigstr(dativearticle(answer), 268, 168, yellow);
+    bigstr(text(name), 300, 168, yellow);
+    bigstr(text(sp), static_cast<int16_t>(300 + 8 * len(text(name))), 168, yellow);
 }
 
 void showtranslation(bool right, const char *answer, const char *name, int16_t dative)
@@ -106,15 +108,15 @@ void doincorrect3(int16_t answer, const char *name, const char *sp)
     pauseandwipe();
 }
 
-void docorrect4(int16_t answer)
+void docorrect4(int16_t answer, const char *name, const char *sp)
 {
-    showdative(true, answer);
+    showdative(true, answer, name, sp);
     pauseandwipe();
 }
 
-void doincorrect4(int16_t answer)
+void doincorrect4(int16_t answer, const char *name, const char *sp)
 {
-    showdative(false, answer);
+    showdative(false, answer, name, sp);
     pauseandwipe();
 }
 

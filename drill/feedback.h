@@ -9,5 +9,7 @@ void docorrect2(const char *answer, const char *name, int16_t dative);
 void doincorrect2(const char *answer, const char *name, int16_t dative);
 void docorrect3(int16_t answer, const char *name, const char *sp);
 void doincorrect3(int16_t answer, const char *name, const char *sp);
-void docorrect4(int16_t answer);
-void doincorrect4(int16_t answer);
+// `name` and `sp` are the noun and its accusative ending, shown after the article in the
+// form the dative takes (dem Jungen, dem Tisch, der Frau).
+void docorrect4(int16_t answer, const char *name, const char *sp);
+void doincorrect4(int16_t answer, const char *name, const char *sp);

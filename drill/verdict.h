@@ -7,5 +7,5 @@
 
 void showarticle(bool right, int16_t answer);
 void showaccusative(bool right, int16_t answer, const char *name, const char *sp);
-void showdative(bool right, int16_t answer);
+void showdative(bool right, int16_t answer, const char *name, const char *sp);
 void showtranslation(bool right, const char *answer, const char *name, int16_t dative);

@@ -27,7 +27,9 @@ constexpr int16_t linefeed = 10;
 char fieldbuffer[maxfield + 1];
 
 // Why a read stopped; readnouns turns it into the one line it prints.
-enum class fault { none, ended, toolong, toomany, above30, skipped, article, number, lesson };
+enum class fault {
+    none, ended, toolong, toomany, above30, skipped, article, number, lesson, nolesson, lesson0
+};
 
 // The next byte of the stored stream with carriage returns dropped; -1 at the end of the file
 // or at a Ctrl-Z.
@@ -86,8 +88,9 @@ fault readtext(FILE *f, char *buffer, char **out)
 }
 
 // Folds the decimal digits up to `end` into *value; the record number wraps as a 16-bit value
-// does, the lesson saturates above 30 so that no count of digits overflows it.
-fault readdigits(FILE *f, int16_t end, fault notdigit, int16_t *value, bool saturate)
+// does, the lesson saturates above 30 so that no count of digits overflows it. A field with no
+// digit at all gives `empty` (fault::none where that is allowed).
+fault readdigits(FILE *f, int16_t end, fault notdigit, fault empty, int16_t *value, bool saturate)
 {
     int16_t len = 0;
     *value = 0;
@@ -95,7 +98,7 @@ fault readdigits(FILE *f, int16_t end, fault notdigit, int16_t *value, bool satu
         int c = nextstored(f);
         if (c < 0) return fault::ended;
         int16_t v = fixinchar(static_cast<int16_t>(c));
-        if (v == end) return fault::none;
+        if (v == end) return len == 0 ? empty : fault::none;
         if (!isdigitvalue(v)) return notdigit;
         if (len == maxfield) return fault::toolong;
         ++len;
@@ -118,7 +121,12 @@ void report(fault why, int16_t record, int16_t lesson)
     case fault::article: std::fprintf(out, "Record %d: the article is not 1, 2 or 3\n", record); break;
     case fault::number: std::fprintf(out, "Record %d: the number field holds a character that is not a digit\n", record); break;
     case fault::lesson: std::fprintf(out, "Record %d: the lesson field holds a character that is not a digit\n", record); break;
+    case fault::nolesson: std::fprintf(out, "Record %d: the lesson field is empty\n", record); break;
+    case fault::lesson0: std::fprintf(out, "Record %d: the lesson number is 0, but lessons start at 1\n", record); break;
     }
+    // A file read with another key than its own goes wrong at once.
+    if (record == 1)
+        std::fprintf(out, "Record 1 is the first: noun.key may not be the key this file was enciphered with\n");
     std::fflush(out);
 }
 
@@ -178,13 +186,14 @@ int16_t readnouns(FILE *f)
         if (a < '1' || a > '3') { why = fault::article; break; }
         n.art = static_cast<uint8_t>(a - 48);
         if ((why = readtext(f, buffer, &n.noun)) != fault::none) break;
-        if ((why = readdigits(f, slash, fault::number, &n.number, false)) != fault::none) break;
+        if ((why = readdigits(f, slash, fault::number, fault::none, &n.number, false)) != fault::none) break;
         if ((why = readtext(f, buffer, &n.english)) != fault::none) break;
         if ((why = readtext(f, buffer, &n.special)) != fault::none) break;
         if ((why = readtext(f, buffer, &n.plural)) != fault::none) break;
         int16_t t;
-        if ((why = readdigits(f, linefeed, fault::lesson, &t, true)) != fault::none) break;
+        if ((why = readdigits(f, linefeed, fault::lesson, fault::nolesson, &t, true)) != fault::none) break;
         if (t > maxlessons) { why = fault::above30; badlesson = t; break; }
+        if (t == 0) { why = fault::lesson0; break; }
         if (t == L) lessonhasown = true;
         if (t > L) {
             // A jump past L + 1, or leaving L without a record of its own, leaves a lesson empty.
@@ -195,11 +204,6 @@ int16_t readnouns(FILE *f)
             lessonhasown = true;
         }
         ++i;
-    }
-    if (why == fault::none && i > 1 && !lessonhasown) {
-        why = fault::skipped;
-        badlesson = L;
-        i = 1;
     }
     if (why != fault::none) {
         report(why, i, badlesson);
@@ -252,13 +256,24 @@ bool readkey(const std::string &path, int8_t key[40])
     return true;
 }
 
+std::string keytext(const int8_t key[40])
+{
+    std::string text;
+    char hex[3];
+    for (int j = 0; j < 40; ++j) {
+        std::snprintf(hex, sizeof hex, "%02x", static_cast<uint8_t>(key[j]));
+        text += hex;
+    }
+    return text + "\n";
+}
+
 bool writekey(const std::string &path, const int8_t key[40])
 {
     FILE *f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    for (int j = 0; j < 40; ++j) std::fprintf(f, "%02x", static_cast<uint8_t>(key[j]));
-    std::fputc('\n', f);
-    return std::fclose(f) == 0;
+    const std::string text = keytext(key);
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && written;
 }
 
 std::vector<std::string> nounfolders()

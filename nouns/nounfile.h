@@ -37,6 +37,8 @@ bool readkey(const std::string &path, int8_t key[40]);
 
 // Writes `key` as a key file; false when the file cannot be written.
 bool writekey(const std::string &path, const int8_t key[40]);
+// The text of a key file for `key`: 80 hexadecimal digits and a line feed.
+std::string keytext(const int8_t key[40]);
 
 // Reads an enciphered stream with `codeing` into datatree and level: 0, or -2 after printing
 // the record number and the fault (the table is then left empty).

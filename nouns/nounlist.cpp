@@ -16,6 +16,7 @@ namespace {
 
 constexpr int maxnouns = 600;
 constexpr int maxlessons = 30;
+constexpr int maxperlesson = 20;  // the graph browser has a row for 20 nouns a lesson
 
 // The seven letters beyond ASCII that the noun texts use, as code page 437 and UTF-8.
 struct letter { unsigned char cp437; const char *utf8; };
@@ -44,6 +45,63 @@ std::string lowered(const std::string &s)
     for (auto &c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
+}
+
+// The length of the well-formed UTF-8 sequence at text[i] (1 to 4), or 0 when the bytes
+// there are not one: a stray continuation byte, a lead byte without its continuation bytes,
+// an overlong form, a surrogate or a value above U+10FFFF.
+size_t utf8length(const std::string &text, size_t i)
+{
+    auto byte = [&](size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+    auto cont = [&](size_t k) { return (byte(k) & 0xc0) == 0x80; };
+    const unsigned c = byte(i);
+    if (c < 0x80) return 1;
+    if (c >= 0xc2 && c <= 0xdf) return cont(i + 1) ? 2 : 0;
+    if (c >= 0xe0 && c <= 0xef) {
+        const unsigned lo = c == 0xe0 ? 0xa0 : 0x80, hi = c == 0xed ? 0x9f : 0xbf;
+        return byte(i + 1) >= lo && byte(i + 1) <= hi && cont(i + 2) ? 3 : 0;
+    }
+    if (c >= 0xf0 && c <= 0xf4) {
+        const unsigned lo = c == 0xf0 ? 0x90 : 0x80, hi = c == 0xf4 ? 0x8f : 0xbf;
+        return byte(i + 1) >= lo && byte(i + 1) <= hi && cont(i + 2) && cont(i + 3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// The end of the line that starts at `from`: the next CR, LF or CRLF (or the end of text);
+// *next is where the following line starts.
+size_t lineend(const std::string &text, size_t from, size_t *next)
+{
+    size_t end = text.find_first_of("\r\n", from);
+    if (end == std::string::npos) {
+        *next = text.size();
+        return text.size();
+    }
+    *next = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    return end;
+}
+
+// Where a list is not UTF-8: false with the line, the column (in characters) and the byte of
+// the first place that is not.
+bool isutf8(const std::string &text, int32_t *line, int32_t *column, unsigned char *bad)
+{
+    *line = 1;
+    *column = 1;
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = utf8length(text, i);
+        if (n == 0) {
+            *bad = static_cast<unsigned char>(text[i]);
+            return false;
+        }
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+            ++*line;
+            *column = 1;
+        } else if (text[i] != '\r') {
+            ++*column;
+        }
+        i += n;
+    }
+    return true;
 }
 
 bool isblankline(const std::string &s)
@@ -102,10 +160,10 @@ bool tocp437(const std::string &utf8, std::string *out, std::string *bad)
             }
         }
         if (found) continue;
-        // Name the character: decode one UTF-8 sequence, or give the byte.
+        // Name the character: decode one well-formed UTF-8 sequence, or give the byte.
         uint32_t cp = c;
-        size_t len = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
-        bool decoded = len > 1 && i + len <= utf8.size();
+        size_t len = utf8length(utf8, i);
+        bool decoded = len > 1;
         if (decoded) {
             cp = c & (0x3f >> (len - 1));
             for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3f);
@@ -145,15 +203,33 @@ std::vector<nounentry> parsenounlist(const std::string &text, const std::string 
                                      std::vector<std::string> *faults)
 {
     std::vector<nounentry> entries;
+    const size_t before = faults->size();
+    // A UTF-16 list is all pairs of bytes, half of them zero for the letters a list holds.
+    if (text.compare(0, 2, "\xff\xfe") == 0 || text.compare(0, 2, "\xfe\xff") == 0 ||
+        (text.size() >= 2 && (text[0] == '\0' || text[1] == '\0'))) {
+        faults->push_back(name + ": the list is saved as UTF-16; save it as UTF-8 (plain text) "
+                          "and encode it again");
+        return entries;
+    }
+    // A UTF-8 byte-order mark is no part of the first line.
+    size_t from = text.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
+    int32_t badline = 0, badcolumn = 0;
+    unsigned char badbyte = 0;
+    if (!isutf8(text.substr(from), &badline, &badcolumn, &badbyte)) {
+        char b[8];
+        std::snprintf(b, sizeof b, "0x%02X", badbyte);
+        faults->push_back(name + ":" + std::to_string(badline) + ":" + std::to_string(badcolumn) +
+                          ": the list is not UTF-8 (byte " + b + " here, as Latin-1 or Windows-1252 "
+                          "would save an umlaut); save it as UTF-8 and encode it again");
+        return entries;
+    }
     int32_t lineno = 0;
-    size_t from = 0;
     while (from < text.size()) {
-        size_t end = text.find('\n', from);
-        if (end == std::string::npos) end = text.size();
+        size_t next = 0;
+        size_t end = lineend(text, from, &next);
         std::string raw = text.substr(from, end - from);
-        from = end + 1;
+        from = next;
         ++lineno;
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         if (isblankline(raw)) continue;
         if (raw[raw.find_first_not_of(" \t")] == '#') continue;
         std::string where = name + ":" + std::to_string(lineno) + ": ";
@@ -190,6 +266,8 @@ std::vector<nounentry> parsenounlist(const std::string &text, const std::string 
         e.lesson = static_cast<int16_t>(lesson);
         if (ok && e.art != 0) entries.push_back(e);
     }
+    if (entries.empty() && faults->size() == before)
+        faults->push_back(name + ": the list holds no nouns (only blank lines and comments)");
     return entries;
 }
 
@@ -200,10 +278,14 @@ void checknounlist(const std::vector<nounentry> &entries, const std::string &pre
     std::map<std::string, int32_t> englishlines;  // within the current lesson
     int16_t last = 0;
     int count = 0;
+    int inlesson = 0;  // nouns of lesson `last` so far
     for (const auto &e : entries) {
         std::string where = lineprefix(prefix, e.line);
         ++count;
         if (count == maxnouns + 1) faults->push_back(where + "more than 600 nouns");
+        inlesson = e.lesson > last ? 1 : inlesson + 1;
+        if (inlesson == maxperlesson + 1)
+            faults->push_back(where + "lesson " + std::to_string(last) + " has more than 20 nouns");
         if (e.art < 1 || e.art > 3) faults->push_back(where + "the article is not der, die or das");
         checktext(e.noun, "noun", true, maxtextlength, where, faults);
         checktext(e.english, "English", true, maxtextlength, where, faults);

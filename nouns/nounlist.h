@@ -25,14 +25,17 @@ bool tocp437(const std::string &utf8, std::string *out, std::string *bad);
 // Code page 437 back to UTF-8; bytes outside ASCII and the seven letters become \xNN.
 std::string toutf8(const std::string &cp437);
 
-// Parses a list: tab-separated article (der/die/das), noun, English, ending, plural, lesson;
-// '#' comments and blank lines are skipped. Each fault is appended to *faults as
-// "name:line: what".
+// Parses a UTF-8 list: tab-separated article (der/die/das), noun, English, ending, plural,
+// lesson; '#' comments and blank lines are skipped; lines end in LF, CRLF or CR alike, and a
+// byte-order mark at the start is skipped. Each fault is appended to *faults as
+// "name:line: what". A list that is not UTF-8 (or is UTF-16), or holds no noun, gets one fault
+// for the whole list.
 std::vector<nounentry> parsenounlist(const std::string &text, const std::string &name,
                                      std::vector<std::string> *faults);
 
 // The rules of a list as a whole: lessons from 1 without gaps and never decreasing, at most 600
-// nouns and 30 lessons, no noun twice, no English twice in one lesson, texts that fit. Each
+// nouns, 30 lessons and 20 nouns a lesson, no noun twice, no English twice in one lesson, texts
+// that fit. Each
 // fault is appended as "prefix<line>: what".
 void checknounlist(const std::vector<nounentry> &entries, const std::string &prefix,
                    std::vector<std::string> *faults);

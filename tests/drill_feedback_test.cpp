@@ -39,10 +39,12 @@ TEST(DrillFeedback, verdictAndCompletedQuestionLine)
          {{380, 300, "den", 15}, {268, 168, "den", 14}, {300, 168, "B\x84ren", 14}}, 0, 0},
         {"accusative without ending", [] { showaccusative(true, 1, "Tisch", ""); },
          {{298, 300, "Correct!", 11}, {268, 168, "den Tisch", 14}}, 340, 168},
-        {"dative of a der or das noun", [] { showdative(false, 1); },
-         {{380, 300, "dem", 15}, {268, 168, "dem", 14}}, 0, 0},
-        {"dative of a die noun", [] { showdative(true, 0); },
-         {{298, 300, "Correct!", 11}, {268, 168, "der", 14}}, 0, 0},
+        {"dative of a der or das noun", [] { showdative(false, 1, "Tisch", ""); },
+         {{380, 300, "dem", 15}, {268, 168, "dem Tisch", 14}}, 340, 168},
+        {"dative of a die noun", [] { showdative(true, 0, "Frau", ""); },
+         {{298, 300, "Correct!", 11}, {268, 168, "der Frau", 14}}, 332, 168},
+        {"dative of a weak masculine noun", [] { showdative(false, 1, "Junge", "n"); },
+         {{380, 300, "dem", 15}, {268, 168, "dem Jungen", 14}}, 348, 168},
         {"translation right", [] { showtranslation(true, "table", "Tisch", 0); },
          {{298, 300, "Correct!", 11}, {304, 168, " = ", 14}, {328, 168, "table", 14}}, 0, 0},
         {"translation wrong", [] { showtranslation(false, "Tisch", "table", 0); },
@@ -80,7 +82,7 @@ TEST(DrillFeedback, pausesTwoSecondsThenClearsTheAnswerAreaOnly)
     const std::function<void()> calls[] = {
         [] { docorrect(1); },
         [] { doincorrect3(2, "Frau", ""); },
-        [] { docorrect4(1); },
+        [] { docorrect4(1, "Herr", "n"); },
         [] { doincorrect2("Lehrer", "teacher", 1); },
     };
     for (const auto &call : calls) {

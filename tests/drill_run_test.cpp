@@ -222,6 +222,8 @@ TEST(DrillRun, judgingByFormat)
     const oneword das{3, "Auto", "car", "Autos", ""};
     const oneword baer{1, "B\x84r", "bear", "B\x84ren", "en"};
     const oneword lehrer{1, "Lehrer", "teacher", "Lehrer", ""};
+    const oneword strasse{2, "Stra\xe1" "e", "street", "Stra\xe1" "en", ""};
+    const oneword fuss{1, "Fu\xe1", "foot", "F\x81\xe1" "e", ""};
     auto keys = [](std::string s) { return [s] { headless::type(s); }; };
     auto clickat = [](int x, int y) { return [x, y] { headless::click(x, y); }; };
     const struct {
@@ -266,6 +268,17 @@ TEST(DrillRun, judgingByFormat)
         {"plural dative without the n", 8, 0, lehrer, keys("Lehrer\r"), false},
         {"plural dative ending in n", 8, 0, die, keys("Frauen\r"), true},
         {"plural dative ending in s", 8, 0, das, keys("Autosn\r"), false},
+        {"ss for the sharp s", 3, 0, strasse, keys("Strasse\r"), true},
+        {"the sharp s by Ctrl+S", 3, 0, strasse, keys("Stra\x13" "e\r"), true},
+        {"one s for the sharp s", 3, 0, strasse, keys("Strase\r"), false},
+        {"ss in a plural dative", 8, 0, fuss, keys("F\x15ssen\r"), true},
+        {"ss on the on-screen keyboard", 3, 0, strasse,
+         [] {
+             for (auto [x, y] : {std::pair{85, 125}, {37, 205}, {13, 205}, {13, 165}, {25, 205},
+                                 {25, 205}, {61, 165}, {50, 225}})
+                 headless::click(x, y);  // S t r a s s e Enter
+         },
+         true},
         {"one-word True / False noun is true", 4, 2, der, keys("t"), true},
         {"button False when true", 4, 2, der, clickat(60, 285), false},
     };

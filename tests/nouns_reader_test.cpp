@@ -167,7 +167,6 @@ TEST(NounsReader, lessonIndexFollowsTheRecords)
         {"no records", {}, expectlevels({1, 1})},
         {"1,1,2,3,3,3", {"1", "1", "2", "3", "3", "3"}, expectlevels({1, 3, 4, 7})},
         {"a lower lesson joins the highest so far", {"1", "2", "2", "1", "3"}, expectlevels({1, 2, 5, 6})},
-        {"lesson 0 at the start belongs to lesson 1", {"0", "1", "2"}, expectlevels({1, 3, 4})},
         {"leading zeros", {"01", "002"}, expectlevels({1, 2, 3})},
         {"two-digit lessons",
          {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"},
@@ -236,32 +235,42 @@ TEST(NounsReader, filesThatBreakTheRulesAreRefusedNamingRecordAndFault)
     for (int j = 0; j < 601; ++j) many += good;
     std::string full;
     for (int j = 0; j < 600; ++j) full += good;
-    struct Case { const char *name; std::string text; const char *message; };
+    // A refused first record adds the hint that the key may be the wrong one.
+    const std::string first = "Record 1 is the first: noun.key may not be the key this file was enciphered with\n";
+    struct Case { const char *name; std::string text; std::string message; };
     const Case cases[] = {
         {"ends in the noun", good + "2Kat", "Record 2: the file ends inside the record\n"},
         {"ends before the lesson's line feed", good + rec('2', "Katze", "2", "cat", "", "Katzen", "1").substr(0, 22),
          "Record 2: the file ends inside the record\n"},
         {"field of 81 characters", rec('1', std::string(81, 'a'), "1", "x", "", "y", "1"),
-         "Record 1: a field is longer than 80 characters\n"},
+         "Record 1: a field is longer than 80 characters\n" + first},
         {"plural of 81 characters", good + rec('1', "Tisch", "1", "x", "", std::string(81, 'b'), "1"),
          "Record 2: a field is longer than 80 characters\n"},
         {"lesson of 81 digits", rec('1', "Tisch", "1", "x", "", "y", std::string(80, '0') + "1"),
-         "Record 1: a field is longer than 80 characters\n"},
+         "Record 1: a field is longer than 80 characters\n" + first},
         {"601 records", many, "Record 601: the file holds more than 600 records\n"},
         {"lesson 31", good + rec('1', "Tisch", "1", "x", "", "y", "31"), "Record 2: the lesson number is above 30\n"},
         {"a huge lesson number", rec('1', "Tisch", "1", "x", "", "y", "99999999999999"),
-         "Record 1: the lesson number is above 30\n"},
+         "Record 1: the lesson number is above 30\n" + first},
         {"lesson 2 skipped", good + rec('1', "Tisch", "1", "x", "", "y", "3"),
          "Record 2: lesson 2 has no record of its own\n"},
-        {"lesson 1 missing", rec('1', "Tisch", "1", "x", "", "y", "2"), "Record 1: lesson 1 has no record of its own\n"},
-        {"only lesson 0", rec('1', "Tisch", "1", "x", "", "y", "0"), "Record 1: lesson 1 has no record of its own\n"},
-        {"article 0", rec('0', "Tisch", "1", "x", "", "y", "1"), "Record 1: the article is not 1, 2 or 3\n"},
+        {"lesson 1 missing", rec('1', "Tisch", "1", "x", "", "y", "2"), "Record 1: lesson 1 has no record of its own\n" + first},
+        {"only lesson 0", rec('1', "Tisch", "1", "x", "", "y", "0"),
+         "Record 1: the lesson number is 0, but lessons start at 1\n" + first},
+        {"lesson 0 before lesson 1", rec('1', "Tisch", "1", "x", "", "y", "0") + good,
+         "Record 1: the lesson number is 0, but lessons start at 1\n" + first},
+        {"lesson 0 later on", good + rec('1', "Tisch", "1", "x", "", "y", "0"),
+         "Record 2: the lesson number is 0, but lessons start at 1\n"},
+        {"empty lesson field", rec('1', "Tisch", "1", "x", "", "y", ""), "Record 1: the lesson field is empty\n" + first},
+        {"empty lesson field later on", good + rec('1', "Tisch", "1", "x", "", "y", ""),
+         "Record 2: the lesson field is empty\n"},
+        {"article 0", rec('0', "Tisch", "1", "x", "", "y", "1"), "Record 1: the article is not 1, 2 or 3\n" + first},
         {"article 4", good + rec('4', "Tisch", "1", "x", "", "y", "1"), "Record 2: the article is not 1, 2 or 3\n"},
-        {"article letter", rec('d', "Tisch", "1", "x", "", "y", "1"), "Record 1: the article is not 1, 2 or 3\n"},
+        {"article letter", rec('d', "Tisch", "1", "x", "", "y", "1"), "Record 1: the article is not 1, 2 or 3\n" + first},
         {"letter in the number", rec('1', "Tisch", "1a", "x", "", "y", "1"),
-         "Record 1: the number field holds a character that is not a digit\n"},
+         "Record 1: the number field holds a character that is not a digit\n" + first},
         {"line feed in the number", rec('1', "Tisch", "1\n", "x", "", "y", "1"),
-         "Record 1: the number field holds a character that is not a digit\n"},
+         "Record 1: the number field holds a character that is not a digit\n" + first},
         {"space in the lesson", good + rec('1', "Tisch", "1", "x", "", "y", " 1"),
          "Record 2: the lesson field holds a character that is not a digit\n"},
     };
@@ -278,6 +287,16 @@ TEST(NounsReader, filesThatBreakTheRulesAreRefusedNamingRecordAndFault)
     freshprogram();
     EXPECT_EQ(readtext(full), 0) << "600 records are allowed";
     EXPECT_EQ(level[2], 601);
+    // A sound file read with a key that is not its own.
+    freshprogram();
+    testkey(codeing);
+    const std::string stored = encipher(good + good);
+    for (auto &k : codeing) k = static_cast<int8_t>(k / 2 + 3);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(readstored(stored), -2);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("Record 1: ", 0), 0u) << out;
+    EXPECT_TRUE(out.size() > first.size() && out.substr(out.size() - first.size()) == first) << out;
 }
 
 TEST(NounsReader, keyFileFormat)

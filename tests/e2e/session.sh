@@ -207,17 +207,17 @@ datadir=$(dirname "$zendrill")
 "$nounstool" decode "$datadir/noun.ge" "$datadir/noun.key" >"$nouns" ||
     fail "cannot decode the noun data file beside the trainer"
 lesson=2
-declare -A article german english plural
+declare -A article german english plural ending
 rows=() # the lesson's English words in list order, one graph row each
 first=0         # number of the lesson's first word in the whole list
 n=0
 # Tabs are whitespace to read, which would merge an empty field with the next: split on 0x1F.
-while IFS=$'\x1f' read -r art noun eng _ pl les; do
+while IFS=$'\x1f' read -r art noun eng end pl les; do
     [[ -z $art || $art == \#* ]] && continue
     n=$((n + 1))
     [[ $les == "$lesson" ]] || continue
     ((first == 0)) && first=$n
-    article[$noun]=$art german[$eng]=$noun english[$noun]=$eng plural[$eng]=$pl
+    article[$noun]=$art german[$eng]=$noun english[$noun]=$eng plural[$eng]=$pl ending[$noun]=$end
     rows+=("$eng")
 done < <(tr '\t' '\037' <"$nouns")
 ((${#rows[@]} == 20)) || fail "lesson $lesson of the noun list does not have 20 words"
@@ -315,7 +315,8 @@ answermc() { # right(1/0) key|mouse
 }
 
 # Multiple choice dative article: "dem" for der and das nouns, "der" for die nouns, among
-# three articles in a shuffled order. Answered by key.
+# three articles in a shuffled order. Answered by key. The feedback shows the dative form: a
+# weak masculine noun with its ending (dem Jungen).
 answerdative() { # right(1/0)
     local noun q opts right=0 i want=dem
     noun=$(waitchange "" text 300 168 20 14)
@@ -329,7 +330,7 @@ answerdative() { # right(1/0)
     [[ $1 == 1 ]] || pick=$((right % 3 + 1))
     key "$(cut -c"$pick" <<<abc)"
     expectverdict "$1" article "$want"
-    waitfor "$want $noun" text 268 168 20 14
+    waitfor "$want $noun${ending[$noun]}" text 268 168 20 14
     local eng=${english[$noun]}
     dativeresult[$eng]=$1
 }
