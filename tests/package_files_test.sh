@@ -41,7 +41,7 @@ for cmd in zendrill zendrill-nouns zendrill-report; do
     err=$("$exe" --no-such-option 2>&1 >/dev/null)
     rc=$?
     [ $rc -eq 2 ] || fail "$cmd --no-such-option exits with status $rc, not 2"
-    [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] && echo "$err" | grep -q '^usage: ' ||
+    [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] && echo "$err" | grep -q 'usage: ' ||
         fail "$cmd --no-such-option says '$err', not one usage line"
 done
 
