@@ -46,13 +46,18 @@ void mouseshape(int16_t hotx, int16_t hoty, const uint16_t *masks);
 
 // ---- Keyboard --------------------------------------------------------------------------
 int kbhit();   // nonzero when a byte is waiting; never waits
-int getch();   // next byte, waiting if none; a key without a character code is 0, scan code
+// Next byte, waiting if none; a key without a character code is 0, scan code. While it waits
+// the pointer follows the mouse, but presses and releases made meanwhile are not kept.
+int getch();
 
 // ---- Close requests ---------------------------------------------------------------------
-// A window close, SIGINT or SIGTERM. While one is pending the keyboard yields Esc bytes (with
+// A window close, SIGINT, SIGTERM or SIGHUP. While one is pending the keyboard yields Esc bytes (with
 // a quiet poll between them, so mouse phases run) and the pointer is parked where it hits
 // nothing, so every open loop unwinds the way it does after Esc and the main loop quits.
 int16_t closerequests();   // how many close requests have arrived so far
+// closerequests() as it stood when the latest unwind began; a count above it means a further
+// close request came while the screens were still closing down.
+int16_t closeunwound();
 void closeaccepted();      // the quit path is reached: stop feeding Esc
 
 // ---- Runtime ---------------------------------------------------------------------------

@@ -23,7 +23,7 @@ gtest_discover_tests(zendrill_sdltests TEST_FILTER "SdlKeys.*:SdlStartup.*"
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
   add_test(NAME SdlWindow.OpensAndClosesUnderXvfb
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -noreset"
             $<TARGET_FILE:zendrill_sdltests> --gtest_filter=SdlWindow.*)
 else()
   add_test(NAME SdlWindow.OpensAndClosesUnderXvfb

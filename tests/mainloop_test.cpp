@@ -11,9 +11,19 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sodium.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
 #include "draw/icons.h"
 #include "nouns/nounfile.h"
+#include "platform/backend.h"
 #include "platform/headless/headless.h"
+#include "sessions/verifier.h"
 #include "shell/mainloop.h"
 #include "platform/platform.h"
 #include "state/state.h"
@@ -134,6 +144,58 @@ protected:
 };
 
 using Scenes = std::vector<std::string>;
+
+// The password the memory tests type, stored only with every byte flipped by `mask`, so the
+// test itself never holds it in the clear and finds only the program's copies.
+constexpr uint8_t mask = 0x5A;
+constexpr uint8_t hiddenpassword[] = {'q' ^ mask, 'Z' ^ mask, '7' ^ mask, 'w' ^ mask,
+                                      'K' ^ mask, 'x' ^ mask, '2' ^ mask, 'v' ^ mask};
+
+void typepassword()
+{
+    for (uint8_t c : hiddenpassword) headless::key(uint8_t(c ^ mask));
+    headless::key('\r');
+}
+
+// How often the password stands in this process's memory: every readable mapping is read
+// through /proc/self/mem (mappings of a gigabyte and more are a sanitizer's shadow, left out).
+int passwordcopies()
+{
+    std::ifstream maps("/proc/self/maps");
+    const int mem = ::open("/proc/self/mem", O_RDONLY);
+    if (!maps || mem < 0) return -1;
+    constexpr size_t n = sizeof hiddenpassword;
+    std::vector<uint8_t> buf(size_t(1) << 20);
+    int found = 0;
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::istringstream in(line);
+        std::string range, perms;
+        in >> range >> perms;
+        if (perms.empty() || perms[0] != 'r' || line.find("[vvar]") != std::string::npos ||
+            line.find("[vsyscall]") != std::string::npos)
+            continue;
+        const uint64_t lo = std::stoull(range.substr(0, range.find('-')), nullptr, 16);
+        const uint64_t hi = std::stoull(range.substr(range.find('-') + 1), nullptr, 16);
+        if (hi - lo >= (uint64_t(1) << 30)) continue;
+        // Chunks overlap by the password's length less one, so no copy falls between two.
+        for (uint64_t at = lo; at < hi;) {
+            const size_t want = size_t(std::min<uint64_t>(buf.size(), hi - at));
+            const ssize_t got = ::pread(mem, buf.data(), want, off_t(at));
+            if (got < ssize_t(n)) break;
+            for (size_t i = 0; i + n <= size_t(got); ++i) {
+                size_t k = 0;
+                while (k < n && uint8_t(buf[i + k] ^ mask) == hiddenpassword[k]) ++k;
+                found += k == n;
+            }
+            if (at + uint64_t(got) >= hi) break;
+            at += uint64_t(got) - (n - 1);
+        }
+    }
+    wipebytes(buf.data(), buf.size());
+    ::close(mem);
+    return found;
+}
 
 }  // namespace
 
@@ -433,4 +495,75 @@ TEST_F(MainLoop, FailedSaveFromTheSystemMenuKeepsTheSessionOpen)
     EXPECT_EQ(scenes[1], "menu");
     EXPECT_EQ(scenes.back(), "saveprompt") << "still open at quitting";
     EXPECT_EQ(persondata.loaded, 22);
+}
+
+TEST_F(MainLoop, TwoCloseRequestsDuringADrillSaveAndQuit)
+{
+    opensession();
+    steps = {[] { headless::click(panelx(10), panely); },
+             [] {
+                 headless::requestclose();
+                 headless::requestclose();
+             }};
+    EXPECT_EQ(run(), 0);
+    // (The prompt is drawn, but no answer is waited for: the idle script would decline it.)
+    EXPECT_TRUE(fs::exists("STU22")) << "the second close request saved: "
+                                     << ::testing::PrintToString(scenes);
+}
+
+TEST_F(MainLoop, ABacklogOfKeysLeavesTheClickAfterItLive)
+{
+    // 60 keys typed while a message was shown, then a click on HELP, all taken in at once as a
+    // window takes them: the keys are worked off without a wait and the click is answered
+    // within a frame of the last key.
+    int64_t start = -1, keysdone = -1, helpshown = -1;
+    headless::onidle([&] {
+        const std::string s = scene();
+        if (start < 0) {
+            for (int i = 0; i < 60; ++i) keyinput('x');
+            mouseinput(1, int16_t(panelx(9)), panely);
+            mouseinput(0, int16_t(panelx(9)), panely);
+            start = headless::nowms();
+            return;
+        }
+        if (keysdone < 0 && keyqueueempty()) keysdone = headless::nowms();
+        if (helpshown < 0 && s.rfind("help", 0) == 0) helpshown = headless::nowms();
+        if (helpshown >= 0) headless::key(27);
+    });
+    EXPECT_EQ(mainloop(), 0);
+    ASSERT_GE(keysdone, 0);
+    ASSERT_GE(helpshown, 0) << "the click on HELP was answered";
+    EXPECT_LE(keysdone - start, 2 * 60) << "a poll costs a virtual millisecond, a wait a second";
+    EXPECT_LE(helpshown - keysdone, 16) << "within a frame of the last key";
+    RecordProperty("click_after_keys_virtual_ms", std::to_string(helpshown - keysdone));
+}
+
+TEST_F(MainLoop, NoCopyOfATypedPasswordStaysInMemoryOnceTheSessionIsOpen)
+{
+    setpwcost(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
+    ASSERT_EQ(passwordcopies(), 0) << "the test itself holds no copy";
+    int afternew = -1, afterload = -1;
+    steps = {
+        [] { headless::click(panelx(1), panely); },
+        [] { headless::ext(61); },  // F3: a new session
+        [] {
+            headless::type("Anna\rBecker\r9c\r");
+            typepassword();
+            typepassword();  // the confirmation
+        },
+        [&] { afternew = persondata.loaded != 0 ? passwordcopies() : -2; },
+        [] { headless::click(panelx(1), panely); },
+        [] { headless::ext(60); },  // F2: save, which closes the session
+        [] { headless::click(panelx(1), panely); },
+        [] { headless::ext(59); },  // F1: load
+        [] {
+            headless::key('\r');  // the first row
+            typepassword();
+        },
+        [&] { afterload = persondata.loaded != 0 ? passwordcopies() : -2; },
+    };
+    EXPECT_EQ(run(), 0);
+    setpwcostinteractive();
+    EXPECT_EQ(afternew, 0) << "after the new-session dialog";
+    EXPECT_EQ(afterload, 0) << "after the password prompt of the chooser";
 }
