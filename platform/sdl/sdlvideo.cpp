@@ -86,6 +86,32 @@ int16_t buttonbit(uint8_t b)
     }
 }
 
+// SDL's renderer turns window positions into screen pixels by truncating toward zero, so at a
+// scale of 2 or more the window pixels just above and left of the picture would read as its top
+// row and left column. This watch sees each mouse event before the renderer converts it and
+// moves a position in those bars a whole screen pixel further out, so it reads as off the
+// screen (where a press is no press).
+int barwatch(void *, SDL_Event *e)
+{
+    int *x = nullptr, *y = nullptr;
+    Uint32 id = 0;
+    switch (e->type) {
+        case SDL_MOUSEMOTION: x = &e->motion.x; y = &e->motion.y; id = e->motion.windowID; break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: x = &e->button.x; y = &e->button.y; id = e->button.windowID; break;
+        default: return 1;
+    }
+    if (renderer == nullptr || window == nullptr || id != SDL_GetWindowID(window)) return 1;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    SDL_RenderLogicalToWindow(renderer, 0, 0, &left, &top);
+    SDL_RenderLogicalToWindow(renderer, scrwidth, scrheight, &right, &bottom);
+    const int stepx = (right - left + scrwidth - 1) / scrwidth;
+    const int stepy = (bottom - top + scrheight - 1) / scrheight;
+    if (*x < left) *x = std::min(*x, left - std::max(stepx, 1));
+    if (*y < top) *y = std::min(*y, top - std::max(stepy, 1));
+    return 1;
+}
+
 // Whole-factor scaling once the window can hold the screen at least once.
 void fitscale()
 {
@@ -329,6 +355,7 @@ void destroywindow()
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
+    SDL_DelEventWatch(barwatch, nullptr);
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
@@ -369,6 +396,8 @@ void initgraph(int16_t *, int16_t *, const char *)
     window = SDL_CreateWindow("Zendrill", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               scrwidth * scale, scrheight * scale, SDL_WINDOW_RESIZABLE);
     if (window == nullptr) return fail("window");
+    // Before the renderer, so that it sees the window's own positions.
+    SDL_AddEventWatch(barwatch, nullptr);
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) return fail("renderer");
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,

@@ -320,12 +320,33 @@ TEST_F(SdlWindow, ResizedWindowsAreLetterboxedWithNearestNeighbourScaling)
 
 TEST_F(SdlWindow, APressInTheBarsAroundThePictureIsNoPress)
 {
+    int16_t b = -1, x = 0, y = 0;
+    // At scale 2 the picture stands at (10, 20): the bars' pixels right beside it count too.
+    SDL_SetWindowSize(sdlwindow(), 1300, 1000);
+    ASSERT_TRUE(waitforsize(1300, 1000));
+    const struct { int wx, wy; const char *where; } edges[] = {
+        {9, 300, "left edge"}, {600, 19, "top edge"}, {1290, 300, "right edge"},
+        {600, 980, "bottom edge"}};
+    for (const auto &edge : edges) {
+        pushwindowbutton(true, edge.wx, edge.wy);
+        mousestate(&b, &x, &y);
+        EXPECT_EQ(b, 0) << edge.where;
+        pushwindowbutton(false, edge.wx, edge.wy);
+        mousestate(&b, &x, &y);
+    }
+    pushwindowbutton(true, 10, 20);
+    mousestate(&b, &x, &y);
+    EXPECT_EQ(b, 1) << "the picture's own corner";
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    pushwindowbutton(false, 10, 20);
+    mousestate(&b, &x, &y);
+
     SDL_SetWindowSize(sdlwindow(), 1000, 700);
     ASSERT_TRUE(waitforsize(1000, 700));
     // The picture stands at (180, 110); window pixel (780, 50) is in the bar above START.
     const struct { int wx, wy; const char *where; } bars[] = {
         {780, 50, "above"}, {780, 650, "below"}, {20, 300, "left"}, {900, 300, "right"}};
-    int16_t b = -1, x = 0, y = 0;
     for (const auto &bar : bars) {
         pushwindowbutton(true, bar.wx, bar.wy);
         mousestate(&b, &x, &y);
