@@ -51,8 +51,8 @@ int kbhit();   // nonzero when a byte is waiting; never waits
 int getch();
 
 // ---- Close requests ---------------------------------------------------------------------
-// A window close, SIGINT, SIGTERM or SIGHUP. While one is pending the keyboard yields Esc bytes (with
-// a quiet poll between them, so mouse phases run) and the pointer is parked where it hits
+// A window close, SIGINT, SIGTERM or SIGHUP. While one is pending the keyboard yields Esc bytes
+// (with a quiet poll between them, so mouse phases run) and the pointer is parked where it hits
 // nothing, so every open loop unwinds the way it does after Esc and the main loop quits.
 int16_t closerequests();   // how many close requests have arrived so far
 // closerequests() as it stood when the latest unwind began; a count above it means a further

@@ -1,5 +1,6 @@
 // Headless backend: the shared framebuffer and drawing with no window, input from a queue a
-// test fills, a virtual clock that advances 1 ms per poll, and PNG screenshots.
+// test fills, a virtual clock that advances 1 ms per poll (and by the window's longest wait when
+// a poll would block with nothing to take), and PNG screenshots.
 #include "platform/headless/headless.h"
 
 #include <png.h>

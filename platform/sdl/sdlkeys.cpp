@@ -115,6 +115,9 @@ bool textfromalt(int32_t sym, uint16_t mod, const char *utf8)
     const unsigned char *p = reinterpret_cast<const unsigned char *>(utf8);
     const int32_t cp = nextcodepoint(p);
     if (*p != 0 || cp < 0) return false;
-    const int32_t lower = cp >= 'A' && cp <= 'Z' ? cp - 'A' + 'a' : cp >= 0xC0 && cp <= 0xDE && cp != 0xD7 ? cp + 0x20 : cp;
+    // Key codes are the small letters; Latin-1 capitals lie 0x20 below theirs (× excepted).
+    int32_t lower = cp;
+    if (cp >= 'A' && cp <= 'Z') lower = cp - 'A' + 'a';
+    else if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) lower = cp + 0x20;
     return lower == sym;
 }

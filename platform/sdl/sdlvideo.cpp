@@ -345,7 +345,8 @@ bool choosevideodriver()
     const bool hasx11 = x11 != nullptr && *x11 != 0;
     const bool haswayland = wayland != nullptr && *wayland != 0;
     if (!hasx11 && !haswayland) return false;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, hasx11 && haswayland ? "x11,wayland" : hasx11 ? "x11" : "wayland");
+    const char *drivers = hasx11 && haswayland ? "x11,wayland" : hasx11 ? "x11" : "wayland";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
     return true;
 }
 
