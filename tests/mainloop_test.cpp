@@ -567,3 +567,36 @@ TEST_F(MainLoop, NoCopyOfATypedPasswordStaysInMemoryOnceTheSessionIsOpen)
     EXPECT_EQ(afternew, 0) << "after the new-session dialog";
     EXPECT_EQ(afterload, 0) << "after the password prompt of the chooser";
 }
+
+TEST_F(MainLoop, ClicksDuringATypedEntryAreNotCarriedOutAfterIt)
+{
+    // START clicked during the first-name prompt, HELP during the chooser's password prompt:
+    // neither acts once its dialog closes.
+    setpwcost(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
+    steps = {
+        [] { headless::click(panelx(1), panely); },
+        [] { headless::ext(61); },  // F3: a new session
+        [] {
+            headless::click(panelx(10), panely);
+            headless::type("Anna\rBecker\r9c\r");
+            typepassword();
+            typepassword();
+        },
+        [] { headless::click(panelx(1), panely); },
+        [] { headless::ext(60); },  // F2: save, which closes the session
+        [] { headless::click(panelx(1), panely); },
+        [] { headless::ext(59); },  // F1: load
+        [] {
+            headless::key('\r');  // the first row
+            headless::click(panelx(9), panely);
+            typepassword();
+        },
+    };
+    EXPECT_EQ(run(), 0);
+    setpwcostinteractive();
+    ASSERT_GE(scenes.size(), 9u);
+    EXPECT_EQ(scenes[3], "main") << "no drill after the new-session dialog: "
+                                 << ::testing::PrintToString(scenes);
+    EXPECT_EQ(scenes[8], "main") << "no help after the session loaded";
+    EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "drill"), 0);
+}
