@@ -11,13 +11,9 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "draw/icons.h"
 #include "nouns/nounfile.h"
@@ -28,6 +24,7 @@
 #include "platform/platform.h"
 #include "state/state.h"
 #include "support/fixtures.h"
+#include "support/memscan.h"
 #include "support/screentext.h"
 
 namespace fs = std::filesystem;
@@ -157,45 +154,7 @@ void typepassword()
     headless::key('\r');
 }
 
-// How often the password stands in this process's memory: every readable mapping is read
-// through /proc/self/mem (mappings of a gigabyte and more are a sanitizer's shadow, left out).
-int passwordcopies()
-{
-    std::ifstream maps("/proc/self/maps");
-    const int mem = ::open("/proc/self/mem", O_RDONLY);
-    if (!maps || mem < 0) return -1;
-    constexpr size_t n = sizeof hiddenpassword;
-    std::vector<uint8_t> buf(size_t(1) << 20);
-    int found = 0;
-    std::string line;
-    while (std::getline(maps, line)) {
-        std::istringstream in(line);
-        std::string range, perms;
-        in >> range >> perms;
-        if (perms.empty() || perms[0] != 'r' || line.find("[vvar]") != std::string::npos ||
-            line.find("[vsyscall]") != std::string::npos)
-            continue;
-        const uint64_t lo = std::stoull(range.substr(0, range.find('-')), nullptr, 16);
-        const uint64_t hi = std::stoull(range.substr(range.find('-') + 1), nullptr, 16);
-        if (hi - lo >= (uint64_t(1) << 30)) continue;
-        // Chunks overlap by the password's length less one, so no copy falls between two.
-        for (uint64_t at = lo; at < hi;) {
-            const size_t want = size_t(std::min<uint64_t>(buf.size(), hi - at));
-            const ssize_t got = ::pread(mem, buf.data(), want, off_t(at));
-            if (got < ssize_t(n)) break;
-            for (size_t i = 0; i + n <= size_t(got); ++i) {
-                size_t k = 0;
-                while (k < n && uint8_t(buf[i + k] ^ mask) == hiddenpassword[k]) ++k;
-                found += k == n;
-            }
-            if (at + uint64_t(got) >= hi) break;
-            at += uint64_t(got) - (n - 1);
-        }
-    }
-    wipebytes(buf.data(), buf.size());
-    ::close(mem);
-    return found;
-}
+int passwordcopies() { return memcopies(hiddenpassword, sizeof hiddenpassword, mask); }
 
 }  // namespace
 

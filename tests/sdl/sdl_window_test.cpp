@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "support/memscan.h"
 #include "platform/sdl/sdlvideo.h"
 #include "platform/platform.h"
 
@@ -593,6 +595,31 @@ TEST_F(SdlWindow, AtStartUpThePointerIsShownOnlyInsideAndTheStartMoveIsMade)
     EXPECT_EQ(x, 480);
     EXPECT_EQ(y, 240);
     EXPECT_EQ(shown(481, 241), 0xFFFFFFu) << "our arrow where the program put it";
+}
+
+TEST_F(SdlWindow, APasswordTypedOnTheKeyboardLeavesNoCopyInOurMemory)
+{
+    // Typed on the desktop's keyboard, key by key, and read as the line editor reads it. The
+    // password is held only with its bytes flipped, and goes to the typing tool unbuffered.
+    constexpr uint8_t mask = 0x5A;
+    constexpr uint8_t hidden[] = {'q' ^ mask, 'Z' ^ mask, '7' ^ mask, 'w' ^ mask,
+                                  'K' ^ mask, 'x' ^ mask, '2' ^ mask, 'v' ^ mask};
+    if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+    settle();
+    FILE *typist = popen("xdotool type --delay 15 --file -", "w");
+    ASSERT_NE(typist, nullptr);
+    for (uint8_t h : hidden) {
+        const char c = char(h ^ mask);
+        ASSERT_EQ(::write(fileno(typist), &c, 1), 1);
+    }
+    pclose(typist);
+    int right = 0;
+    for (uint8_t h : hidden) {
+        const int c = getch();
+        right += c == (h ^ mask);
+    }
+    EXPECT_EQ(right, int(sizeof hidden)) << "every key arrived";
+    EXPECT_EQ(memcopies(hidden, sizeof hidden, mask), 0);
 }
 
 // Without any display the trainer prints the failure on the console and exits with its code.
