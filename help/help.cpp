@@ -97,7 +97,7 @@ int16_t offersave()
     // request, while the prompt waits or already while the screens were closing down, means
     // "save", so no work is lost by closing the window twice.
     closeaccepted();
-    const int16_t closes = closeunwound();
+    const int16_t closes = int16_t(closerequests() - closeagain());
 
     mousehide();
     clearslate();

@@ -15,9 +15,9 @@ uint8_t keys[maxkeys];
 size_t head = 0, count = 0;
 // Close requests received, and how many of them the quit path has accepted.
 int16_t requests = 0, accepted = 0;
-// The count of close requests when the latest unwind began: one above it means the student
-// closed again while the screens were still closing down.
-int16_t unwound = 0;
+// Close requests that came while an earlier one was still unwinding the screens: the student
+// closed again while the program was closing down.
+int16_t again = 0;
 // After a close request arrives and after each injected Esc, the next kbhit reports nothing
 // once, so the mouse phase of each loop runs before every Esc.
 bool quietnext = false;
@@ -53,13 +53,13 @@ void keyboardinit()
     clearkeys();
     requests = 0;
     accepted = 0;
-    unwound = 0;
+    again = 0;
     quietnext = false;
 }
 
 void closerequest()
 {
-    if (!closepending()) unwound = requests < INT16_MAX ? int16_t(requests + 1) : requests;
+    if (closepending() && again < INT16_MAX) ++again;
     if (requests < INT16_MAX) ++requests;
     // Keys typed before the close belong to the screens being left; none of them may answer
     // the save prompt or run a command on the way out.
@@ -74,7 +74,12 @@ bool closepending() { return requests > accepted; }
 
 int16_t closerequests() { return requests; }
 
-int16_t closeunwound() { return unwound; }
+int16_t closeagain()
+{
+    const int16_t n = again;
+    again = 0;
+    return n;
+}
 
 void closeaccepted()
 {

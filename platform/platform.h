@@ -55,9 +55,9 @@ int getch();
 // (with a quiet poll between them, so mouse phases run) and the pointer is parked where it hits
 // nothing, so every open loop unwinds the way it does after Esc and the main loop quits.
 int16_t closerequests();   // how many close requests have arrived so far
-// closerequests() as it stood when the latest unwind began; a count above it means a further
-// close request came while the screens were still closing down.
-int16_t closeunwound();
+// How many close requests came while an earlier one was still unwinding the screens, since the
+// last call (which starts the count again at 0).
+int16_t closeagain();
 void closeaccepted();      // the quit path is reached: stop feeding Esc
 
 // ---- Runtime ---------------------------------------------------------------------------

@@ -470,6 +470,22 @@ TEST_F(MainLoop, TwoCloseRequestsDuringADrillSaveAndQuit)
                                      << ::testing::PrintToString(scenes);
 }
 
+TEST_F(MainLoop, AfterASaveByClosingTwiceFailsTheNextQuitAsksAgain)
+{
+    opensession();
+    fs::create_directory("STU22");  // a folder in the way: the session file cannot be written
+    steps = {[] { headless::click(panelx(10), panely); },
+             [] {
+                 headless::requestclose();
+                 headless::requestclose();
+             }};
+    // Then Esc quits, and the prompt waits for the student, who declines.
+    EXPECT_EQ(run(), 0);
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_EQ(scenes[scenes.size() - 2], "main") << ::testing::PrintToString(scenes);
+    EXPECT_EQ(scenes.back(), "saveprompt");
+}
+
 TEST_F(MainLoop, ABacklogOfKeysLeavesTheClickAfterItLive)
 {
     // 60 keys typed while a message was shown, then a click on HELP, all taken in at once as a
