@@ -60,12 +60,14 @@ bool isfullscreentoggle(int32_t sym, uint16_t mod)
 
 int keybytes(int32_t sym, uint16_t mod, uint8_t out[2])
 {
+    // With Alt held these keys have no character code either.
+    const bool plain = !alt(mod);
     switch (sym) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return single(13, out);
-        case SDLK_BACKSPACE: return single(8, out);
-        case SDLK_ESCAPE: return single(27, out);
-        case SDLK_TAB: return single(9, out);
+        case SDLK_KP_ENTER: return plain ? single(13, out) : 0;
+        case SDLK_BACKSPACE: return plain ? single(8, out) : 0;
+        case SDLK_ESCAPE: return plain ? single(27, out) : 0;
+        case SDLK_TAB: return plain ? single(9, out) : 0;
         default: break;
     }
     if (sym >= SDLK_F1 && sym <= SDLK_F10) {

@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // The bytes a key press gives when it carries no text of its own: control keys, function and
-// cursor keys (0 then the scan code), Ctrl+letter. Returns how many (0..2) went into `out`.
+// cursor keys (0 then the scan code), Ctrl+letter; the control keys give nothing with Alt held.
+// Returns how many (0..2) went into `out`.
 int keybytes(int32_t sym, uint16_t mod, uint8_t out[2]);
 
 // The bytes of typed text (UTF-8): printable ASCII as itself, the German letters as their own
