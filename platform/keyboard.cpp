@@ -1,7 +1,6 @@
 // The keyboard byte queue behind kbhit and getch, and the close requests (window close,
 // SIGINT, SIGTERM, SIGHUP) that feed Esc until the quit path accepts them.
 #include <cstddef>
-#include <cstring>
 
 #include "platform/backend.h"
 
