@@ -94,9 +94,10 @@ static int16_t savekey(int c)
 int16_t offersave()
 {
     // The quit path is reached: no more Esc for a pending close request. Another close
-    // request while the prompt waits means "save", so no work is lost by closing the window.
+    // request, while the prompt waits or already while the screens were closing down, means
+    // "save", so no work is lost by closing the window twice.
     closeaccepted();
-    const int16_t closes = closerequests();
+    const int16_t closes = int16_t(closerequests() - closeagain());
 
     mousehide();
     clearslate();

@@ -49,8 +49,18 @@ static int16_t scancode(int scan)
     }
 }
 
-// The German letter a control key types: capital at the start of the line, small elsewhere.
-// 0 when the byte is no such key.
+// A German letter typed on a keyboard that has it, as its own code page 437 byte: taken as it
+// is, whatever its place in the line.
+static bool germanbyte(int c)
+{
+    switch (c) {
+    case 129: case 132: case 142: case 148: case 153: case 154: case 225: return true;
+    default: return false;
+    }
+}
+
+// The German letter a control key types on keyboards without those letters: capital at the
+// start of the line, small elsewhere. 0 when the byte is no such key.
 static uint8_t germanletter(int c, bool lineempty)
 {
     switch (c) {
@@ -139,7 +149,7 @@ int16_t parsekb(char *strout, int16_t *kbdone, int16_t *endprog, int16_t lenostr
         append(strout, lenostr, german);
         *kbdone = 0;
         changed = true;
-    } else if (c >= 31 && c <= 127) {
+    } else if ((c >= 31 && c <= 127) || germanbyte(c)) {
         append(strout, lenostr, uint8_t(c));
         *kbdone = 0;
         changed = true;

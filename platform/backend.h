@@ -2,6 +2,7 @@
 // two backends, and the few hooks through which a backend feeds input and tells the time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -12,7 +13,7 @@
 struct backendhooks {
     void (*pollmouse)();      // before every mouse read: take in new input
     void (*pollkeys)();       // before every keyboard test: take in new input
-    void (*waitkey)();        // getch found nothing queued: wait for more input
+    void (*waitkey)();        // getch found nothing queued: take input up to the next key
     int64_t (*nowms)();       // the clock in milliseconds
     void (*pause)(int16_t secs);  // sys::sleep
     void (*warp)(int16_t x, int16_t y);  // mousesetpos moved the pointer (nullptr: nothing to do)
@@ -41,7 +42,9 @@ void markpresented();
 
 // ---- Mouse driver ------------------------------------------------------------------------
 // A backend reports each new button word or position; moves with unchanged buttons may be
-// merged, button changes never are. Coordinates are clamped to the ranges when applied.
+// merged, button changes never are. Coordinates are clamped to the ranges when applied. A
+// button pressed while the position lies off the screen (the bars around a scaled picture) is
+// no press: it reads as up until it is released.
 void mouseinput(int16_t buttons, int16_t x, int16_t y);
 // Applies every queued event to the driver's state at once (the reads in between are gone).
 void mouseflush();
@@ -54,15 +57,33 @@ void currentpointer(int16_t *x, int16_t *y);
 void keyinput(uint8_t byte);  // one byte for getch
 bool keyqueueempty();
 void keyboardinit();  // empty queue, no close requests
+// Zeroes `n` bytes in a way the compiler keeps, for buffers that held typed text.
+void wipebytes(void *p, size_t n);
 
 // ---- Close requests ----------------------------------------------------------------------
 void closerequest();   // window close or signal: every loop unwinds as after Esc
 bool closepending();   // a close request has not yet been accepted by the quit path
+// A backend of a desktop process catches SIGINT, SIGTERM and SIGHUP while its display is open
+// and turns each into a close request in its polls (takesignals: true when any came).
+void catchsignals();
+void releasesignals();
+bool takesignals();
+
+// ---- Waiting ------------------------------------------------------------------------------
+// Input already taken in still waits for the program: keys in the queue, mouse changes not yet
+// read, or a close request being unwound.
+bool inputwaiting();
 
 // ---- Presenting --------------------------------------------------------------------------
 // A changed picture is shown at most once per refresh interval; a poll that has seen nothing
-// new for `quietpolls` polls in a row may block until the next event.
+// new for `quietpolls` polls in a row may block until the next event, but never while input
+// waits for the program: a backlog of keys is worked off at full speed, with the pointer and
+// the clicks after it answered at once. Every backend asks this one rule.
 constexpr int quietpolls = 8;
+inline bool mayblock(int quiet) { return quiet >= quietpolls && !inputwaiting(); }
+// Longest a blocking poll waits when nothing arrives, so a loop that watches the whole-second
+// clock stays alive.
+constexpr int safetywaitms = 1000;
 constexpr bool presentdue(int64_t now, int64_t lastpresent, int64_t interval)
 {
     return now - lastpresent >= interval;

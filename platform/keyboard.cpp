@@ -1,43 +1,68 @@
 // The keyboard byte queue behind kbhit and getch, and the close requests (window close,
-// SIGINT, SIGTERM) that feed Esc until the quit path accepts them.
+// SIGINT, SIGTERM, SIGHUP) that feed Esc until the quit path accepts them.
 #include <cstddef>
-#include <deque>
 
 #include "platform/backend.h"
 
 namespace {
-// Bytes waiting for getch, oldest first.
-std::deque<uint8_t> keys;
 // Longest queue kept; further keys are refused, as a full keyboard buffer would.
 constexpr size_t maxkeys = 256;
+// Bytes waiting for getch: a ring of `count` bytes from `head`. A fixed ring and not a growing
+// container, so that no copy of a typed password is left behind in freed memory: every byte
+// is wiped as it leaves.
+uint8_t keys[maxkeys];
+size_t head = 0, count = 0;
 // Close requests received, and how many of them the quit path has accepted.
 int16_t requests = 0, accepted = 0;
+// Close requests that came while an earlier one was still unwinding the screens: the student
+// closed again while the program was closing down.
+int16_t again = 0;
 // After a close request arrives and after each injected Esc, the next kbhit reports nothing
 // once, so the mouse phase of each loop runs before every Esc.
 bool quietnext = false;
+
+void clearkeys()
+{
+    wipebytes(keys, sizeof keys);
+    head = 0;
+    count = 0;
+}
 }  // namespace
+
+void wipebytes(void *p, size_t n)
+{
+    // Written through a volatile pointer, so the compiler cannot drop the stores as dead.
+    volatile uint8_t *b = static_cast<volatile uint8_t *>(p);
+    for (size_t i = 0; i < n; ++i) b[i] = 0;
+}
 
 void keyinput(uint8_t byte)
 {
-    if (keys.size() < maxkeys) keys.push_back(byte);
+    if (count >= maxkeys) return;
+    keys[(head + count) % maxkeys] = byte;
+    ++count;
 }
 
-bool keyqueueempty() { return keys.empty(); }
+bool keyqueueempty() { return count == 0; }
+
+bool inputwaiting() { return count > 0 || !mousequeueempty() || closepending(); }
 
 void keyboardinit()
 {
-    keys.clear();
+    clearkeys();
     requests = 0;
     accepted = 0;
+    again = 0;
     quietnext = false;
 }
 
 void closerequest()
 {
+    if (closepending() && again < INT16_MAX) ++again;
     if (requests < INT16_MAX) ++requests;
     // Keys typed before the close belong to the screens being left; none of them may answer
     // the save prompt or run a command on the way out.
-    keys.clear();
+    clearkeys();
     // The first poll after the request finds no key, so the loop that is open sees the parked
     // pointer and puts out whatever row or box the real pointer had lit: the Esc that follows
     // then leaves without a choice instead of taking the lit one.
@@ -47,6 +72,13 @@ void closerequest()
 bool closepending() { return requests > accepted; }
 
 int16_t closerequests() { return requests; }
+
+int16_t closeagain()
+{
+    const int16_t n = again;
+    again = 0;
+    return n;
+}
 
 void closeaccepted()
 {
@@ -64,7 +96,7 @@ int kbhit()
         }
         return 1;
     }
-    return keys.empty() ? 0 : 1;
+    return count == 0 ? 0 : 1;
 }
 
 int getch()
@@ -74,11 +106,17 @@ int getch()
             quietnext = true;
             return 27;
         }
-        if (!keys.empty()) {
-            const uint8_t b = keys.front();
-            keys.pop_front();
+        if (count > 0) {
+            const uint8_t b = keys[head];
+            keys[head] = 0;
+            head = (head + 1) % maxkeys;
+            --count;
             return b;
         }
         backend.waitkey();
+        // Nobody reads the mouse while a read waits for a key: the pointer follows it, but the
+        // presses and releases made meanwhile are not kept for the screen that comes after the
+        // entry (a click on START during the name prompt starts nothing later).
+        mouseflush();
     }
 }

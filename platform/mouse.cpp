@@ -21,6 +21,9 @@ std::deque<mouseevent> events;
 constexpr size_t maxevents = 4096;
 // Visibility counter: the pointer is drawn while it is 0, never above 0.
 int16_t counter = -1;
+// The button word the backend last reported, and the buttons of it that were pressed while
+// the position lay off the screen: those read as up until they are released.
+int16_t reported = 0, offscreen = 0;
 // Button word and position as the program last read them.
 int16_t curbuttons = 0, curx = 0, cury = 0;
 // Column and row ranges the position stays within.
@@ -100,6 +103,8 @@ void eachpointerpixel(F &&f)
 void mousedriverinit()
 {
     events.clear();
+    reported = 0;
+    offscreen = 0;
     counter = -1;
     curbuttons = 0;
     curx = 0;
@@ -116,6 +121,13 @@ void mousedriverinit()
 
 void mouseinput(int16_t buttons, int16_t x, int16_t y)
 {
+    // A press in the black bars around a scaled picture would otherwise act on the nearest
+    // edge of the screen (a click above START would start a drill).
+    const bool outside = x < 0 || x >= scrwidth || y < 0 || y >= scrheight;
+    if (outside) offscreen = int16_t(offscreen | (buttons & ~reported));
+    reported = buttons;
+    offscreen = int16_t(offscreen & buttons);
+    buttons = int16_t(buttons & ~offscreen);
     const mouseevent e{buttons, x, y};
     // A move that keeps the buttons as they are replaces a queued move; a button change
     // always gets an entry of its own.

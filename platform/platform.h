@@ -46,13 +46,18 @@ void mouseshape(int16_t hotx, int16_t hoty, const uint16_t *masks);
 
 // ---- Keyboard --------------------------------------------------------------------------
 int kbhit();   // nonzero when a byte is waiting; never waits
-int getch();   // next byte, waiting if none; a key without a character code is 0, scan code
+// Next byte, waiting if none; a key without a character code is 0, scan code. While it waits
+// the pointer follows the mouse, but presses and releases made meanwhile are not kept.
+int getch();
 
 // ---- Close requests ---------------------------------------------------------------------
-// A window close, SIGINT or SIGTERM. While one is pending the keyboard yields Esc bytes (with
-// a quiet poll between them, so mouse phases run) and the pointer is parked where it hits
+// A window close, SIGINT, SIGTERM or SIGHUP. While one is pending the keyboard yields Esc bytes
+// (with a quiet poll between them, so mouse phases run) and the pointer is parked where it hits
 // nothing, so every open loop unwinds the way it does after Esc and the main loop quits.
 int16_t closerequests();   // how many close requests have arrived so far
+// How many close requests came while an earlier one was still unwinding the screens, since the
+// last call (which starts the count again at 0).
+int16_t closeagain();
 void closeaccepted();      // the quit path is reached: stop feeding Esc
 
 // ---- Runtime ---------------------------------------------------------------------------

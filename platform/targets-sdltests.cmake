@@ -20,10 +20,12 @@ gtest_discover_tests(zendrill_sdltests TEST_FILTER "SdlKeys.*:SdlStartup.*"
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "${sdltest_env}")
 
+# -noreset keeps the X server's state (where its pointer is) when a test closes and reopens the
+# display, which otherwise is its only client.
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
   add_test(NAME SdlWindow.OpensAndClosesUnderXvfb
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -noreset"
             $<TARGET_FILE:zendrill_sdltests> --gtest_filter=SdlWindow.*)
 else()
   add_test(NAME SdlWindow.OpensAndClosesUnderXvfb

@@ -59,7 +59,12 @@ TEST_F(LineEdit, KeysInEveryMode)
         {0, 8, "\x15" "x\x15", "\x9A" "x\x81", 0, 0},
         {0, 8, "Stra\x13" "e", "Stra\xE1" "e", 0, 0},  // Ctrl+S: sharp s
         {0, 8, "\x13", "\xE1", 0, 0},
-        {0, 8, "a\x84\x02\tb", "ab", 0, 0},  // the keyboard's own umlauts and control bytes
+        {0, 8, "a\x02\tb", "ab", 0, 0},  // control bytes
+        // A German keyboard's own letters keep their case wherever they are typed.
+        {13, 15, "M\x9A" "LLER", "M\x9ALLER", 0, 0},
+        {0, 8, "\x84" "pfel", "\x84" "pfel", 0, 0},
+        {0, 8, "\x8E\x99\x9A\x94\x81\xE1", "\x8E\x99\x9A\x94\x81\xE1", 0, 0},
+        {0, 8, "\x82\x80\xFF" "b", "b", 0, 0},  // other bytes above 127
         {0, 8, " ~\x7f", " ~\x7f", 0, 0},
         {0, 1, "a", "a", 0, 0},
         {0, 1, "ab", "ab", 1, 0},  // one past the length ends the entry and stays in the line

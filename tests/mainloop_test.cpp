@@ -11,13 +11,20 @@
 #include <string>
 #include <vector>
 
+#include <sodium.h>
+
+#include <algorithm>
+
 #include "draw/icons.h"
 #include "nouns/nounfile.h"
+#include "platform/backend.h"
 #include "platform/headless/headless.h"
+#include "sessions/verifier.h"
 #include "shell/mainloop.h"
 #include "platform/platform.h"
 #include "state/state.h"
 #include "support/fixtures.h"
+#include "support/memscan.h"
 #include "support/screentext.h"
 
 namespace fs = std::filesystem;
@@ -134,6 +141,20 @@ protected:
 };
 
 using Scenes = std::vector<std::string>;
+
+// The password the memory tests type, stored only with every byte flipped by `mask`, so the
+// test itself never holds it in the clear and finds only the program's copies.
+constexpr uint8_t mask = 0x5A;
+constexpr uint8_t hiddenpassword[] = {'q' ^ mask, 'Z' ^ mask, '7' ^ mask, 'w' ^ mask,
+                                      'K' ^ mask, 'x' ^ mask, '2' ^ mask, 'v' ^ mask};
+
+void typepassword()
+{
+    for (uint8_t c : hiddenpassword) headless::key(uint8_t(c ^ mask));
+    headless::key('\r');
+}
+
+int passwordcopies() { return memcopies(hiddenpassword, sizeof hiddenpassword, mask); }
 
 }  // namespace
 
@@ -458,4 +479,124 @@ TEST_F(MainLoop, IconClickedAtTheRepeatOfferIsCarriedOut)
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(offered);
     EXPECT_TRUE(menu) << "TOPIC opened the activity menu: " << ::testing::PrintToString(scenes);
+}
+
+TEST_F(MainLoop, TwoCloseRequestsDuringADrillSaveAndQuit)
+{
+    opensession();
+    steps = {[] { headless::click(panelx(10), panely); },
+             [] {
+                 headless::requestclose();
+                 headless::requestclose();
+             }};
+    EXPECT_EQ(run(), 0);
+    // (The prompt is drawn, but no answer is waited for: the idle script would decline it.)
+    EXPECT_TRUE(fs::exists("STU22")) << "the second close request saved: "
+                                     << ::testing::PrintToString(scenes);
+}
+
+TEST_F(MainLoop, AfterASaveByClosingTwiceFailsTheNextQuitAsksAgain)
+{
+    opensession();
+    fs::create_directory("STU22");  // a folder in the way: the session file cannot be written
+    steps = {[] { headless::click(panelx(10), panely); },
+             [] {
+                 headless::requestclose();
+                 headless::requestclose();
+             }};
+    // Then Esc quits, and the prompt waits for the student, who declines.
+    EXPECT_EQ(run(), 0);
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_EQ(scenes[scenes.size() - 2], "main") << ::testing::PrintToString(scenes);
+    EXPECT_EQ(scenes.back(), "saveprompt");
+}
+
+TEST_F(MainLoop, ABacklogOfKeysLeavesTheClickAfterItLive)
+{
+    // 60 keys typed while a message was shown, then a click on HELP, all taken in at once as a
+    // window takes them: the keys are worked off without a wait and the click is answered
+    // within a frame of the last key.
+    int64_t start = -1, keysdone = -1, helpshown = -1;
+    headless::onidle([&] {
+        const std::string s = scene();
+        if (start < 0) {
+            for (int i = 0; i < 60; ++i) keyinput('x');
+            mouseinput(1, int16_t(panelx(9)), panely);
+            mouseinput(0, int16_t(panelx(9)), panely);
+            start = headless::nowms();
+            return;
+        }
+        if (keysdone < 0 && keyqueueempty()) keysdone = headless::nowms();
+        if (helpshown < 0 && s.rfind("help", 0) == 0) helpshown = headless::nowms();
+        if (helpshown >= 0) headless::key(27);
+    });
+    EXPECT_EQ(mainloop(), 0);
+    ASSERT_GE(keysdone, 0);
+    ASSERT_GE(helpshown, 0) << "the click on HELP was answered";
+    EXPECT_LE(keysdone - start, 2 * 60) << "a poll costs a virtual millisecond, a wait a second";
+    EXPECT_LE(helpshown - keysdone, 16) << "within a frame of the last key";
+    RecordProperty("click_after_keys_virtual_ms", std::to_string(helpshown - keysdone));
+}
+
+TEST_F(MainLoop, NoCopyOfATypedPasswordStaysInMemoryOnceTheSessionIsOpen)
+{
+    setpwcost(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
+    ASSERT_EQ(passwordcopies(), 0) << "the test itself holds no copy";
+    int afternew = -1, afterload = -1;
+    steps = {
+        [] { headless::click(panelx(1), panely); },
+        [] { headless::ext(61); },  // F3: a new session
+        [] {
+            headless::type("Anna\rBecker\r9c\r");
+            typepassword();
+            typepassword();  // the confirmation
+        },
+        [&] { afternew = persondata.loaded != 0 ? passwordcopies() : -2; },
+        [] { headless::click(panelx(1), panely); },
+        [] { headless::ext(60); },  // F2: save, which closes the session
+        [] { headless::click(panelx(1), panely); },
+        [] { headless::ext(59); },  // F1: load
+        [] {
+            headless::key('\r');  // the first row
+            typepassword();
+        },
+        [&] { afterload = persondata.loaded != 0 ? passwordcopies() : -2; },
+    };
+    EXPECT_EQ(run(), 0);
+    setpwcostinteractive();
+    EXPECT_EQ(afternew, 0) << "after the new-session dialog";
+    EXPECT_EQ(afterload, 0) << "after the password prompt of the chooser";
+}
+
+TEST_F(MainLoop, ClicksDuringATypedEntryAreNotCarriedOutAfterIt)
+{
+    // START clicked during the first-name prompt, HELP during the chooser's password prompt:
+    // neither acts once its dialog closes.
+    setpwcost(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
+    steps = {
+        [] { headless::click(panelx(1), panely); },
+        [] { headless::ext(61); },  // F3: a new session
+        [] {
+            headless::click(panelx(10), panely);
+            headless::type("Anna\rBecker\r9c\r");
+            typepassword();
+            typepassword();
+        },
+        [] { headless::click(panelx(1), panely); },
+        [] { headless::ext(60); },  // F2: save, which closes the session
+        [] { headless::click(panelx(1), panely); },
+        [] { headless::ext(59); },  // F1: load
+        [] {
+            headless::key('\r');  // the first row
+            headless::click(panelx(9), panely);
+            typepassword();
+        },
+    };
+    EXPECT_EQ(run(), 0);
+    setpwcostinteractive();
+    ASSERT_GE(scenes.size(), 9u);
+    EXPECT_EQ(scenes[3], "main") << "no drill after the new-session dialog: "
+                                 << ::testing::PrintToString(scenes);
+    EXPECT_EQ(scenes[8], "main") << "no help after the session loaded";
+    EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "drill"), 0);
 }

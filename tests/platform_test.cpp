@@ -333,6 +333,45 @@ TEST(PlatformMouse, PressAndReleaseBetweenTwoPollsAreBothSeen)
     EXPECT_EQ(b, 3);
 }
 
+TEST(PlatformMouse, APressOffTheScreenIsNoPress)
+{
+    // Where a window shows black bars around the picture, a backend reports positions off the
+    // screen: a press there must not act on the nearest edge.
+    fresh();
+    int16_t b, x, y;
+    const struct { int16_t x, y; const char *where; } off[] = {
+        {600, -3, "above"}, {600, 480, "below"}, {-1, 200, "left"}, {640, 200, "right"}};
+    for (const auto &o : off) {
+        mouseinput(1, o.x, o.y);
+        mousestate(&b, &x, &y);
+        EXPECT_EQ(b, 0) << o.where;
+        mouseinput(1, 600, 30);  // held on into the picture: still no press
+        mousestate(&b, &x, &y);
+        EXPECT_EQ(b, 0) << o.where;
+        EXPECT_EQ(y, 30);
+        mouseinput(0, 600, 30);
+        mousestate(&b, &x, &y);
+    }
+    // The headless backend's own input takes the same rule.
+    headless::press(600, -20);
+    headless::release(600, 30);
+    mousestate(&b, &x, &y);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(y, 0) << "the pointer itself stays on the screen";
+    mousestate(&b, &x, &y);
+    EXPECT_EQ(b, 0);
+    EXPECT_TRUE(headless::queueempty());
+    // A press on the screen counts, and its release off the screen releases it; the right
+    // button pressed off the screen adds nothing to a left press made on it.
+    const struct { int16_t word, x, y, read; } seq[] = {
+        {1, 600, 30, 1}, {3, 600, -5, 1}, {1, 600, 30, 1}, {0, 600, -5, 0}};
+    for (const auto &e : seq) {
+        mouseinput(e.word, e.x, e.y);
+        mousestate(&b, &x, &y);
+        EXPECT_EQ(b, e.read) << e.word << " at " << e.y;
+    }
+}
+
 TEST(PlatformMouse, RangesConfineThePointer)
 {
     fresh();
@@ -404,6 +443,64 @@ TEST(PlatformKeyboard, KeysAndMouseEventsStayInQueueOrder)
     int px, py;
     headless::pointerpos(&px, &py);
     EXPECT_EQ(px, 50);
+}
+
+TEST(PlatformKeyboard, ClicksDuringABlockingReadAreNotKept)
+{
+    // A dialog waits for a typed name; meanwhile the student clicks START and moves on.
+    fresh();
+    headless::click(600, 30);
+    headless::move(300, 200);
+    headless::key('a');
+    headless::click(100, 100);  // after the key: for the next screen
+    EXPECT_EQ(getch(), 'a');
+    int px = 0, py = 0;
+    headless::pointerpos(&px, &py);
+    EXPECT_EQ(px, 300) << "the pointer followed the mouse";
+    int16_t b = -1, x, y;
+    mousestate(&b, &x, &y);
+    EXPECT_EQ(b, 1) << "the click during the wait is gone, the one after the key is next";
+    EXPECT_EQ(x, 100);
+    // The same when a backend has put the events in the queues itself (as the window does).
+    fresh();
+    mouseinput(1, 600, 30);
+    mouseinput(0, 600, 30);
+    headless::key('b');
+    EXPECT_EQ(getch(), 'b');
+    mousestate(&b, &x, &y);
+    EXPECT_EQ(b, 0);
+    EXPECT_TRUE(mousequeueempty());
+}
+
+TEST(PlatformKeyboard, ABacklogOfKeysIsWorkedOffWithoutWaiting)
+{
+    // Keys typed while a message was shown, then a click, all taken in by the backend; the loop
+    // reads as the main loop does: the mouse while no key waits, one key per pass.
+    fresh();
+    for (int i = 0; i < 60; ++i) keyinput('x');
+    mouseinput(1, 570, 30);
+    mouseinput(0, 570, 30);
+    const int64_t t0 = headless::nowms();
+    int keys = 0;
+    int64_t keysdone = -1, clickread = -1;
+    while (clickread < 0 && keys <= 60) {
+        while (!kbhit()) {
+            int16_t b = 0, x, y;
+            mousestate(&b, &x, &y);
+            if (b == 1) {
+                clickread = headless::nowms();
+                break;
+            }
+        }
+        if (clickread >= 0) break;
+        getch();
+        if (++keys == 60) keysdone = headless::nowms();
+    }
+    EXPECT_EQ(keys, 60);
+    ASSERT_GE(clickread, 0);
+    // A poll costs the virtual clock a millisecond; a poll that waited would cost a second.
+    EXPECT_LE(keysdone - t0, 2 * 60) << "no poll waits while keys wait";
+    EXPECT_LE(clickread - keysdone, 16) << "the click is answered within a frame of the keys";
 }
 
 TEST(PlatformKeyboard, ABlockingReadWithoutABackendGetsEsc)

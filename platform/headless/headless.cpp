@@ -1,5 +1,6 @@
 // Headless backend: the shared framebuffer and drawing with no window, input from a queue a
-// test fills, a virtual clock that advances 1 ms per poll, and PNG screenshots.
+// test fills, a virtual clock that advances 1 ms per poll (and by the window's longest wait when
+// a poll would block with nothing to take), and PNG screenshots.
 #include "platform/headless/headless.h"
 
 #include <png.h>
@@ -57,15 +58,17 @@ void stallcheck()
 
 // Shows the picture the way the window would: on change, at most once per frame interval. A
 // change that is not yet due after a run of polls waits for the interval, as the window does.
+// A run of quiet polls with nothing left to take blocks as the window's poll does: the
+// virtual clock moves on by the longest wait, since no event would have ended it sooner.
 void present(bool gotinput)
 {
     if (gotinput) quiet = 0;
     if (!screenchanged()) {
-        if (!gotinput) ++quiet;
+        if (!gotinput && mayblock(++quiet) && queue.empty()) clockms += safetywaitms;
         return;
     }
     if (!presentdue(clockms, lastframe, frameinterval)) {
-        if (++quiet < quietpolls) return;
+        if (!mayblock(++quiet)) return;
         clockms = lastframe + frameinterval;
     }
     ++frames;
@@ -74,12 +77,21 @@ void present(bool gotinput)
     markpresented();
 }
 
+// Takes the entry at the head of the queue, leaving no copy of its bytes behind.
+entry takefront()
+{
+    const entry e = queue.front();
+    wipebytes(&queue.front(), sizeof(entry));
+    queue.pop_front();
+    return e;
+}
+
 // Takes the close requests at the head of the queue; true when any was taken.
 bool takecloses()
 {
     bool any = false;
     while (!queue.empty() && queue.front().what == kind::close) {
-        queue.pop_front();
+        takefront();
         closerequest();
         lastinput = clockms;
         any = true;
@@ -110,8 +122,7 @@ void pollmouse()
         if (queue.empty()) dry();
         takecloses();
         if (!closepending() && !queue.empty() && queue.front().what == kind::mouse) {
-            const entry e = queue.front();
-            queue.pop_front();
+            const entry e = takefront();
             mouseinput(e.buttons, e.x, e.y);
             lastinput = clockms;
             got = true;
@@ -124,9 +135,9 @@ void pollmouse()
 
 void takekey()
 {
-    const entry e = queue.front();
-    queue.pop_front();
+    entry e = takefront();
     for (int i = 0; i < e.nbytes; ++i) keyinput(e.bytes[i]);
+    wipebytes(e.bytes, sizeof e.bytes);
     lastinput = clockms;
 }
 
@@ -147,19 +158,18 @@ void pollkeys()
     present(got);
 }
 
-// getch with no byte waiting: mouse events on the way to the next key are applied at once.
+// getch with no byte waiting: the mouse events on the way to the next key arrive during the
+// wait, then the key. (What the wait keeps of the mouse is getch's own rule.)
 void waitkey()
 {
     for (;;) {
         takecloses();
         if (closepending()) return;
         while (!queue.empty() && queue.front().what == kind::mouse) {
-            const entry e = queue.front();
-            queue.pop_front();
+            const entry e = takefront();
             mouseinput(e.buttons, e.x, e.y);
             lastinput = clockms;
         }
-        mouseflush();
         if (!queue.empty() && queue.front().what == kind::keys) {
             takekey();
             present(true);
@@ -213,6 +223,7 @@ void installhooks()
 
 void reset(int32_t startsecs)
 {
+    for (entry &e : queue) wipebytes(&e, sizeof e);
     queue.clear();
     qbuttons = 0;
     qx = 0;

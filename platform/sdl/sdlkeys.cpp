@@ -60,12 +60,14 @@ bool isfullscreentoggle(int32_t sym, uint16_t mod)
 
 int keybytes(int32_t sym, uint16_t mod, uint8_t out[2])
 {
+    // With Alt held these keys have no character code either.
+    const bool plain = !alt(mod);
     switch (sym) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return single(13, out);
-        case SDLK_BACKSPACE: return single(8, out);
-        case SDLK_ESCAPE: return single(27, out);
-        case SDLK_TAB: return single(9, out);
+        case SDLK_KP_ENTER: return plain ? single(13, out) : 0;
+        case SDLK_BACKSPACE: return plain ? single(8, out) : 0;
+        case SDLK_ESCAPE: return plain ? single(27, out) : 0;
+        case SDLK_TAB: return plain ? single(9, out) : 0;
         default: break;
     }
     if (sym >= SDLK_F1 && sym <= SDLK_F10) {
@@ -94,11 +96,30 @@ int textbytes(const char *utf8, uint8_t *out, int max)
         const int32_t cp = nextcodepoint(p);
         int b = -1;
         if (cp >= 32 && cp <= 126) b = cp;
-        else if (cp == 0xE4 || cp == 0xC4) b = 1;   // ä Ä
-        else if (cp == 0xF6 || cp == 0xD6) b = 15;  // ö Ö
-        else if (cp == 0xFC || cp == 0xDC) b = 21;  // ü Ü
-        else if (cp == 0xDF) b = 19;                 // ß
+        else if (cp == 0xE4) b = 132;  // ä
+        else if (cp == 0xC4) b = 142;  // Ä
+        else if (cp == 0xF6) b = 148;  // ö
+        else if (cp == 0xD6) b = 153;  // Ö
+        else if (cp == 0xFC) b = 129;  // ü
+        else if (cp == 0xDC) b = 154;  // Ü
+        else if (cp == 0xDF) b = 225;  // ß
         if (b >= 0) out[n++] = uint8_t(b);
     }
     return n;
+}
+
+bool textfromalt(int32_t sym, uint16_t mod, const char *utf8)
+{
+    if (!alt(mod)) return false;
+    const bool leftaltonly = (mod & KMOD_LALT) && !(mod & KMOD_RALT) && !ctrl(mod);
+    if (leftaltonly) return true;
+    // Right Alt, or Ctrl+Alt: plain Alt when the key typed its own character.
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(utf8);
+    const int32_t cp = nextcodepoint(p);
+    if (*p != 0 || cp < 0) return false;
+    // Key codes are the small letters; Latin-1 capitals lie 0x20 below theirs (× excepted).
+    int32_t lower = cp;
+    if (cp >= 'A' && cp <= 'Z') lower = cp - 'A' + 'a';
+    else if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) lower = cp + 0x20;
+    return lower == sym;
 }

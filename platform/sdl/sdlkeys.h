@@ -5,13 +5,19 @@
 #include <cstdint>
 
 // The bytes a key press gives when it carries no text of its own: control keys, function and
-// cursor keys (0 then the scan code), Ctrl+letter. Returns how many (0..2) went into `out`.
+// cursor keys (0 then the scan code), Ctrl+letter; the control keys give nothing with Alt held.
+// Returns how many (0..2) went into `out`.
 int keybytes(int32_t sym, uint16_t mod, uint8_t out[2]);
 
-// The bytes of typed text (UTF-8): printable ASCII as itself, the German letters as the
-// control keys the line editor turns into them (ä/Ä Ctrl+A, ö/Ö Ctrl+O, ü/Ü Ctrl+U,
-// ß Ctrl+S); anything else is dropped. Returns how many went into `out` (at most `max`).
+// The bytes of typed text (UTF-8): printable ASCII as itself, the German letters as their own
+// code page 437 characters (ä 132, Ä 142, ö 148, Ö 153, ü 129, Ü 154, ß 225); anything else is
+// dropped. Returns how many went into `out` (at most `max`).
 int textbytes(const char *utf8, uint8_t *out, int max);
+
+// True when the text a key press typed is to be dropped because Alt was held: a key with Alt
+// has no character code. Only the key's own character is dropped when the right Alt, or Ctrl
+// with Alt, was held, since on many layouts that is AltGr, which types other characters (@, €).
+bool textfromalt(int32_t sym, uint16_t mod, const char *utf8);
 
 // Alt+Enter switches between the window and full screen.
 bool isfullscreentoggle(int32_t sym, uint16_t mod);

@@ -23,8 +23,11 @@
 // queues (each button change keeps its own entry). A changed picture is presented at most once
 // per display refresh. After a run of polls with nothing new the poll blocks in
 // SDL_WaitEventTimeout until the next event, so a screen waiting for input costs no CPU; the
-// 1-second safety wake-up keeps any loop watching the whole-second clock alive. Window close,
-// SIGINT and SIGTERM arrive as SDL_QUIT and become close requests.
+// 1-second safety wake-up keeps any loop watching the whole-second clock alive. Whether a poll
+// may block is the shared rule's to say (never while keys or clicks wait for the program).
+// Window close arrives as SDL_QUIT; SIGINT, SIGTERM and SIGHUP are caught by the shared signal
+// code instead of SDL's; both become close requests. Events that carried typed text are wiped
+// once taken, so no copy of a password stays in our memory.
 #include <SDL.h>
 
 #include <algorithm>
@@ -54,6 +57,11 @@ bool mustpresent = true;
 bool pointerinside = true;
 // Polls in a row that found nothing new.
 int quiet = 0;
+// Polls that blocked waiting for an event, since initgraph.
+int blockingwaits = 0;
+// The last key pressed and its modifiers: the text event that follows belongs to it.
+int32_t lastsym = 0;
+uint16_t lastmod = 0;
 // Frames presented since initgraph.
 int presents = 0;
 // The button word as the events have built it.
@@ -63,8 +71,6 @@ int16_t lastx = 0, lasty = 0;
 
 // BGI's result code for a display that cannot be found.
 constexpr int16_t grNotDetected = -2;
-// Longest a quiet poll blocks before it looks again.
-constexpr int safetywaitms = 1000;
 
 int64_t ticks() { return int64_t(SDL_GetTicks64()); }
 
@@ -78,6 +84,32 @@ int16_t buttonbit(uint8_t b)
         case SDL_BUTTON_MIDDLE: return 4;
         default: return 0;
     }
+}
+
+// SDL's renderer turns window positions into screen pixels by truncating toward zero, so at a
+// scale of 2 or more the window pixels just above and left of the picture would read as its top
+// row and left column. This watch sees each mouse event before the renderer converts it and
+// moves a position in those bars a whole screen pixel further out, so it reads as off the
+// screen (where a press is no press).
+int barwatch(void *, SDL_Event *e)
+{
+    int *x = nullptr, *y = nullptr;
+    Uint32 id = 0;
+    switch (e->type) {
+        case SDL_MOUSEMOTION: x = &e->motion.x; y = &e->motion.y; id = e->motion.windowID; break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: x = &e->button.x; y = &e->button.y; id = e->button.windowID; break;
+        default: return 1;
+    }
+    if (renderer == nullptr || window == nullptr || id != SDL_GetWindowID(window)) return 1;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    SDL_RenderLogicalToWindow(renderer, 0, 0, &left, &top);
+    SDL_RenderLogicalToWindow(renderer, scrwidth, scrheight, &right, &bottom);
+    const int stepx = (right - left + scrwidth - 1) / scrwidth;
+    const int stepy = (bottom - top + scrheight - 1) / scrheight;
+    if (*x < left) *x = std::min(*x, left - std::max(stepx, 1));
+    if (*y < top) *y = std::min(*y, top - std::max(stepy, 1));
+    return 1;
 }
 
 // Whole-factor scaling once the window can hold the screen at least once.
@@ -160,46 +192,73 @@ bool handle(const SDL_Event &e)
         case SDL_KEYDOWN: {
             const int32_t sym = e.key.keysym.sym;
             const uint16_t mod = e.key.keysym.mod;
+            lastsym = sym;
+            lastmod = mod;
             if (isfullscreentoggle(sym, mod)) {
                 if (!e.key.repeat) togglefullscreen();
                 return true;
             }
             const int n = keybytes(sym, mod, bytes);
             for (int i = 0; i < n; ++i) keyinput(bytes[i]);
+            wipebytes(bytes, sizeof bytes);
             return n > 0;
         }
         case SDL_TEXTINPUT: {
+            if (textfromalt(lastsym, lastmod, e.text.text)) return true;
             const int n = textbytes(e.text.text, bytes, int(sizeof bytes));
             for (int i = 0; i < n; ++i) keyinput(bytes[i]);
+            wipebytes(bytes, sizeof bytes);
             return n > 0;
         }
         default: return false;
     }
 }
 
+// Takes the queued events into the shared queues (up to the first one that typed a key, when
+// `tokey`); true when any was input from the student.
+bool takeevents(bool tokey)
+{
+    bool got = takesignals();
+    SDL_Event e;
+    while ((!tokey || keyqueueempty()) && SDL_PollEvent(&e)) {
+        got = handle(e) || got;
+        wipebytes(&e, sizeof e);
+    }
+    return got;
+}
+
+// Blocks until the next event or `ms` have passed.
+void block(int ms)
+{
+    ++blockingwaits;
+    SDL_WaitEventTimeout(nullptr, ms);
+}
+
 // Pumps the events and presents a changed picture when one is due. A poll that has found
 // nothing new `quietpolls` times in a row blocks until the next event; a change that is not yet
-// due after such a run waits for the next refresh instead of spinning.
-void pump()
+// due after such a run waits for the next refresh instead of spinning. `tokey`: a blocking read
+// takes the events up to its key only, so what came after the key waits for the next screen.
+void pump(bool tokey)
 {
-    bool got = false;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) got = handle(e) || got;
+    const bool got = takeevents(tokey);
     if (got) quiet = 0;
     if (mustpresent || screenchanged()) {
         const int64_t now = ticks();
         if (!presentdue(now, lastpresent, refreshms)) {
-            if (++quiet < quietpolls) return;
-            SDL_WaitEventTimeout(nullptr, int(refreshms - (now - lastpresent)));
+            if (!mayblock(++quiet)) return;
+            block(int(refreshms - (now - lastpresent)));
         }
         present();
         quiet = 0;
         return;
     }
-    if (!got && ++quiet >= quietpolls) SDL_WaitEventTimeout(nullptr, safetywaitms);
+    if (!got) ++quiet;
+    if (mayblock(quiet)) block(safetywaitms);
 }
 
-void waitkey() { pump(); }
+void poll() { pump(false); }
+
+void waitkey() { pump(true); }
 
 int64_t wallms()
 {
@@ -217,8 +276,7 @@ void pause(int16_t secs)
     const int16_t closes = closerequests();
     const int64_t deadline = ticks() + int64_t(secs) * 1000;
     for (int64_t now = ticks(); now < deadline && closerequests() == closes; now = ticks()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
+        takeevents(false);
         // The pointer follows the mouse; the button changes on the way are not kept.
         mouseflush();
         int64_t wait = std::min<int64_t>(deadline - now, safetywaitms);
@@ -232,9 +290,22 @@ void pause(int16_t secs)
     quiet = 0;
 }
 
+// The desktop's pointer is over the window's picture area. Asked of the desktop itself, since
+// right after the window opens the crossing event may not have arrived yet.
+bool pointeroverwindow()
+{
+    int gx = 0, gy = 0, wx = 0, wy = 0, ww = 0, wh = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window, &wx, &wy);
+    SDL_GetWindowSize(window, &ww, &wh);
+    return gx >= wx && gx < wx + ww && gy >= wy && gy < wy + wh;
+}
+
+// The program moves the pointer: the desktop's pointer goes there too, but only while it is
+// over our window (it is never pulled away from another program).
 void warp(int16_t x, int16_t y)
 {
-    if (SDL_GetMouseFocus() != window) return;
+    if (!pointerinside) return;
     int wx = 0, wy = 0;
     SDL_RenderLogicalToWindow(renderer, x + 0.5f, y + 0.5f, &wx, &wy);
     SDL_WarpMouseInWindow(window, wx, wy);
@@ -261,12 +332,31 @@ bool invisibledriver()
     return invisible && (asked == nullptr || SDL_strcmp(asked, drv) != 0);
 }
 
+// SDL tries its video drivers in turn, and an attempt at one the session does not offer can
+// print its own line on the console (Wayland's "XDG_RUNTIME_DIR" complaint without a session).
+// So only the drivers the environment names are tried, X11 first as SDL itself would; a driver
+// asked for by name in SDL_VIDEODRIVER is left to SDL. False when there is nothing to try.
+bool choosevideodriver()
+{
+    const char *asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && *asked != 0) return true;
+    const char *x11 = SDL_getenv("DISPLAY");
+    const char *wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const bool hasx11 = x11 != nullptr && *x11 != 0;
+    const bool haswayland = wayland != nullptr && *wayland != 0;
+    if (!hasx11 && !haswayland) return false;
+    const char *drivers = hasx11 && haswayland ? "x11,wayland" : hasx11 ? "x11" : "wayland";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
+    return true;
+}
+
 // Lets go of the window and what draws into it, and of the video subsystem.
 void destroywindow()
 {
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
+    SDL_DelEventWatch(barwatch, nullptr);
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
@@ -292,6 +382,12 @@ void initgraph(int16_t *, int16_t *, const char *)
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     // Our own pointer is drawn; keep the desktop's compositor from being asked to bypass.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The close signals are ours to turn into close requests (SDL would only take two).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!choosevideodriver()) {
+        SDL_SetError("no display to open a window on");
+        return fail("video");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video");
     if (invisibledriver()) {
         SDL_SetError("no display to open a window on");
@@ -301,6 +397,8 @@ void initgraph(int16_t *, int16_t *, const char *)
     window = SDL_CreateWindow("Zendrill", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               scrwidth * scale, scrheight * scale, SDL_WINDOW_RESIZABLE);
     if (window == nullptr) return fail("window");
+    // Before the renderer, so that it sees the window's own positions.
+    SDL_AddEventWatch(barwatch, nullptr);
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) return fail("renderer");
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -314,8 +412,8 @@ void initgraph(int16_t *, int16_t *, const char *)
         refreshms = std::max(1000 / mode.refresh_rate, 1);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    backend.pollmouse = pump;
-    backend.pollkeys = pump;
+    backend.pollmouse = poll;
+    backend.pollkeys = poll;
     backend.waitkey = waitkey;
     backend.nowms = wallms;
     backend.pause = pause;
@@ -323,7 +421,11 @@ void initgraph(int16_t *, int16_t *, const char *)
     quiet = 0;
     presents = 0;
     mustpresent = true;
-    pointerinside = true;
+    blockingwaits = 0;
+    lastsym = 0;
+    lastmod = 0;
+    pointerinside = pointeroverwindow();
+    catchsignals();
     present();
     result = 0;
     std::snprintf(message, sizeof message, "No error");
@@ -335,6 +437,8 @@ SDL_Window *sdlwindow() { return window; }
 
 int sdlpresents() { return presents; }
 
+int sdlblockingwaits() { return blockingwaits; }
+
 const char *grapherrormsg(int16_t code)
 {
     if (code == 0) return "No error";
@@ -344,6 +448,7 @@ const char *grapherrormsg(int16_t code)
 
 void closegraph()
 {
+    releasesignals();
     defaulthooks();
     destroywindow();
     SDL_Quit();

@@ -1,5 +1,6 @@
-// What the SDL2 backend shows, for its own window tests: the window it opened and how many
-// frames it has presented. Only code in platform/ and the backend's tests include this.
+// What the SDL2 backend shows, for its own window tests: the window it opened, how many frames
+// it has presented and how often a poll blocked. Only code in platform/ and the backend's tests
+// include this.
 #pragma once
 
 #include <SDL.h>
@@ -8,3 +9,5 @@
 SDL_Window *sdlwindow();
 // Frames presented since the display was opened.
 int sdlpresents();
+// Polls that blocked waiting for an event since the display was opened.
+int sdlblockingwaits();

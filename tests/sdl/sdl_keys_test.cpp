@@ -38,6 +38,10 @@ TEST(SdlKeys, KeyPressesGiveControlBytesAndScanCodes)
         {SDLK_BACKSPACE, KMOD_NONE, {8}, "Backspace"},
         {SDLK_ESCAPE, KMOD_NONE, {27}, "Esc"},
         {SDLK_TAB, KMOD_NONE, {9}, "Tab"},
+        {SDLK_BACKSPACE, KMOD_LALT, {}, "Alt+Backspace"},
+        {SDLK_ESCAPE, KMOD_LALT, {}, "Alt+Esc"},
+        {SDLK_TAB, KMOD_RALT, {}, "Alt+Tab"},
+        {SDLK_a, KMOD_LALT, {}, "Alt+A"},
         {SDLK_a, KMOD_LCTRL, {1}, "Ctrl+A"},
         {SDLK_o, KMOD_RCTRL, {15}, "Ctrl+O"},
         {SDLK_s, KMOD_LCTRL, {19}, "Ctrl+S"},
@@ -71,7 +75,7 @@ TEST(SdlKeys, KeyPressesGiveControlBytesAndScanCodes)
     for (const auto &c : cases) EXPECT_EQ(pressed(c.sym, c.mod), c.bytes) << c.what;
 }
 
-TEST(SdlKeys, TypedTextKeepsAsciiAndTurnsGermanLettersIntoControlKeys)
+TEST(SdlKeys, TypedTextKeepsAsciiAndGivesGermanLettersTheirOwnCodes)
 {
     using v = std::vector<int>;
     const struct {
@@ -80,10 +84,11 @@ TEST(SdlKeys, TypedTextKeepsAsciiAndTurnsGermanLettersIntoControlKeys)
     } cases[] = {
         {"a", {'a'}},
         {" Az~", {' ', 'A', 'z', '~'}},
-        {"\xC3\xA4\xC3\x84", {1, 1}},    // ä Ä
-        {"\xC3\xB6\xC3\x96", {15, 15}},  // ö Ö
-        {"\xC3\xBC\xC3\x9C", {21, 21}},  // ü Ü
-        {"\xC3\x9F", {19}},              // ß
+        {"\xC3\xA4\xC3\x84", {132, 142}},  // ä Ä
+        {"\xC3\xB6\xC3\x96", {148, 153}},  // ö Ö
+        {"\xC3\xBC\xC3\x9C", {129, 154}},  // ü Ü
+        {"\xC3\x9F", {225}},               // ß
+        {"M\xC3\x9CLLER", {'M', 154, 'L', 'L', 'E', 'R'}},
         {"\xC3\xA9x", {'x'}},            // é has no byte
         {"\xE2\x82\xAC", {}},            // the euro sign neither
         {"\x01\x7F", {}},                // control bytes are not text
@@ -93,6 +98,31 @@ TEST(SdlKeys, TypedTextKeepsAsciiAndTurnsGermanLettersIntoControlKeys)
     };
     for (const auto &c : cases) EXPECT_EQ(typed(c.text), c.bytes) << c.text;
     EXPECT_EQ(typed("abc", 2), (v{'a', 'b'})) << "never more than asked for";
+}
+
+TEST(SdlKeys, AKeyWithAltHeldTypesNothingButAltGrStillTypes)
+{
+    const struct {
+        int32_t sym;
+        uint16_t mod;
+        const char *text;
+        bool dropped;
+        const char *what;
+    } cases[] = {
+        {SDLK_a, KMOD_NONE, "a", false, "a plain letter"},
+        {SDLK_a, KMOD_LSHIFT, "A", false, "Shift"},
+        {SDLK_a, KMOD_LALT, "a", true, "Alt+A"},
+        {SDLK_a, KMOD_LALT | KMOD_LSHIFT, "A", true, "Alt+Shift+A"},
+        {SDLK_2, KMOD_LALT, "2", true, "Alt+2"},
+        {SDLK_2, KMOD_LALT | KMOD_LSHIFT, "\"", true, "Alt+Shift+2"},
+        {SDLK_a, KMOD_RALT, "a", true, "right Alt as plain Alt"},
+        {SDLK_q, KMOD_RALT, "@", false, "AltGr+Q on a German keyboard"},
+        {SDLK_e, KMOD_RALT, "\xE2\x82\xAC", false, "AltGr+E: the euro sign"},
+        {SDLK_q, KMOD_LCTRL | KMOD_LALT, "@", false, "Ctrl+Alt as AltGr"},
+        {SDLK_q, KMOD_LCTRL | KMOD_LALT, "q", true, "Ctrl+Alt typing the key itself"},
+        {0xE4, KMOD_RALT, "\xC3\x84", true, "right Alt with the German a umlaut key"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(textfromalt(c.sym, c.mod, c.text), c.dropped) << c.what;
 }
 
 TEST(SdlKeys, AltEnterTogglesFullScreen)

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "support/memscan.h"
 #include "platform/sdl/sdlvideo.h"
 #include "platform/platform.h"
 
@@ -92,6 +95,20 @@ void pushbutton(bool down, uint8_t button, int x, int y)
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.windowID = SDL_GetWindowID(sdlwindow());
     e.button.button = button;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = wx;
+    e.button.y = wy;
+    push(e);
+}
+
+// A button event at window pixel (wx, wy), which may lie in the bars around the picture.
+void pushwindowbutton(bool down, int wx, int wy)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(sdlwindow());
+    e.button.button = SDL_BUTTON_LEFT;
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
     e.button.x = wx;
@@ -303,6 +320,62 @@ TEST_F(SdlWindow, ResizedWindowsAreLetterboxedWithNearestNeighbourScaling)
     EXPECT_EQ(shown(620, 240), 0xFFFFFFu);
 }
 
+TEST_F(SdlWindow, APressInTheBarsAroundThePictureIsNoPress)
+{
+    int16_t b = -1, x = 0, y = 0;
+    // At scale 2 the picture stands at (10, 20): the bars' pixels right beside it count too.
+    SDL_SetWindowSize(sdlwindow(), 1300, 1000);
+    ASSERT_TRUE(waitforsize(1300, 1000));
+    const struct { int wx, wy; const char *where; } edges[] = {
+        {9, 300, "left edge"}, {600, 19, "top edge"}, {1290, 300, "right edge"},
+        {600, 980, "bottom edge"}};
+    for (const auto &edge : edges) {
+        pushwindowbutton(true, edge.wx, edge.wy);
+        mousestate(&b, &x, &y);
+        EXPECT_EQ(b, 0) << edge.where;
+        pushwindowbutton(false, edge.wx, edge.wy);
+        mousestate(&b, &x, &y);
+    }
+    pushwindowbutton(true, 10, 20);
+    mousestate(&b, &x, &y);
+    EXPECT_EQ(b, 1) << "the picture's own corner";
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    pushwindowbutton(false, 10, 20);
+    mousestate(&b, &x, &y);
+
+    SDL_SetWindowSize(sdlwindow(), 1000, 700);
+    ASSERT_TRUE(waitforsize(1000, 700));
+    // The picture stands at (180, 110); window pixel (780, 50) is in the bar above START.
+    const struct { int wx, wy; const char *where; } bars[] = {
+        {780, 50, "above"}, {780, 650, "below"}, {20, 300, "left"}, {900, 300, "right"}};
+    for (const auto &bar : bars) {
+        pushwindowbutton(true, bar.wx, bar.wy);
+        mousestate(&b, &x, &y);
+        EXPECT_EQ(b, 0) << bar.where;
+        pushwindowbutton(false, bar.wx, bar.wy);
+        mousestate(&b, &x, &y);
+        EXPECT_EQ(b, 0) << bar.where;
+    }
+    // Held from the bar into the picture it is still no press; a press on the picture is one.
+    pushwindowbutton(true, 780, 50);
+    pushbutton(true, SDL_BUTTON_LEFT, 600, 30);
+    mousestate(&b, &x, &y);
+    mousestate(&b, &x, &y);
+    EXPECT_EQ(b, 0);
+    pushbutton(false, SDL_BUTTON_LEFT, 600, 30);
+    pushbutton(true, SDL_BUTTON_LEFT, 600, 30);
+    mousestate(&b, &x, &y);
+    mousestate(&b, &x, &y);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(x, 600);
+    EXPECT_EQ(y, 30);
+    // A press on the picture released in a bar is released.
+    pushwindowbutton(false, 780, 50);
+    mousestate(&b, &x, &y);
+    EXPECT_EQ(b, 0);
+}
+
 TEST_F(SdlWindow, EveryClickAndKeyReachesTheProgramInOrder)
 {
     // A press and its release, and a two-button chord, all before the next poll.
@@ -325,8 +398,11 @@ TEST_F(SdlWindow, EveryClickAndKeyReachesTheProgramInOrder)
     pushkey(SDLK_F1, KMOD_NONE);
     pushtext("a");
     pushtext("\xC3\xA4");  // ä
+    // Alt+B has no character code: its key press and the text the desktop makes of it give none.
+    pushkey(SDLK_b, KMOD_LALT);
+    pushtext("b");
     pushkey(SDLK_RETURN, KMOD_NONE);
-    for (int want : {0, 59, int('a'), 1, 13}) {
+    for (int want : {0, 59, int('a'), 132, 13}) {
         ASSERT_TRUE(kbhit());
         EXPECT_EQ(getch(), want);
     }
@@ -355,8 +431,9 @@ TEST_F(SdlWindow, WindowCloseAndSignalsBecomeCloseRequests)
     mousestate(&b, &x, &y);
     EXPECT_EQ(b, 0) << "no button is held while the loops unwind";
 
-    // Signals reach the program as close requests instead of ending it on the spot.
-    for (int sig : {SIGTERM, SIGINT}) {
+    // Signals reach the program as close requests instead of ending it on the spot: a closed
+    // terminal or a dropped remote display (SIGHUP) as well.
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         const int16_t before = closerequests();
         std::raise(sig);
         poll();
@@ -413,6 +490,138 @@ TEST_F(SdlWindow, APauseKeepsShowingThePointerAndKeepsTheKeysForLater)
     EXPECT_EQ(getch(), 'k');
 }
 
+TEST_F(SdlWindow, AClickDuringABlockingKeyReadIsNotKeptForLater)
+{
+    // As in a dialog waiting for a typed name: while getch waits, the mouse moves to (100, 50)
+    // and clicks there, then a key comes.
+    mousereset(nullptr);
+    mouseshow();
+    settle();
+    SDL_RenderLogicalToWindow(SDL_GetRenderer(sdlwindow()), 100.5f, 50.5f, &pausex, &pausey);
+    const SDL_TimerID timer = SDL_AddTimer(200, duringpause, nullptr);
+    ASSERT_NE(timer, 0) << SDL_GetError();
+    EXPECT_EQ(getch(), 'k');
+    int16_t b = -1, x = 0, y = 0;
+    mousestate(&b, &x, &y);
+    EXPECT_EQ(b, 0) << "the click made while the read waited is not read afterwards";
+    EXPECT_EQ(x, 100) << "the pointer followed the mouse";
+    EXPECT_EQ(y, 50);
+    mousestate(&b, &x, &y);
+    EXPECT_EQ(b, 0);
+}
+
+TEST_F(SdlWindow, ABacklogOfKeysIsWorkedOffWithoutWaitingAndTheClickAfterItIsAnswered)
+{
+    // Keys typed while a message was shown wait in the queue; a click follows them.
+    settle();
+    for (int i = 0; i < 60; ++i) pushtext("x");
+    pushbutton(true, SDL_BUTTON_LEFT, 570, 30);
+    pushbutton(false, SDL_BUTTON_LEFT, 570, 30);
+    // Taken in, as the poll of a shown message takes them (a poll may have to look twice).
+    for (int i = 0; i < 5 && keyqueueempty(); ++i) kbhit();
+    ASSERT_FALSE(keyqueueempty());
+    const int waits = sdlblockingwaits();
+    // As the main loop reads: the mouse while no key waits, then one key per pass.
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    auto keysdone = start, clickread = start;
+    int keys = 0;
+    bool clicked = false;
+    while (!clicked && keys <= 60) {
+        while (!kbhit()) {
+            int16_t b = 0, x = 0, y = 0;
+            mousestate(&b, &x, &y);
+            if (b == 1) {
+                clicked = true;
+                clickread = clock::now();
+                EXPECT_EQ(x, 570);
+                break;
+            }
+        }
+        if (clicked) break;
+        getch();
+        if (++keys == 60) keysdone = clock::now();
+    }
+    EXPECT_EQ(keys, 60);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(sdlblockingwaits(), waits) << "no poll blocks while keys or clicks wait";
+    const double keysms = std::chrono::duration<double, std::milli>(keysdone - start).count();
+    const double clickms = std::chrono::duration<double, std::milli>(clickread - keysdone).count();
+    std::printf("60 keys worked off in %.2f ms; the click read %.3f ms after the last key\n",
+                keysms, clickms);
+    RecordProperty("keys_ms", std::to_string(keysms));
+    RecordProperty("click_after_keys_ms", std::to_string(clickms));
+}
+
+// The desktop's pointer at start-up: left where it is and ours not drawn while it is outside the
+// window; moved to where the program puts it while it is inside.
+TEST_F(SdlWindow, AtStartUpThePointerIsShownOnlyInsideAndTheStartMoveIsMade)
+{
+    // (The desktop moves its pointer only while some window is open: move it, then reopen.)
+    SDL_WarpMouseGlobal(3, 3);  // the window is centred and never reaches the corner
+    SDL_PumpEvents();
+    closegraph();
+    opendisplay();
+    ASSERT_EQ(graphresult(), 0);
+    mousereset(nullptr);
+    mouseshow();
+    mousesetpos(480, 240);
+    settle();
+    int gx = 0, gy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    EXPECT_EQ(gx, 3) << "the desktop's pointer is not pulled into the window";
+    EXPECT_EQ(gy, 3);
+    EXPECT_EQ(shown(481, 241), 0x000000u) << "one pointer only: the desktop's";
+
+    SDL_Rect bounds;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+    SDL_WarpMouseGlobal(bounds.w / 2 + 7, bounds.h / 2 + 5);
+    SDL_PumpEvents();
+    closegraph();
+    opendisplay();
+    ASSERT_EQ(graphresult(), 0);
+    mousereset(nullptr);
+    mouseshow();
+    mousesetpos(480, 240);
+    settle();
+    int wx = 0, wy = 0, px = 0, py = 0;
+    SDL_GetWindowPosition(sdlwindow(), &wx, &wy);
+    SDL_RenderLogicalToWindow(SDL_GetRenderer(sdlwindow()), 480.5f, 240.5f, &px, &py);
+    SDL_GetGlobalMouseState(&gx, &gy);
+    EXPECT_NEAR(gx, wx + px, 1) << "the start-up move took the desktop's pointer along";
+    EXPECT_NEAR(gy, wy + py, 1);
+    int16_t b = -1, x = 0, y = 0;
+    mousestate(&b, &x, &y);
+    EXPECT_EQ(x, 480);
+    EXPECT_EQ(y, 240);
+    EXPECT_EQ(shown(481, 241), 0xFFFFFFu) << "our arrow where the program put it";
+}
+
+TEST_F(SdlWindow, APasswordTypedOnTheKeyboardLeavesNoCopyInOurMemory)
+{
+    // Typed on the desktop's keyboard, key by key, and read as the line editor reads it. The
+    // password is held only with its bytes flipped, and goes to the typing tool unbuffered.
+    constexpr uint8_t mask = 0x5A;
+    constexpr uint8_t hidden[] = {'q' ^ mask, 'Z' ^ mask, '7' ^ mask, 'w' ^ mask,
+                                  'K' ^ mask, 'x' ^ mask, '2' ^ mask, 'v' ^ mask};
+    if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+    settle();
+    FILE *typist = popen("xdotool type --delay 15 --file -", "w");
+    ASSERT_NE(typist, nullptr);
+    for (uint8_t h : hidden) {
+        const char c = char(h ^ mask);
+        ASSERT_EQ(::write(fileno(typist), &c, 1), 1);
+    }
+    pclose(typist);
+    int right = 0;
+    for (uint8_t h : hidden) {
+        const int c = getch();
+        right += c == (h ^ mask);
+    }
+    EXPECT_EQ(right, int(sizeof hidden)) << "every key arrived";
+    EXPECT_EQ(memcopies(hidden, sizeof hidden, mask), 0);
+}
+
 // Without any display the trainer prints the failure on the console and exits with its code.
 TEST(SdlStartup, NoDisplayGivesAResultCodeAndMessage)
 {
@@ -431,6 +640,18 @@ TEST(SdlStartup, NoDisplayGivesAResultCodeAndMessage)
     EXPECT_EQ(out.back(), '\n');
     ASSERT_TRUE(WIFEXITED(status)) << out;
     EXPECT_EQ(WEXITSTATUS(status), code & 0xFF) << out;
+
+    // Left to choose its own video driver, with no desktop session at all, it prints that one
+    // line and nothing else (no display library's complaint about a missing session).
+    const std::string bare = "cd '" ZENDRILL_BINARY_DIR "' && env -u DISPLAY -u WAYLAND_DISPLAY "
+                             "-u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER '" ZENDRILL_TRAINER "' 2>&1";
+    p = popen(bare.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string lines;
+    while (std::fgets(buf, sizeof buf, p)) lines += buf;
+    pclose(p);
+    EXPECT_EQ(lines.rfind("BGI error -2 ", 0), 0u) << lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
 
     // And in process: a result code, a message, no window.
     const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
