@@ -11,6 +11,7 @@
 #include "nouns/nounfile.h"
 #include "nouns/nounlist.h"
 #include "state/state.h"
+#include "tools/wordlists/wordlists.h"
 
 namespace {
 
@@ -166,6 +167,8 @@ int check(const std::string &datapath, const std::string &keypath)
 int main(int argc, char **argv)
 {
     nounfaults = stderr;  // keep the messages out of a decoded list written to stdout
+    if (argc >= 2 && std::strcmp(argv[1], "import") == 0) return wordimport(argc - 1, argv + 1);
+    if (argc >= 2 && std::strcmp(argv[1], "export") == 0) return wordexport(argc - 1, argv + 1);
     if (argc == 5 && std::strcmp(argv[1], "encode") == 0) return encode(argv[2], argv[3], argv[4]);
     if (argc == 4 && std::strcmp(argv[1], "decode") == 0) return decode(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "check") == 0) return check(argv[2], argv[3]);
