@@ -219,7 +219,8 @@ buildresult buildwordlist(const std::string &name, const std::string &format,
     std::string body;
     int lessonno = 0;    // the lesson the last accepted noun went to
     int perlesson = 0;   // nouns in it
-    int commentedfor = 0;  // the last lesson whose heading is written
+    int headingfor = 0;                  // the lesson of the last heading written
+    const wordgroup *headinggroup = nullptr;  // and the source lesson it names
     int32_t ordinal = 0;
 
     size_t total = 0;
@@ -229,7 +230,6 @@ buildresult buildwordlist(const std::string &name, const std::string &format,
 
     for (const auto &group : groups) {
         bool open = false;  // the group has a lesson of its own that is not yet full
-        int part = 0;
         for (const auto &w : group.words) {
             ++seen;
             resolved r = resolve(w);
@@ -287,12 +287,16 @@ buildresult buildwordlist(const std::string &name, const std::string &format,
                 ++perlesson;
                 accepted.push_back(e);
             }
-            if (number != commentedfor) {
-                commentedfor = number;
+            // A heading for each lesson and each source lesson within it; a source lesson cut in
+            // two says so on its second part.
+            if (number != headingfor || &group != headinggroup) {
+                const bool continued = &group == headinggroup;
+                headingfor = number;
+                headinggroup = &group;
                 std::string title = printable(group.name, 120);
                 if (lowered(title) == "lesson " + std::to_string(number)) title.clear();  // says it already
                 body += "\n# Lesson " + std::to_string(number) + (title.empty() ? "" : ": " + title) +
-                        (part++ > 0 ? " (continued)" : "") + "\n";
+                        (continued ? " (continued)" : "") + "\n";
             }
             if (!r.todos.empty()) {
                 std::string todo;
