@@ -371,6 +371,12 @@ TEST_F(WordLists, csvAndTabSeparatedTextInTheirCommonForms)
         EXPECT_EQ(r.err, err);
         encodesandchecks(path("out.tsv"));
     }
+    // Nouns that all wait for their plurals still make a list to fill in, not a refusal.
+    std::string in = file("noplurals.csv", "noun,english\ndie Katze,cat\n");
+    result r = nouns("import " + in + " -o " + path("out.tsv"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, path("out.tsv") + ": 0 nouns in 0 lessons, 0 entries left out, 1 TODO line\n");
+    EXPECT_NE(readfile(path("out.tsv")).find("\n# die\tKatze\tcat\t\t\t1\n"), std::string::npos);
 }
 
 TEST_F(WordLists, theDesktopTrainersSampleFilesAreRefusedWithEveryEntryExplained)

@@ -278,6 +278,7 @@ buildresult buildwordlist(const std::string &name, const std::string &format,
             }
             nounfrom.emplace(e.noun, w.where);
             englishfrom.emplace(std::make_pair(number, english), w.where);
+            if (r.commented) ++out.waiting;
             if (!r.commented) {
                 if (number != lessonno) {
                     lessonno = number;

@@ -144,14 +144,17 @@ int wordimport(int argc, char **argv)
     }
     buildresult built = buildwordlist(input, xml ? "kvtml" : "CSV", groups);
     for (auto &line : built.leftout) std::fprintf(stderr, "%s\n", line.c_str());
-    if (built.nouns == 0) {
+    // A list of nouns that only wait for their plurals is still worth writing: the teacher
+    // fills them in.
+    if (built.nouns == 0 && built.waiting == 0) {
         std::fprintf(stderr, "%s: no nouns to import%s\n", input.c_str(),
                      built.leftout.empty() ? "" : " (every entry is left out, as listed above)");
         return 1;
     }
     // What is written must be what `encode` takes; a fault here is the import's own.
     std::vector<std::string> faults;
-    checknounlist(parsenounlist(built.list, "imported list", &faults), "imported list:", &faults);
+    if (built.nouns > 0)
+        checknounlist(parsenounlist(built.list, "imported list", &faults), "imported list:", &faults);
     if (!faults.empty()) {
         std::fprintf(stderr, "%s: the imported list breaks a rule (%s); nothing written\n", input.c_str(),
                      faults.front().c_str());
