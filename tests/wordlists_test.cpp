@@ -377,6 +377,18 @@ TEST_F(WordLists, csvAndTabSeparatedTextInTheirCommonForms)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, path("out.tsv") + ": 0 nouns in 0 lessons, 0 entries left out, 1 TODO line\n");
     EXPECT_NE(readfile(path("out.tsv")).find("\n# die\tKatze\tcat\t\t\t1\n"), std::string::npos);
+
+    // A file larger than a list: 600 nouns in 30 lessons, the rest left out in one line.
+    std::string many = "noun,english,plural\n";
+    for (int i = 0; i < 610; ++i)
+        many += "die Sache" + std::to_string(i) + ",thing" + std::to_string(i) + ",Sachen" + std::to_string(i) + "\n";
+    in = file("many.csv", many);
+    r = nouns("import " + in + " -o " + path("out.tsv"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, in + ": line 602 \"die Sache600\" and the 9 after it: left out: the list is full (at most 600 "
+                     "nouns in 30 lessons of 20)\n");
+    EXPECT_EQ(r.out, path("out.tsv") + ": 600 nouns in 30 lessons, 10 entries left out, 0 TODO lines\n");
+    encodesandchecks(path("out.tsv"));
 }
 
 TEST_F(WordLists, theDesktopTrainersSampleFilesAreRefusedWithEveryEntryExplained)

@@ -242,6 +242,7 @@ buildresult buildwordlist(const std::string &name, const std::string &format,
                 out.leftout.push_back(name + ": " + w.where + " and the " + std::to_string(total - seen) +
                                       " after it: left out: the list is full (at most 600 nouns in 30 "
                                       "lessons of 20)");
+                out.leftoutcount += static_cast<int32_t>(total - seen);
                 full = true;
                 break;
             }
@@ -309,6 +310,7 @@ buildresult buildwordlist(const std::string &name, const std::string &format,
         }
         if (full) break;
     }
+    out.leftoutcount += static_cast<int32_t>(out.leftout.size());
     out.nouns = static_cast<int32_t>(accepted.size());
     out.lessons = lessonno;
     const size_t slash = name.find_last_of('/');

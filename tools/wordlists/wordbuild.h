@@ -36,6 +36,7 @@ struct buildresult {
     int32_t nouns = 0;
     int32_t lessons = 0;
     int32_t todos = 0;
+    int32_t leftoutcount = 0;            // words left out (one line may stand for many)
     int32_t waiting = 0;                 // nouns written as comments until their plural is given
 };
 

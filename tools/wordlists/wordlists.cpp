@@ -165,7 +165,7 @@ int wordimport(int argc, char **argv)
         return 1;
     }
     std::string summary = (output == "-" ? input : output) + ": " + counted(built.nouns, "noun") + " in " +
-                          counted(built.lessons, "lesson") + ", " + counted(static_cast<int32_t>(built.leftout.size()), "entry") +
+                          counted(built.lessons, "lesson") + ", " + counted(built.leftoutcount, "entry") +
                           " left out, " + counted(built.todos, "TODO line");
     // Standard output carries the list itself when there is no -o.
     std::fprintf(output == "-" ? stderr : stdout, "%s\n", summary.c_str());
