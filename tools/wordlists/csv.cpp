@@ -12,22 +12,6 @@ namespace {
 
 enum class role { none, article, noun, english, ending, plural, lesson };
 
-std::string lowered(const std::string &s)
-{
-    std::string out = s;
-    for (auto &c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-std::string trimmed(const std::string &s)
-{
-    size_t from = s.find_first_not_of(" \t\r\n");
-    if (from == std::string::npos) return "";
-    size_t to = s.find_last_not_of(" \t\r\n");
-    return s.substr(from, to - from + 1);
-}
-
 // The role a header cell or a --columns name stands for; `known` is false for a name that
 // means nothing here.
 role rolenamed(const std::string &name, bool *known)
@@ -205,7 +189,7 @@ bool readcsv(const std::string &name, const std::string &text, const std::string
         std::string key, value;
         if (line == 1 && lowered(l).rfind("sep=", 0) == 0 && l.size() == 5) {
             sep = l[4];
-        } else if (!l.empty() && l[0] == '#' && l.find(':') != std::string::npos) {
+        } else if (l.size() > 1 && l[0] == '#' && l[1] != ' ' && l.find(':') != std::string::npos) {
             key = lowered(trimmed(l.substr(1, l.find(':') - 1)));
             value = l.substr(l.find(':') + 1);
             if (key == "separator") {

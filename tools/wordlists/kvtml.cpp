@@ -15,22 +15,6 @@
 
 namespace {
 
-std::string lowered(const std::string &s)
-{
-    std::string out = s;
-    for (auto &c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-std::string trimmed(const std::string &s)
-{
-    size_t from = s.find_first_not_of(" \t\r\n");
-    if (from == std::string::npos) return "";
-    size_t to = s.find_last_not_of(" \t\r\n");
-    return s.substr(from, to - from + 1);
-}
-
 // True when a locale or language name is `code` ("de", "de_AT", "de-CH") or one of `names`.
 bool islanguage(const std::string &value, const char *code, std::initializer_list<const char *> names)
 {
@@ -57,6 +41,7 @@ struct typeinfo {
 uint8_t typegender(const std::string &value)
 {
     std::string v = lowered(trimmed(value));
+    if (v == "n:s") return 3;  // the oldest files: s for sächlich
     for (const char *prefix : {"noun/", "noun ", "noun_", "noun:", "noun-", "n:", "substantiv/"})
         if (v.rfind(prefix, 0) == 0) {
             v = v.substr(std::string(prefix).size());

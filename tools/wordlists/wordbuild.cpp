@@ -17,6 +17,7 @@ constexpr int maxperlesson = 20;   // a lesson fits the graph browser's rows
 constexpr int maxlessons = 30;
 constexpr size_t maxnouns = 600;
 
+// Without spaces at either end, the no-break space of spreadsheets included.
 std::string trim(const std::string &s)
 {
     size_t from = 0, to = s.size();
@@ -32,14 +33,6 @@ std::string trim(const std::string &s)
         else break;
     }
     return s.substr(from, to - from);
-}
-
-std::string lowered(const std::string &s)
-{
-    std::string out = s;
-    for (auto &c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 const char *articles[] = {"der", "die", "das"};

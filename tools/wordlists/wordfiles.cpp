@@ -1,5 +1,5 @@
 // Files for the word-list import and export: size-limited reading, the long-line check, the
-// write through a temporary file, and text made safe for messages.
+// write through a temporary file, text made safe for messages, and the shared text helpers.
 #include "tools/wordlists/wordfiles.h"
 
 #include <fcntl.h>
@@ -130,4 +130,20 @@ std::string printable(const std::string &text, size_t longest)
         }
     }
     return out;
+}
+
+std::string lowered(const std::string &s)
+{
+    std::string out = s;
+    for (auto &c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string trimmed(const std::string &s)
+{
+    size_t from = s.find_first_not_of(" \t\r\n");
+    if (from == std::string::npos) return "";
+    size_t to = s.find_last_not_of(" \t\r\n");
+    return s.substr(from, to - from + 1);
 }

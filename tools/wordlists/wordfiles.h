@@ -1,5 +1,5 @@
-// Files for the word-list import and export: reading an input within its size limits, and
-// writing a result through a temporary file that is renamed into place.
+// Files for the word-list import and export: reading an input within its size limits, writing
+// a result through a temporary file that is renamed into place, and the text helpers they share.
 #pragma once
 
 #include <cstdint>
@@ -22,3 +22,8 @@ bool writeresult(const std::string &path, const std::string &text, std::string *
 // Text safe for a one-line message or a comment: control characters and bytes that are not
 // UTF-8 become '?', and it is cut to `longest` bytes.
 std::string printable(const std::string &text, size_t longest = 60);
+
+// ASCII letters in lower case, everything else as it is.
+std::string lowered(const std::string &s);
+// Without leading and trailing spaces, tabs and line ends.
+std::string trimmed(const std::string &s);

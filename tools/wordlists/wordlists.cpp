@@ -50,14 +50,6 @@ int usage(const char *help)
     return 2;
 }
 
-std::string lowered(const std::string &s)
-{
-    std::string out = s;
-    for (auto &c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 bool endswith(const std::string &s, const char *tail)
 {
     size_t n = std::strlen(tail);
