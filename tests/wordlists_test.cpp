@@ -465,6 +465,9 @@ TEST_F(WordLists, eachSubcommandHasItsHelpAndRefusesAWrongCommandLine)
     h = nouns("export --help");
     EXPECT_EQ(h.status, 0);
     EXPECT_EQ(h.out.rfind("usage: zendrill-nouns export LIST.tsv --to kvtml|csv", 0), 0u) << h.out;
+    h = nouns("import --version");
+    EXPECT_EQ(h.status, 0);
+    EXPECT_EQ(h.out.rfind("zendrill-nouns ", 0), 0u) << h.out;
     for (const char *args : {"import", "import a.csv b.csv", "import a.csv --bogus", "export " ZENDRILL_SOURCE_DIR
                              "/data/nouns.tsv", "export x.tsv --to pdf"}) {
         result r = nouns(args);

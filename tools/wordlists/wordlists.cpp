@@ -12,6 +12,7 @@
 #include "tools/wordlists/kvtml.h"
 #include "tools/wordlists/wordbuild.h"
 #include "tools/wordlists/wordfiles.h"
+#include "version.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ const char importhelp[] =
     "Words that are not nouns, or whose gender is not given, are left out and listed on\n"
     "standard error. A missing plural or accusative ending gets a TODO comment line above the\n"
     "noun; a noun without its plural stays a comment until the plural is filled in.\n"
-    "Lessons longer than 20 nouns are cut into lessons of 20.\n";
+    "Lessons longer than 20 nouns are cut into lessons of 20.\n"
+    "Exit status: 0 written, 1 refused (nothing written), 2 wrong command line.\n";
 
 const char exporthelp[] =
     "usage: zendrill-nouns export LIST.tsv --to kvtml|csv [-o FILE]\n"
@@ -42,7 +44,8 @@ const char exporthelp[] =
     "               lesson, each noun under its gender's word type with its plural\n"
     "  --to csv     comma-separated, UTF-8, with the header row\n"
     "               article,noun,english,ending,plural,lesson\n"
-    "  -o FILE      write the result there (through a temporary file)\n";
+    "  -o FILE      write the result there (through a temporary file)\n"
+    "Exit status: 0 written, 1 refused (nothing written), 2 wrong command line.\n";
 
 int usage(const char *help)
 {
@@ -99,6 +102,10 @@ int wordimport(int argc, char **argv)
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             std::fputs(importhelp, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::puts("zendrill-nouns " ZENDRILL_VERSION);
             return 0;
         }
         if (a == "-o" && i + 1 < argc) {
@@ -171,6 +178,10 @@ int wordexport(int argc, char **argv)
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             std::fputs(exporthelp, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::puts("zendrill-nouns " ZENDRILL_VERSION);
             return 0;
         }
         if (a == "-o" && i + 1 < argc) {
