@@ -172,11 +172,14 @@ TEST_F(WordLists, kvtmlGivesGendersPluralsAndLessonsAndExplainsWhatItLeavesOut)
                           kvtmlentry(8, "lamp", "die Lampe") +
                           kvtmlentry(9, "the cat sleeps", "die Katze schl\xc3\xa4" "ft") +
                           kvtmlentry(10, "caf\xc3\xa9", "das Caf\xc3\xa9", "<plural><nominative><text>Caf\xc3\xa9s</text></nominative></plural>") +
-                          kvtmlentry(11, "hound", "der Hund, die Hunde");
-    // Nested lessons are taken in document order; entry 7 is in no lesson and comes last.
+                          kvtmlentry(11, "hound", "der Hund, die Hunde") +
+                          kvtmlentry(12, "bed", "Bett", "<neutral><plural><nominative><text>Betten</text>"
+                                     "</nominative></plural></neutral>");
+    // Nested lessons are taken in document order, each a lesson of its own; entry 7 is in no
+    // lesson and comes last.
     std::string lessons = "<container><name>Animals</name>" + inlesson({0, 1}) +
                           "<container><name>More animals</name>" + inlesson({4, 2, 11}) + "</container></container>"
-                          "<container><name>Home</name>" + inlesson({3, 5, 6, 8, 9, 10}) + "</container>";
+                          "<container><name>Home</name>" + inlesson({3, 5, 6, 8, 9, 10, 12}) + "</container>";
     std::string wordtypes =
         "<container><name>Noun</name><specialwordtype>noun</specialwordtype>"
         "<container><name>Male</name><specialwordtype>noun/male</specialwordtype>"
@@ -184,14 +187,15 @@ TEST_F(WordLists, kvtmlGivesGendersPluralsAndLessonsAndExplainsWhatItLeavesOut)
         "<entry id=\"4\"><translation id=\"1\"/></entry><entry id=\"1\"><translation id=\"0\"/></entry></container>"
         "<container><name>Female</name><specialwordtype>noun/female</specialwordtype>"
         "<entry id=\"6\"><translation id=\"1\"/></entry></container>"
-        "<container><name>Neuter</name><specialwordtype>noun neutral</specialwordtype></container>"
+        "<container><name>Neuter</name><specialwordtype>noun neutral</specialwordtype>"
+        "<entry id=\"12\"><translation id=\"1\"/></entry></container>"
         "<entry id=\"5\"><translation id=\"1\"/></entry></container>"
         "<container><name>Verb</name><specialwordtype>verb</specialwordtype>"
         "<entry id=\"3\"><translation id=\"1\"/></entry></container>";
     std::string in = file("words.kvtml", kvtmlfile(entries, lessons, wordtypes));
     result r = nouns("import " + in + " -o " + path("words.tsv"));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, path("words.tsv") + ": 4 nouns in 3 lessons, 6 entries left out, 3 TODO lines\n");
+    EXPECT_EQ(r.out, path("words.tsv") + ": 5 nouns in 4 lessons, 6 entries left out, 3 TODO lines\n");
     const std::vector<std::string> leftout = {
         in + ": entry 11 \"der Hund, die Hunde\": left out: the noun Hund is already taken from entry 0 \"Hund\"",
         in + ": entry 3 \"laufen\": left out: filed under the word type \"Verb\", not a noun",
@@ -204,7 +208,7 @@ TEST_F(WordLists, kvtmlGivesGendersPluralsAndLessonsAndExplainsWhatItLeavesOut)
     EXPECT_EQ(linesof(r.err), leftout);
     const std::string list = readfile(path("words.tsv"));
     const std::string expected =
-        "# Nouns imported from words.kvtml (kvtml) by zendrill-nouns: 4 nouns in 3 lessons.\n"
+        "# Nouns imported from words.kvtml (kvtml) by zendrill-nouns: 5 nouns in 4 lessons.\n"
         "# Fields separated by tabs: article, noun, English, accusative ending, plural, lesson.\n"
         "# Lines marked TODO need a teacher's look; the rest encodes as it stands.\n"
         "\n# Lesson 1: Animals\n"
@@ -220,10 +224,11 @@ TEST_F(WordLists, kvtmlGivesGendersPluralsAndLessonsAndExplainsWhatItLeavesOut)
         "# TODO: the plural of Lampe is not given: write it in the fifth field and remove the \"# \" that "
         "starts the line below\n"
         "# die\tLampe\tlamp\t\t\t3\n"
-        "\n# Lesson 3: entries in no lesson\n"
+        "das\tBett\tbed\t\tBetten\t3\n"
+        "\n# Lesson 4: entries in no lesson\n"
         "# TODO: the accusative of Baum is not given, so its ending is left empty: write n or en in the fourth "
         "field if it is a weak noun (den Jungen)\n"
-        "der\tBaum\ttree\t\tB\xc3\xa4ume\t3\n";
+        "der\tBaum\ttree\t\tB\xc3\xa4ume\t4\n";
     EXPECT_EQ(list, expected);
     encodesandchecks(path("words.tsv"));
 }
