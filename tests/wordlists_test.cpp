@@ -302,6 +302,8 @@ TEST_F(WordLists, badFilesAreRefusedInOneLineAndNothingIsWritten)
          "noenglish.csv: no header row names the columns"},
         {"unknown column", "cols.csv", "der Hund,dog\n", "--columns noun,englisch,color",
          "--columns: \"color\" is not a column name"},
+        {"column number", "deck.txt", "#separator:tab\n#deck column:4294967297\nder Hund\tdog\n", "",
+         "deck.txt:2: \"4294967297\" is not a column number from 1 to 999"},
         {"UTF-16", "wide.txt", std::string("\xff\xfe" "n\0o\0", 6), "", "wide.txt: saved as UTF-16"},
         {"no nouns", "verbs.csv", "noun,english\nlaufen,to run\n", "", "verbs.csv: no nouns to import"},
     };

@@ -202,8 +202,14 @@ bool readcsv(const std::string &name, const std::string &text, const std::string
                 html = lowered(trimmed(value)) == "true";
             } else if (key == "deck column" || key == "tags column" || key == "notetype column" ||
                        key == "guid column") {
-                int n = std::atoi(trimmed(value).c_str());
-                if (n >= 1) metacolumns[static_cast<size_t>(n - 1)] = key == "deck column";
+                const std::string number = trimmed(value);
+                if (number.empty() || number.size() > 3 || number.find_first_not_of("0123456789") != std::string::npos ||
+                    std::stoi(number) < 1) {
+                    *error = name + ":" + std::to_string(line) + ": \"" + printable(value) +
+                             "\" is not a column number from 1 to 999";
+                    return false;
+                }
+                metacolumns[static_cast<size_t>(std::stoi(number) - 1)] = key == "deck column";
             } else if (key == "columns") {
                 headernames.push_back(value);
             } else {

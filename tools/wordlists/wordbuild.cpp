@@ -178,12 +178,6 @@ resolved resolve(const wordcandidate &w)
     return r;
 }
 
-std::string entryline(const nounentry &e)
-{
-    std::string line = listtext({e});
-    return line;
-}
-
 }  // namespace
 
 uint8_t articlegender(const std::string &article)
@@ -299,7 +293,7 @@ buildresult buildwordlist(const std::string &name, const std::string &format,
                 body += "# TODO: " + todo + "\n";
                 ++out.todos;
             }
-            body += (r.commented ? "# " : "") + entryline(e);
+            body += (r.commented ? "# " : "") + listtext({e});
         }
         if (full) break;
     }
