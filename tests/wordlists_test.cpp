@@ -117,7 +117,10 @@ TEST_F(WordLists, theShippedNounsComeBackThroughKvtmlAndThroughCsv)
         const std::string back = readfile(path("back.tsv"));
         EXPECT_EQ(recordsonly(back), records);
         EXPECT_EQ(back.find("TODO"), std::string::npos);
-        if (std::string(format) == "kvtml") encodesandchecks(path("back.tsv"));
+        if (std::string(format) == "kvtml") {
+            EXPECT_NE(back.find("\n# Lesson 2: the home\n"), std::string::npos) << "the lesson names come back";
+            encodesandchecks(path("back.tsv"));
+        }
     }
     // Without -o the list goes to standard output and the summary to standard error.
     result i = nouns("import " + path("nouns.csv"));
@@ -450,15 +453,18 @@ TEST_F(WordLists, kvtmlWrittenAndReadByTheDesktopTrainersLibrary)
     EXPECT_EQ(i.err, path("theirs.kvtml") + ": entry 7 \"laufen\": left out: filed under the word type \"Verb\", not a noun\n");
 
     // Our export of the shipped nouns, read by the library: the same nouns, genders, plurals,
-    // accusatives and lessons.
+    // accusatives and lessons, the lessons named as the list's comments name them.
     ASSERT_EQ(nouns("export " + shipped + " --to kvtml -o " + path("ours.kvtml")).status, 0);
     result r = run(peer, "read " + path("ours.kvtml"));
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> faults;
     std::string expected;
     static const char *articles[] = {"der", "die", "das"};
+    std::vector<std::string> titles(31);
+    for (const auto &line : linesof(readfile(shipped)))
+        if (line.rfind("# Lesson ", 0) == 0) titles[std::stoi(line.substr(9))] = line.substr(line.find(": ") + 2);
     for (const auto &e : parsenounlist(readfile(shipped), "nouns.tsv", &faults))
-        expected += "Lesson " + std::to_string(e.lesson) + "\t" + articles[e.art - 1] + "\t" + toutf8(e.noun) + "\t" +
+        expected += titles[e.lesson] + "\t" + articles[e.art - 1] + "\t" + toutf8(e.noun) + "\t" +
                     toutf8(e.english) + "\t" + toutf8(e.plural) + "\t" + (e.art == 1 ? toutf8(e.noun + e.ending) : "") + "\n";
     EXPECT_EQ(r.out, expected);
 #endif

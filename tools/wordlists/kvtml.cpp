@@ -232,7 +232,7 @@ bool readkvtml(const std::string &name, const std::string &text, std::vector<wor
     return true;
 }
 
-std::string kvtmltext(const std::vector<nounentry> &entries)
+std::string kvtmltext(const std::vector<nounentry> &entries, const std::map<int, std::string> &titles)
 {
     static const char *genders[] = {"male", "female", "neutral"};
     static const char *typenames[] = {"Masculine", "Feminine", "Neuter"};
@@ -293,7 +293,9 @@ std::string kvtmltext(const std::vector<nounentry> &entries)
         if (entries[i].lesson != current) {
             current = entries[i].lesson;
             lesson = lessons.append_child("container");
-            lesson.append_child("name").text() = ("Lesson " + std::to_string(current)).c_str();
+            auto title = titles.find(current);
+            lesson.append_child("name").text() =
+                (title != titles.end() ? title->second : "Lesson " + std::to_string(current)).c_str();
             lesson.append_child("inpractice").text() = "true";
         }
         lesson.append_child("entry").append_attribute("id") = std::to_string(i).c_str();

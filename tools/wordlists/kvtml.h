@@ -2,6 +2,7 @@
 // and writing a noun list as one.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,6 @@ bool readkvtml(const std::string &name, const std::string &text, std::vector<wor
                std::string *error);
 
 // A kvtml 2.0 document of the list: German and English identifiers (German with its articles),
-// one lesson container per lesson, each noun under its gender's word type, with its plural and,
-// for a masculine noun, its accusative.
-std::string kvtmltext(const std::vector<nounentry> &entries);
+// one lesson container per lesson (named from `titles` by lesson number, else "Lesson N"), each
+// noun under its gender's word type, with its plural and, for a masculine noun, its accusative.
+std::string kvtmltext(const std::vector<nounentry> &entries, const std::map<int, std::string> &titles = {});

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,25 @@ std::string counted(int32_t n, const std::string &what)
     if (n == 1) return "1 " + what;
     if (what.back() == 'y') return std::to_string(n) + " " + what.substr(0, what.size() - 1) + "ies";
     return std::to_string(n) + " " + what + "s";
+}
+
+// The lesson titles a list gives in its "# Lesson N: TITLE" comments, as import writes them.
+std::map<int, std::string> lessontitles(const std::string &list)
+{
+    std::map<int, std::string> titles;
+    size_t from = 0;
+    while (from < list.size()) {
+        size_t end = list.find('\n', from);
+        if (end == std::string::npos) end = list.size();
+        const std::string line = trimmed(list.substr(from, end - from));
+        from = end + 1;
+        if (line.rfind("# Lesson ", 0) != 0) continue;
+        size_t digits = line.find_first_not_of("0123456789", 9);
+        if (digits == 9 || digits > 11 || digits == std::string::npos || line.compare(digits, 2, ": ") != 0) continue;
+        std::string title = printable(trimmed(line.substr(digits + 2)), 120);
+        if (!title.empty()) titles.emplace(std::stoi(line.substr(9, digits - 9)), title);
+    }
+    return titles;
 }
 
 }  // namespace
@@ -215,7 +235,7 @@ int wordexport(int argc, char **argv)
         return 1;
     }
     std::string error;
-    if (!writeresult(output, to == "kvtml" ? kvtmltext(entries) : csvtext(entries), &error)) {
+    if (!writeresult(output, to == "kvtml" ? kvtmltext(entries, lessontitles(text)) : csvtext(entries), &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
