@@ -127,7 +127,8 @@ bool readkvtml(const std::string &name, const std::string &text, std::vector<wor
     }
 
     // The German and the English side.
-    std::string german, english;
+    std::string german, english;  // the identifiers' ids
+    bool hasgerman = false, hasenglish = false;
     std::vector<std::string> languages;
     for (pugi::xml_node id : root.child("identifiers").children("identifier")) {
         std::string idname = trimmed(id.child_value("name"));
@@ -135,10 +136,15 @@ bool readkvtml(const std::string &name, const std::string &text, std::vector<wor
         std::string which = id.attribute("id").value();
         languages.push_back(printable(idname.empty() ? locale : idname) +
                             (locale.empty() || locale == idname ? "" : " (" + printable(locale) + ")"));
-        if (german.empty() && (isgerman(locale) || isgerman(idname))) german = which;
-        else if (english.empty() && (isenglish(locale) || isenglish(idname))) english = which;
+        if (!hasgerman && (isgerman(locale) || isgerman(idname))) {
+            german = which;
+            hasgerman = true;
+        } else if (!hasenglish && (isenglish(locale) || isenglish(idname))) {
+            english = which;
+            hasenglish = true;
+        }
     }
-    if (german.empty() || english.empty()) {
+    if (!hasgerman || !hasenglish) {
         std::string list;
         for (const auto &l : languages) list += (list.empty() ? "" : ", ") + l;
         *error = name + ": needs a German and an English side; its languages are " +
