@@ -18,6 +18,7 @@
 #include "nouns/nounlist.h"
 #include "state/state.h"
 #include "version.h"
+#include "tools/wordlists/wordlists.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ const char usagetext[] =
     "usage: zendrill-nouns encode LIST.tsv noun.ge noun.key\n"
     "       zendrill-nouns decode noun.ge noun.key\n"
     "       zendrill-nouns check noun.ge noun.key\n"
+    "       zendrill-nouns import FILE.kvtml|FILE.csv|FILE.txt [-o LIST.tsv] [--columns ...]\n"
+    "       zendrill-nouns export LIST.tsv --to kvtml|csv [-o FILE]\n"
+    "import and export explain themselves with --help (zendrill-nouns import --help).\n"
     "encode uses noun.key when it exists and otherwise writes a fresh random key there.\n"
     "A list has one noun a line: article (der/die/das), noun, English, accusative\n"
     "ending (n or en for a weak masculine noun, else empty), plural, lesson; fields\n"
@@ -257,6 +261,9 @@ int main(int argc, char **argv)
     // that the temporary it was writing is removed.
     std::signal(SIGXFSZ, SIG_IGN);
     nounfaults = stderr;  // keep the messages out of a decoded list written to stdout
+    // import and export read their own options.
+    if (argc >= 2 && std::strcmp(argv[1], "import") == 0) return wordimport(argc - 1, argv + 1);
+    if (argc >= 2 && std::strcmp(argv[1], "export") == 0) return wordexport(argc - 1, argv + 1);
     // Options come before "--"; a file whose name starts with "-" can follow it.
     std::vector<char *> args{argv[0]};
     bool options = true;
@@ -271,7 +278,7 @@ int main(int argc, char **argv)
             return 0;
         } else if (options && argv[k][0] == '-' && argv[k][1] != '\0') {
             std::fprintf(stderr, "zendrill-nouns: unknown option %s; usage: zendrill-nouns "
-                                 "encode|decode|check FILE... (see zendrill-nouns --help)\n", argv[k]);
+                                 "encode|decode|check|import|export FILE... (see zendrill-nouns --help)\n", argv[k]);
             return 2;
         } else {
             args.push_back(argv[k]);

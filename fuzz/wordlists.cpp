@@ -1,0 +1,44 @@
+// Fuzz target for the word-list import: the first byte chooses kvtml (even) or CSV (odd), the
+// rest is the file. Any input is either refused with a one-line message or becomes a list that
+// the list reader parses without a fault, with one line on standard error per word left out.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "nouns/nounlist.h"
+#include "tools/wordlists/csv.h"
+#include "tools/wordlists/kvtml.h"
+#include "tools/wordlists/wordbuild.h"
+
+namespace {
+
+void check(bool ok)
+{
+    if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0) return 0;
+    const bool xml = (data[0] & 1) == 0;
+    const std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);
+    std::vector<wordgroup> groups;
+    std::string error;
+    bool read = xml ? readkvtml("f", text, &groups, &error) : readcsv("f", text, "", &groups, &error);
+    if (!read) {
+        check(!error.empty() && error.find('\n') == std::string::npos);
+        return 0;
+    }
+    buildresult built = buildwordlist("f", xml ? "kvtml" : "CSV", groups);
+    for (const auto &line : built.leftout) check(line.find('\n') == std::string::npos);
+    std::vector<std::string> faults;
+    std::vector<nounentry> entries = parsenounlist(built.list, "f", &faults);
+    checknounlist(entries, "f:", &faults);
+    check(faults.empty());
+    check(entries.size() == static_cast<size_t>(built.nouns));
+    return 0;
+}

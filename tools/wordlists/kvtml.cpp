@@ -1,0 +1,327 @@
+// kvtml 2.0 reading and writing on pugixml. pugixml never fetches a DTD, never reads a file a
+// document names and expands no entity a document declares; a document that declares one is
+// refused outright, so no text can come from anywhere but the file itself.
+#include "tools/wordlists/kvtml.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "tools/wordlists/wordfiles.h"
+#include "version.h"
+
+namespace {
+
+// True when a locale or language name is `code` ("de", "de_AT", "de-CH") or one of `names`.
+bool islanguage(const std::string &value, const char *code, std::initializer_list<const char *> names)
+{
+    std::string v = lowered(trimmed(value));
+    if (v == code) return true;
+    if (v.size() > 2 && v.compare(0, 2, code) == 0 && (v[2] == '_' || v[2] == '-' || v[2] == '.')) return true;
+    for (const char *n : names)
+        if (v == n) return true;
+    return false;
+}
+
+bool isgerman(const std::string &v) { return islanguage(v, "de", {"german", "deutsch", "allemand", "tedesco", "alem\xc3\xa1n"}); }
+bool isenglish(const std::string &v) { return islanguage(v, "en", {"english", "englisch", "anglais", "inglese", "ingl\xc3\xa9s"}); }
+
+// What a word-type container files its words as.
+struct typeinfo {
+    bool noun = false;
+    uint8_t art = 0;
+    std::string name;  // the outermost container's name, for words that are not nouns
+};
+
+// The gender a word type's special name or own name stands for: "noun/male" and the spellings
+// older files use ("noun male", "noun_male", "n:m", "Masculine"); 0 for none.
+uint8_t typegender(const std::string &value)
+{
+    std::string v = lowered(trimmed(value));
+    if (v == "n:s") return 3;  // the oldest files: s for sächlich
+    for (const char *prefix : {"noun/", "noun ", "noun_", "noun:", "noun-", "n:", "substantiv/"})
+        if (v.rfind(prefix, 0) == 0) {
+            v = v.substr(std::string(prefix).size());
+            break;
+        }
+    return articlegender(v);
+}
+
+bool typeisnoun(const std::string &value)
+{
+    std::string v = lowered(trimmed(value));
+    return v == "noun" || v == "nouns" || v == "n" || v == "substantiv" || v == "nomen" ||
+           v.rfind("noun/", 0) == 0 || v.rfind("noun ", 0) == 0 || v.rfind("noun_", 0) == 0 ||
+           v.rfind("noun:", 0) == 0 || v.rfind("n:", 0) == 0;
+}
+
+// Line of a byte offset, for the parser's messages.
+int lineof(const std::string &text, ptrdiff_t offset)
+{
+    if (offset < 0) return 1;
+    size_t end = std::min(static_cast<size_t>(offset), text.size());
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(end), '\n'));
+}
+
+std::string textof(pugi::xml_node node)
+{
+    return trimmed(node.child("text").child_value());
+}
+
+// The plural nominative and the singular accusative a declension holds, under a gender
+// element or directly.
+void readdeclension(pugi::xml_node declension, wordcandidate *w)
+{
+    if (!declension) return;
+    std::vector<pugi::xml_node> holders;
+    for (const char *g : {"male", "female", "neutral"})
+        if (declension.child(g)) holders.push_back(declension.child(g));
+    holders.push_back(declension);
+    for (pugi::xml_node h : holders) {
+        std::string plural = textof(h.child("plural").child("nominative"));
+        if (w->plural.empty() && !plural.empty()) w->plural = plural;
+        std::string acc = textof(h.child("singular").child("accusative"));
+        if (!w->accusativegiven && !acc.empty()) {
+            w->accusativegiven = true;
+            w->accusative = acc;
+        }
+    }
+}
+
+}  // namespace
+
+bool readkvtml(const std::string &name, const std::string &text, std::vector<wordgroup> *groups,
+               std::string *error)
+{
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(),
+                                                    pugi::parse_default | pugi::parse_doctype,
+                                                    pugi::encoding_auto);
+    if (!parsed) {
+        *error = name + ":" + std::to_string(lineof(text, parsed.offset)) + ": not well-formed XML (" +
+                 parsed.description() + ")";
+        return false;
+    }
+    for (pugi::xml_node n : doc.children()) {
+        if (n.type() != pugi::node_doctype) continue;
+        std::string decl = n.value();
+        if (decl.find("<!ENTITY") != std::string::npos) {
+            *error = name + ": the XML declares entities (<!ENTITY>), which can expand without end or "
+                     "pull in other files; such a file is not read";
+            return false;
+        }
+    }
+    pugi::xml_node root = doc.document_element();
+    if (std::string(root.name()) != "kvtml") {
+        *error = name + ": not a kvtml file (its XML is <" + printable(root.name()) + ">, not <kvtml>)";
+        return false;
+    }
+    std::string version = trimmed(root.attribute("version").value());
+    if (version.empty() || version[0] != '2') {
+        *error = name + ": kvtml version " + (version.empty() ? "1" : printable(version)) +
+                 "; only kvtml 2.0 is read (open and save the file in a current vocabulary trainer first)";
+        return false;
+    }
+
+    // The German and the English side.
+    std::string german, english;  // the identifiers' ids
+    bool hasgerman = false, hasenglish = false;
+    std::vector<std::string> languages;
+    for (pugi::xml_node id : root.child("identifiers").children("identifier")) {
+        std::string idname = trimmed(id.child_value("name"));
+        std::string locale = trimmed(id.child_value("locale"));
+        std::string which = id.attribute("id").value();
+        languages.push_back(printable(idname.empty() ? locale : idname) +
+                            (locale.empty() || locale == idname ? "" : " (" + printable(locale) + ")"));
+        if (!hasgerman && (isgerman(locale) || isgerman(idname))) {
+            german = which;
+            hasgerman = true;
+        } else if (!hasenglish && (isenglish(locale) || isenglish(idname))) {
+            english = which;
+            hasenglish = true;
+        }
+    }
+    if (!hasgerman || !hasenglish) {
+        std::string list;
+        for (const auto &l : languages) list += (list.empty() ? "" : ", ") + l;
+        *error = name + ": needs a German and an English side; its languages are " +
+                 (list.empty() ? "none" : list);
+        return false;
+    }
+
+    // Word types of the German side, by entry id; the iteration keeps nesting without recursion.
+    std::map<std::string, typeinfo> types;
+    struct pending { pugi::xml_node node; typeinfo type; };
+    std::vector<pending> stack;
+    for (pugi::xml_node c : root.child("wordtypes").children("container")) stack.push_back({c, {}});
+    std::reverse(stack.begin(), stack.end());
+    while (!stack.empty()) {
+        pending p = stack.back();
+        stack.pop_back();
+        typeinfo t = p.type;
+        std::string special = p.node.child_value("specialwordtype");
+        std::string cname = trimmed(p.node.child_value("name"));
+        if (t.name.empty()) t.name = cname.empty() ? special : cname;
+        if (typeisnoun(special) || (special.empty() && !t.noun && typeisnoun(cname))) t.noun = true;
+        uint8_t art = t.noun ? typegender(special.empty() ? cname : special) : 0;
+        if (art) t.art = art;
+        for (pugi::xml_node e : p.node.children("entry")) {
+            bool german_side = !e.child("translation");
+            for (pugi::xml_node tr : e.children("translation"))
+                if (german == tr.attribute("id").value()) german_side = true;
+            if (german_side) types.emplace(e.attribute("id").value(), t);
+        }
+        std::vector<pending> inner;
+        for (pugi::xml_node c : p.node.children("container")) inner.push_back({c, t});
+        stack.insert(stack.end(), inner.rbegin(), inner.rend());
+    }
+
+    // The entries, in file order.
+    std::map<std::string, wordcandidate> words;
+    std::vector<std::string> order;
+    for (pugi::xml_node e : root.child("entries").children("entry")) {
+        std::string id = e.attribute("id").value();
+        if (words.count(id)) continue;
+        wordcandidate w;
+        pugi::xml_node de, en;
+        for (pugi::xml_node tr : e.children("translation")) {
+            if (german == tr.attribute("id").value()) de = tr;
+            if (english == tr.attribute("id").value()) en = tr;
+        }
+        w.german = textof(de);
+        w.english = textof(en);
+        w.where = "entry " + printable(id, 20) + (w.german.empty() ? "" : " \"" + printable(w.german) + "\"");
+        readdeclension(de.child("declension"), &w);
+        if (w.german.empty()) w.notword = "no German text";
+        auto t = types.find(id);
+        if (t != types.end()) {
+            w.nountype = t->second.noun;
+            w.typeart = t->second.art;
+            w.othertype = t->second.name;
+        }
+        order.push_back(id);
+        words.emplace(id, w);
+    }
+
+    // Lessons in document order, nested ones flattened; each entry goes to the first that names it.
+    std::set<std::string> placed;
+    std::vector<std::pair<pugi::xml_node, std::string>> lessons;
+    for (pugi::xml_node c : root.child("lessons").children("container")) lessons.push_back({c, ""});
+    std::reverse(lessons.begin(), lessons.end());
+    groups->clear();
+    while (!lessons.empty()) {
+        auto [node, parent] = lessons.back();
+        lessons.pop_back();
+        std::string lname = trimmed(node.child_value("name"));
+        std::string full = parent.empty() ? lname : parent + " / " + lname;
+        wordgroup g;
+        g.name = full;
+        for (pugi::xml_node e : node.children("entry")) {
+            std::string id = e.attribute("id").value();
+            auto w = words.find(id);
+            if (w == words.end() || !placed.insert(id).second) continue;
+            g.words.push_back(w->second);
+        }
+        if (!g.words.empty()) groups->push_back(g);
+        std::vector<std::pair<pugi::xml_node, std::string>> inner;
+        for (pugi::xml_node c : node.children("container")) inner.push_back({c, full});
+        lessons.insert(lessons.end(), inner.rbegin(), inner.rend());
+    }
+    wordgroup rest;
+    rest.name = groups->empty() ? "" : "entries in no lesson";
+    for (const auto &id : order)
+        if (!placed.count(id)) rest.words.push_back(words.at(id));
+    if (!rest.words.empty()) groups->push_back(rest);
+    return true;
+}
+
+std::string kvtmltext(const std::vector<nounentry> &entries, const std::map<int, std::string> &titles)
+{
+    static const char *genders[] = {"male", "female", "neutral"};
+    static const char *typenames[] = {"Masculine", "Feminine", "Neuter"};
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    doc.append_child(pugi::node_doctype).set_value("kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\"");
+    pugi::xml_node kvtml = doc.append_child("kvtml");
+    kvtml.append_attribute("version") = "2.0";
+    pugi::xml_node info = kvtml.append_child("information");
+    info.append_child("generator").text() = "zendrill-nouns " ZENDRILL_VERSION;
+    info.append_child("title").text() = "German nouns";
+
+    pugi::xml_node ids = kvtml.append_child("identifiers");
+    pugi::xml_node de = ids.append_child("identifier");
+    de.append_attribute("id") = "0";
+    de.append_child("name").text() = "German";
+    de.append_child("locale").text() = "de";
+    pugi::xml_node article = de.append_child("article");
+    pugi::xml_node definite = article.append_child("singular").append_child("definite");
+    definite.append_child("male").text() = "der";
+    definite.append_child("female").text() = "die";
+    definite.append_child("neutral").text() = "das";
+    pugi::xml_node indefinite = article.child("singular").append_child("indefinite");
+    indefinite.append_child("male").text() = "ein";
+    indefinite.append_child("female").text() = "eine";
+    indefinite.append_child("neutral").text() = "ein";
+    pugi::xml_node pluraldef = article.append_child("plural").append_child("definite");
+    for (const char *g : genders) pluraldef.append_child(g).text() = "die";
+    pugi::xml_node en = ids.append_child("identifier");
+    en.append_attribute("id") = "1";
+    en.append_child("name").text() = "English";
+    en.append_child("locale").text() = "en";
+
+    pugi::xml_node list = kvtml.append_child("entries");
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const nounentry &n = entries[i];
+        pugi::xml_node entry = list.append_child("entry");
+        entry.append_attribute("id") = std::to_string(i).c_str();
+        pugi::xml_node tde = entry.append_child("translation");
+        tde.append_attribute("id") = "0";
+        tde.append_child("text").text() = toutf8(n.noun).c_str();
+        pugi::xml_node gender = tde.append_child("declension").append_child(genders[(n.art - 1) % 3]);
+        if (n.art == 1)
+            gender.append_child("singular").append_child("accusative").append_child("text").text() =
+                toutf8(n.noun + n.ending).c_str();
+        gender.append_child("plural").append_child("nominative").append_child("text").text() = toutf8(n.plural).c_str();
+        pugi::xml_node ten = entry.append_child("translation");
+        ten.append_attribute("id") = "1";
+        ten.append_child("text").text() = toutf8(n.english).c_str();
+    }
+
+    pugi::xml_node lessons = kvtml.append_child("lessons");
+    pugi::xml_node lesson;
+    int16_t current = -1;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].lesson != current) {
+            current = entries[i].lesson;
+            lesson = lessons.append_child("container");
+            auto title = titles.find(current);
+            lesson.append_child("name").text() =
+                (title != titles.end() ? title->second : "Lesson " + std::to_string(current)).c_str();
+            lesson.append_child("inpractice").text() = "true";
+        }
+        lesson.append_child("entry").append_attribute("id") = std::to_string(i).c_str();
+    }
+
+    pugi::xml_node noun = kvtml.append_child("wordtypes").append_child("container");
+    noun.append_child("name").text() = "Noun";
+    noun.append_child("specialwordtype").text() = "noun";
+    for (uint8_t a = 1; a <= 3; ++a) {
+        pugi::xml_node type = noun.append_child("container");
+        type.append_child("name").text() = typenames[a - 1];
+        type.append_child("specialwordtype").text() = (std::string("noun/") + genders[a - 1]).c_str();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].art != a) continue;
+            pugi::xml_node e = type.append_child("entry");
+            e.append_attribute("id") = std::to_string(i).c_str();
+            e.append_child("translation").append_attribute("id") = "0";
+        }
+    }
+    std::ostringstream s;
+    doc.save(s, "  ", pugi::format_default, pugi::encoding_utf8);
+    return s.str();
+}
