@@ -404,7 +404,7 @@ TEST(NounsList, toolOptionsAndOneLineRefusals)
         {"--help", 0, "usage: zendrill-nouns encode LIST.tsv noun.ge noun.key\n", ""},
         {"check --help", 0, "usage: zendrill-nouns", ""},
         {"--version", 0, std::string("zendrill-nouns ") + ZENDRILL_VERSION + "\n", ""},
-        {"-x check a b", 2, "", "zendrill-nouns: unknown option -x; usage: zendrill-nouns encode|decode|check FILE... (see zendrill-nouns --help)\n"},
+        {"-x check a b", 2, "", "zendrill-nouns: unknown option -x; usage: zendrill-nouns encode|decode|check|import|export FILE... (see zendrill-nouns --help)\n"},
         {"encode l.tsv", 2, "", "usage: zendrill-nouns encode"},
         {"encode empty.tsv e.ge e.key", 1, "", "empty.tsv: the list holds no nouns (only blank lines and comments)\n"},
         {"encode latin1.tsv e.ge e.key", 1, "", "latin1.tsv:2:6: the list is not UTF-8 (byte 0xFC here"},
