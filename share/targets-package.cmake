@@ -11,7 +11,8 @@ configure_file(${CMAKE_SOURCE_DIR}/share/metainfo/${ZENDRILL_APPID}.metainfo.xml
 install(FILES ${CMAKE_BINARY_DIR}/share/metainfo/${ZENDRILL_APPID}.metainfo.xml
   DESTINATION share/metainfo)
 
-# Manual pages from their scdoc sources, installed compressed. gzip -n keeps the build
+# Manual pages from their scdoc sources, installed compressed. Their console-message lists are
+# the README's tables, filled in by mkpage.awk, so the two never differ. gzip -n keeps the build
 # reproducible (no name or time stamp in the file).
 find_program(SCDOC scdoc)
 find_program(GZIP gzip)
@@ -24,8 +25,8 @@ if(SCDOC AND GZIP)
     set(out ${CMAKE_BINARY_DIR}/man/${page})
     add_custom_command(OUTPUT ${out}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-      COMMAND sh -c "\"${SCDOC}\" < \"${src}\" > \"${out}\" && \"${GZIP}\" -9nkf \"${out}\""
-      DEPENDS ${src}
+      COMMAND sh -c "awk -f \"${CMAKE_SOURCE_DIR}/share/man/mkpage.awk\" \"${CMAKE_SOURCE_DIR}/README.md\" \"${src}\" > \"${out}.scd\" && \"${SCDOC}\" < \"${out}.scd\" > \"${out}\" && \"${GZIP}\" -9nkf \"${out}\""
+      DEPENDS ${src} ${CMAKE_SOURCE_DIR}/share/man/mkpage.awk ${CMAKE_SOURCE_DIR}/README.md
       COMMENT "Writing the manual page ${page}"
       VERBATIM)
     list(APPEND manual_pages ${out}.gz)
