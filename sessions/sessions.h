@@ -8,6 +8,9 @@ void newdata();
 // (the old file is then untouched and a message has been shown).
 int16_t savedata();
 void loaddata();
+// Takes STUn as it is on disk now as the file of the open session, the one a save may replace
+// (load and new do this themselves).
+void keepopenfile(int16_t n);
 void deletedata();
 int16_t getname();
 void makelvl10();
