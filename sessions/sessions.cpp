@@ -60,6 +60,12 @@ void keepopenfile(int16_t n)
     openfile = sessionid(n);
 }
 
+void forgetopenfile()
+{
+    unlocksession();
+    openfile = fileid{};
+}
+
 // Redraws the empty prompt box with `prompt` in it.
 static void showprompt(const char *prompt)
 {

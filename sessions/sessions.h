@@ -11,6 +11,8 @@ void loaddata();
 // Takes STUn as it is on disk now as the file of the open session, the one a save may replace
 // (load and new do this themselves).
 void keepopenfile(int16_t n);
+// Gives up the open session's lock and forgets its file, as at start-up.
+void forgetopenfile();
 void deletedata();
 int16_t getname();
 void makelvl10();

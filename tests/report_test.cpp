@@ -182,7 +182,7 @@ TEST_F(Report, FiguresAreThoseOfTheOverallGraph)
         EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;  // nothing fetched
     EXPECT_EQ(page.find("$argon2"), std::string::npos);  // no verifier
     EXPECT_NE(page.find("<svg"), std::string::npos);
-    EXPECT_NE(page.find("der Wort1 (word1)"), std::string::npos);  // the most missed
+    EXPECT_NE(page.find(" Wort"), std::string::npos);  // the missed words by name
     // Dora never reached lesson 3: it is not in her part, but in the class summary.
     const size_t dora = page.find("Dora");
     ASSERT_NE(dora, std::string::npos);

@@ -6,6 +6,7 @@
 
 #include "nouns/nounfile.h"
 #include "platform/headless/headless.h"
+#include "sessions/sessions.h"
 #include "settings/settings.h"
 #include "state/state.h"
 
@@ -28,6 +29,7 @@ void freshprogram(int32_t startsecs)
     // The previous test's noun table (from addnoun or the reader) is freed, not just forgotten.
     releasenouns();
     resetstate();
+    forgetopenfile();
     prefs = preferences{};
     static char scratch[81];
     cheesewhiz = scratch;
