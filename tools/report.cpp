@@ -163,7 +163,18 @@ int main(int argc, char **argv)
                      folder.c_str(), n);
     const std::vector<lessongroup> lessons = reportlessons(havenouns);
 
-    if (!writeout(out, reporthtml(f, lessons, havenouns, folder))) {
+    // "." says little on a printed page: the folder's own name instead.
+    std::string shownfolder = folder;
+    if (folder == "." || folder == "./") {
+        char *real = realpath(".", nullptr);
+        if (real != nullptr) {
+            const std::string r = real;
+            std::free(real);
+            const size_t slash = r.rfind('/');
+            if (slash != std::string::npos && slash + 1 < r.size()) shownfolder = r.substr(slash + 1);
+        }
+    }
+    if (!writeout(out, reporthtml(f, lessons, havenouns, shownfolder))) {
         std::fprintf(stderr, "zendrill-report: %s: cannot be written: %s\n", out.c_str(),
                      std::strerror(errno));
         return 1;
