@@ -194,10 +194,10 @@ struct tempfile {
     std::string path;
 };
 
-static bool opentemp(const std::string &folder, int16_t n, tempfile *t)
+static bool opentemp(const std::string &folder, int16_t n, bool unnamed, tempfile *t)
 {
 #ifdef O_TMPFILE
-    if (unnamedtemps) {
+    if (unnamed) {
         t->fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         if (t->fd >= 0) return true;
     }
@@ -282,6 +282,30 @@ static int16_t placetemp(tempfile *t, int16_t n, const std::string &target, bool
     return result;
 }
 
+// Writes `bytes` to a temporary file in `folder` and puts it at `target` (see placetemp).
+static int16_t writevia(int16_t n, const std::string &folder, const std::string &target,
+                        const std::vector<uint8_t> &bytes, bool replace, bool unnamed)
+{
+    tempfile t;
+    if (!opentemp(folder, n, unnamed, &t)) return -1;
+    if (!filltemp(&t, modefor(target), bytes)) {
+        close(t.fd);
+        return -1;
+    }
+    return placetemp(&t, n, target, replace);
+}
+
+// writevia through an unnamed temporary file, and through a named one where that failed: a
+// system may make unnamed files it cannot give a name (no /proc, no right to link them).
+static int16_t writeplaced(int16_t n, const std::string &folder, const std::string &target,
+                           const std::vector<uint8_t> &bytes, bool replace)
+{
+    int16_t result = writevia(n, folder, target, bytes, replace, unnamedtemps);
+    if (result < 0 && unnamedtemps) result = writevia(n, folder, target, bytes, replace, false);
+    if (result == 1) syncfolder(folder);
+    return result;
+}
+
 bool writesessionfile(int16_t n, const std::vector<uint8_t> &bytes)
 {
     if (n < 1 || n > maxsessions) return false;
@@ -289,16 +313,7 @@ bool writesessionfile(int16_t n, const std::vector<uint8_t> &bytes)
     sessionname(n, name);
     std::string target;
     if (!savetarget(name, &target)) return false;
-    const std::string folder = folderof(target);
-    tempfile t;
-    if (!opentemp(folder, n, &t)) return false;
-    if (!filltemp(&t, modefor(target), bytes)) {
-        close(t.fd);
-        return false;
-    }
-    if (placetemp(&t, n, target, true) != 1) return false;
-    syncfolder(folder);
-    return true;
+    return writeplaced(n, folderof(target), target, bytes, true) == 1;
 }
 
 int16_t createsessionfile(int16_t n, const std::vector<uint8_t> &bytes)
@@ -307,15 +322,7 @@ int16_t createsessionfile(int16_t n, const std::vector<uint8_t> &bytes)
     if (sessionexists(n)) return 0;
     char name[namebytes];
     sessionname(n, name);
-    tempfile t;
-    if (!opentemp(".", n, &t)) return -1;
-    if (!filltemp(&t, modefor(name), bytes)) {
-        close(t.fd);
-        return -1;
-    }
-    const int16_t result = placetemp(&t, n, name, false);
-    if (result == 1) syncfolder(".");
-    return result;
+    return writeplaced(n, ".", name, bytes, false);
 }
 
 // ---- Reading ------------------------------------------------------------------------------
