@@ -7,6 +7,7 @@
 #include <random>
 
 #include "sessions/sessionlock.h"
+#include "shell/mainloop.h"
 #include "sessions/sessions.h"
 #include "sessions_fixture.h"
 
@@ -199,4 +200,18 @@ TEST_F(SessionsWrite, KilledDuringSavesLeavesAWholeFileAndNothingElse)
                 corrupt, leftover, midsave[0], midsave[1]);
     EXPECT_EQ(corrupt, 0);
     EXPECT_EQ(leftover, 0);
+}
+
+TEST_F(SessionsWrite, TheTrainerClearsLeftoversWhenItStarts)
+{
+    for (const char *f : {"noun.ge", "noun.key"})
+        std::filesystem::copy_file(std::string(ZENDRILL_BINARY_DIR) + "/" + f, f);
+    makesession(2, "Anna", "Berg", "7b", "pw");
+    writebytes("STU2.new.AbC123", {1, 2, 3});
+    writebytes("STU2.lock", {});
+    headless::key(27);  // Esc quits at once
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(zendrill(), 0);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(listing(), (std::vector<std::string>{"STU2", "noun.ge", "noun.key"}));
 }
