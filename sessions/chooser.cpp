@@ -10,6 +10,7 @@
 #include "input/buttons.h"
 #include "input/lineedit.h"
 #include "sessions/sessionfile.h"
+#include "sessions/sessionlock.h"
 #include "sessions/sessions.h"
 #include "sessions/verifier.h"
 #include "platform/platform.h"
@@ -201,9 +202,16 @@ int16_t getname()
         if (c == 'e' || c == 'E') exitprog = nochoice;
     }
 
-    const bool picked = exitprog == choose && rows[activeone].exists == 1;
+    bool picked = exitprog == choose && rows[activeone].exists == 1;
+    // A session open in another trainer is refused before its password is asked for; the lock
+    // taken here stays with the caller when the password matches.
+    if (picked && !locksession(activeone)) {
+        showopenelsewhere();
+        picked = false;
+    }
     const bool matched = picked && checkpassword(rows[activeone]);
     if (matched) chosen = ids[activeone];
+    else if (picked) unlocksession();
     maindata.diff = olddiff;
     return matched ? activeone : -1;
 }

@@ -38,8 +38,7 @@ static void showsavefailure()
     showmessage("Could not save the session");
 }
 
-// Another trainer has the session open (its lock is held).
-static void showopenelsewhere()
+void showopenelsewhere()
 {
     showmessage("This session is open", "on another computer");
 }
@@ -222,12 +221,11 @@ void loaddata()
     int16_t olddiff = maindata.diff;
     keepformat(olddiff);
     maindata.diff = 50;
+    // A chosen session comes with its lock (the chooser took it).
     int16_t n = getname();
     personaldata2 row;
     fileid id;
-    if (n > 0 && !locksession(n)) {
-        showopenelsewhere();
-    } else if (n > 0) {
+    if (n > 0) {
         // The password was checked against the file as listed: one that another trainer has
         // changed, or that went missing or was damaged since, loads nothing. The history is only
         // taken when the whole file is sound.
@@ -253,10 +251,9 @@ void deletedata()
     if (persondata.loaded != 0) return;
     int16_t olddiff = maindata.diff;
     maindata.diff = 11;
+    // A chosen session comes with its lock (the chooser took it).
     int16_t n = getname();
-    if (n > 0 && !locksession(n)) {
-        showopenelsewhere();
-    } else if (n > 0) {
+    if (n > 0) {
         char name[namebytes];
         sessionname(n, name);
         if (!samefile(sessionid(n), chosenfile())) showchanged();

@@ -14,6 +14,8 @@ void keepopenfile(int16_t n);
 // Gives up the open session's lock and forgets its file, as at start-up.
 void forgetopenfile();
 void deletedata();
+// The session chooser: the chosen session's number once its password matched (its lock is then
+// held), -1 otherwise.
 int16_t getname();
 void makelvl10();
 void outcvtname(char *name, int16_t len);

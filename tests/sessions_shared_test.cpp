@@ -89,13 +89,14 @@ TEST_F(SessionsShared, ASessionOpenElsewhereCannotBeLoadedUntilItsTrainerDies)
     ASSERT_GT(other, 0);
     EXPECT_TRUE(present("STU1.lock"));
 
-    chooserow(1, "pw");
+    // Refused before the password is asked for: Enter alone chooses, and nothing waits for more.
+    headless::type("\r");
     loaddata();
     EXPECT_EQ(persondata.loaded, 0);
     EXPECT_TRUE(showsmessage("This session is open"));
     EXPECT_TRUE(showstext(298, 232, "on another computer", 15));
     freshprogram();
-    chooserow(1, "pw");
+    headless::type("\r");
     deletedata();
     EXPECT_TRUE(showsmessage("This session is open"));
     EXPECT_TRUE(present("STU1"));
