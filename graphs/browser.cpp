@@ -18,10 +18,6 @@
 constexpr int16_t nolesson = 700;
 constexpr int16_t nochoice = 730;
 
-constexpr int16_t article = 731;
-constexpr int16_t noun = 732;
-constexpr int16_t plural = 733;
-constexpr int16_t average = 734;
 constexpr int16_t english = 738;
 
 // The input mode of the browser: keys collected without echo, the panel holds the selectors.
@@ -105,21 +101,6 @@ void makelvl20()
     drawpoly(5, messagebox);
 }
 
-// The value graphed for word w: one history byte, or the mean of the three for aVerage.
-static int16_t graphvalue(int16_t graphtype, int16_t w)
-{
-    const int16_t a = cvtcl(persondata.data[3 * w - 2]);
-    const int16_t n = cvtcl(persondata.data[3 * w - 1]);
-    const int16_t p = cvtcl(persondata.data[3 * w]);
-    switch (graphtype) {
-    case article: return a;
-    case noun: return n;
-    case plural: return p;
-    case average: return int16_t((a + n + p) / 3);
-    default: return 0;
-    }
-}
-
 static void drawgraph(int16_t graphles, int16_t graphtype, int16_t graphlen, int16_t graphlan)
 {
     clearslate();
@@ -144,7 +125,7 @@ static void drawgraph(int16_t graphles, int16_t graphtype, int16_t graphlen, int
         if (label != nullptr) bigstr(label, 165, top, 14);
         setcolor(13);
         line(165, int16_t(top + 17), 639, int16_t(top + 17));
-        computegraph(graphlen, graphvalue(graphtype, w), top);
+        computegraph(graphlen, graphvalue(graphtype, persondata.data, w), top);
     }
 }
 

@@ -4,6 +4,12 @@
 
 #include "platform/platform.h"
 
+// Graph type codes of the browser's "Which?" choice.
+constexpr int16_t article = 731;
+constexpr int16_t noun = 732;
+constexpr int16_t plural = 733;
+constexpr int16_t average = 734;
+
 // Measure codes of the browser's length choice.
 constexpr int16_t latest = 735;
 constexpr int16_t overall = 736;
@@ -48,14 +54,36 @@ static void bar(int16_t score, int16_t first, int16_t last)
     for (int16_t y = first; y <= last; y++) line(barleft, y, right, y);
 }
 
+int16_t graphvalue(int16_t graphtype, const uint8_t *data, int16_t w)
+{
+    const int16_t a = cvtcl(data[3 * w - 2]);
+    const int16_t n = cvtcl(data[3 * w - 1]);
+    const int16_t p = cvtcl(data[3 * w]);
+    switch (graphtype) {
+    case article: return a;
+    case noun: return n;
+    case plural: return p;
+    case average: return int16_t((a + n + p) / 3);
+    default: return 0;
+    }
+}
+
+int16_t graphscore(int16_t graphlen, int16_t data)
+{
+    switch (graphlen) {
+    case latest: return bit(data, 7) ? 198 : 0;
+    case overall:
+    case improve: return windowscore(data, 7);
+    default: return 0;
+    }
+}
+
 void computegraph(int16_t graphlen, int16_t data, int16_t startline)
 {
     switch (graphlen) {
     case latest:
-        bar(bit(data, 7) ? 198 : 0, int16_t(startline + 4), int16_t(startline + 14));
-        break;
     case overall:
-        bar(windowscore(data, 7), int16_t(startline + 4), int16_t(startline + 14));
+        bar(graphscore(graphlen, data), int16_t(startline + 4), int16_t(startline + 14));
         break;
     case improve:
         // Newest window on top.

@@ -10,6 +10,7 @@
 #include "input/buttons.h"
 #include "input/lineedit.h"
 #include "sessions/sessionfile.h"
+#include "sessions/sessionlock.h"
 #include "sessions/sessions.h"
 #include "sessions/verifier.h"
 #include "platform/platform.h"
@@ -77,8 +78,8 @@ static void erasepointer(int16_t n)
 }
 
 // The list window with its rows and column rule, the button panel, and the rows' texts; fills
-// rows[1..22] from the session files present now.
-static void drawlist(personaldata2 *rows)
+// rows[1..22] from the session files present now, with their identities in ids[1..22].
+static void drawlist(personaldata2 *rows, fileid *ids)
 {
     showredwin(210, 70, 600, 475, 5);
     setcolor(13);
@@ -93,7 +94,7 @@ static void drawlist(personaldata2 *rows)
         rows[n] = personaldata2{};
         // A missing or damaged file leaves its row blank, so it can be neither loaded nor
         // deleted from here.
-        if (!readsessionfile(n, &rows[n], nullptr)) {
+        if (!readsessionfile(n, &rows[n], nullptr, &ids[n])) {
             rows[n] = personaldata2{};
             continue;
         }
@@ -119,14 +120,24 @@ static bool checkpassword(const personaldata2 &row)
     return ok;
 }
 
+// The file of the row last chosen, as it was when the list was read.
+static fileid chosen;
+
+fileid chosenfile()
+{
+    return chosen;
+}
+
 int16_t getname()
 {
-    // Rows 1..22 of the list; entry 0 unused.
+    // Rows 1..22 of the list and their files; entry 0 unused.
     personaldata2 rows[maxsessions + 1];
+    fileid ids[maxsessions + 1];
+    chosen = fileid{};
     char strout[linebytes] = {};
     int16_t olddiff = maindata.diff;
     mousehide();
-    drawlist(rows);
+    drawlist(rows, ids);
     mouseshow();
 
     int16_t activeone = 1;
@@ -191,8 +202,16 @@ int16_t getname()
         if (c == 'e' || c == 'E') exitprog = nochoice;
     }
 
-    bool chosen = exitprog == choose && rows[activeone].exists == 1;
-    bool matched = chosen && checkpassword(rows[activeone]);
+    bool picked = exitprog == choose && rows[activeone].exists == 1;
+    // A session open in another trainer is refused before its password is asked for; the lock
+    // taken here stays with the caller when the password matches.
+    if (picked && !locksession(activeone)) {
+        showopenelsewhere();
+        picked = false;
+    }
+    const bool matched = picked && checkpassword(rows[activeone]);
+    if (matched) chosen = ids[activeone];
+    else if (picked) unlocksession();
     maindata.diff = olddiff;
     return matched ? activeone : -1;
 }

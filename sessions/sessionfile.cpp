@@ -1,15 +1,22 @@
-// Session files: the byte layout field by field, the stored form, and the safe write.
+// Session files: the byte layout field by field, the stored form, the safe write, and the
+// clean-up of what a crash left behind.
 #include "sessions/sessionfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sodium.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
+#include "sessions/sessionlock.h"
 #include "sessions/sessions.h"
 #include "sessions/verifier.h"
 
@@ -88,13 +95,215 @@ static bool writeall(int fd, const std::vector<uint8_t> &bytes)
     return true;
 }
 
-// Makes the rename itself durable; a folder that cannot be synced still holds the new file.
-static void syncfolder()
+// Makes a rename in `folder` itself durable; a folder that cannot be synced still holds the new
+// file.
+static void syncfolder(const std::string &folder)
 {
-    int fd = open(".", O_RDONLY | O_DIRECTORY);
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
     fsync(fd);
     close(fd);
+}
+
+// Whether a save may write through an unnamed temporary file where the system offers one.
+static bool unnamedtemps = true;
+
+void setunnamedtemporaries(bool on)
+{
+    unnamedtemps = on;
+}
+
+// A fresh temporary name for session n in `folder`: "STUn.new." and six letters or digits, the
+// pattern the start-up clean-up looks for.
+static std::string tempname(const std::string &folder, int16_t n)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    char suffix[7];
+    for (int i = 0; i < 6; ++i) suffix[i] = letters[randombytes_uniform(sizeof letters - 1)];
+    suffix[6] = 0;
+    char name[namebytes];
+    sessionname(n, name);
+    return folder + "/" + name + ".new." + suffix;
+}
+
+// Where a save of `name` goes: the file itself, or the file at the end of the chain when `name`
+// is a symbolic link, so that the link stays and its target gets the new contents.
+static bool savetarget(const char *name, std::string *target)
+{
+    struct stat st;
+    if (lstat(name, &st) != 0 || !S_ISLNK(st.st_mode)) {
+        *target = name;
+        return true;
+    }
+    char *real = realpath(name, nullptr);
+    if (real == nullptr) return false;
+    *target = real;
+    std::free(real);
+    return true;
+}
+
+static std::string folderof(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The owner, group and mode the new file gets: those of the file it replaces, or for a new
+// file the permissions any new file of the folder would have.
+struct keepmode {
+    bool replaces = false;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    mode_t mode = 0;
+};
+
+static keepmode modefor(const std::string &target)
+{
+    keepmode k;
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        k.replaces = true;
+        k.uid = st.st_uid;
+        k.gid = st.st_gid;
+        k.mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        k.mode = 0666 & ~mask;
+    }
+    return k;
+}
+
+// Gives the open temporary file the owner, group and mode it is to have. Owner and group are
+// kept where the system lets us (a student's own file keeps its group; only root can give a
+// file to someone else); the mode is always set.
+static bool applymode(int fd, const keepmode &k)
+{
+    if (k.replaces && fchown(fd, k.uid, k.gid) != 0) {
+        int r = fchown(fd, static_cast<uid_t>(-1), k.gid);
+        (void)r;
+    }
+    return fchmod(fd, k.mode) == 0;
+}
+
+// A temporary file being written: an unnamed one (path empty until it is linked in), which a
+// crash cannot leave behind, or a named one where the system has no unnamed files.
+struct tempfile {
+    int fd = -1;
+    std::string path;
+};
+
+static bool opentemp(const std::string &folder, int16_t n, bool unnamed, tempfile *t)
+{
+#ifdef O_TMPFILE
+    if (unnamed) {
+        t->fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (t->fd >= 0) return true;
+    }
+#endif
+    for (int tries = 0; tries < 16; ++tries) {
+        t->path = tempname(folder, n);
+        t->fd = open(t->path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (t->fd >= 0) return true;
+        if (errno != EEXIST) break;
+    }
+    t->path.clear();
+    return false;
+}
+
+// Gives the unnamed file `fd` the name `to`; false (errno set) when it cannot, EEXIST among
+// the reasons.
+static bool linkunnamed(int fd, const std::string &to)
+{
+#ifdef AT_EMPTY_PATH
+    if (linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno == EEXIST) return false;
+#endif
+    char proc[40];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    return linkat(AT_FDCWD, proc, AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Writes, flushes and closes the temporary file; a named one is removed when that fails.
+static bool filltemp(tempfile *t, const keepmode &k, const std::vector<uint8_t> &bytes)
+{
+    bool ok = applymode(t->fd, k) && writeall(t->fd, bytes) && fsync(t->fd) == 0;
+    if (!ok && !t->path.empty()) unlink(t->path.c_str());
+    return ok;
+}
+
+// Puts the filled temporary file `t` of session n at `target`: replacing it (`replace`) or only when no file
+// is there. 1 done, 0 `target` exists (not replacing), -1 failed. The temporary file is gone
+// afterwards in every case.
+static int16_t placetemp(tempfile *t, int16_t n, const std::string &target, bool replace)
+{
+    int16_t result = -1;
+    if (t->path.empty()) {
+        // Unnamed: linked straight to a new file's name; a replacement needs a name to rename.
+        if (!replace) {
+            if (linkunnamed(t->fd, target)) result = 1;
+            else if (errno == EEXIST) result = 0;
+        } else {
+            for (int tries = 0; tries < 16 && t->path.empty(); ++tries) {
+                const std::string name = tempname(folderof(target), n);
+                if (linkunnamed(t->fd, name)) t->path = name;
+                else if (errno != EEXIST) break;
+            }
+        }
+        if (t->path.empty()) {
+            close(t->fd);
+            return result;
+        }
+    }
+    if (close(t->fd) != 0) {
+        unlink(t->path.c_str());
+        return -1;
+    }
+    if (replace) {
+        result = std::rename(t->path.c_str(), target.c_str()) == 0 ? 1 : -1;
+    } else if (link(t->path.c_str(), target.c_str()) == 0) {
+        result = 1;
+    } else if (errno == EEXIST) {
+        result = 0;
+    } else {
+        // No hard links on this file system: claim the name with an exclusive create, then
+        // rename the whole file over the empty claim.
+        int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            close(fd);
+            result = std::rename(t->path.c_str(), target.c_str()) == 0 ? 1 : -1;
+            if (result != 1) unlink(target.c_str());
+        } else {
+            result = errno == EEXIST ? 0 : -1;
+        }
+    }
+    unlink(t->path.c_str());
+    return result;
+}
+
+// Writes `bytes` to a temporary file in `folder` and puts it at `target` (see placetemp).
+static int16_t writevia(int16_t n, const std::string &folder, const std::string &target,
+                        const std::vector<uint8_t> &bytes, bool replace, bool unnamed)
+{
+    tempfile t;
+    if (!opentemp(folder, n, unnamed, &t)) return -1;
+    if (!filltemp(&t, modefor(target), bytes)) {
+        close(t.fd);
+        return -1;
+    }
+    return placetemp(&t, n, target, replace);
+}
+
+// writevia through an unnamed temporary file, and through a named one where that failed: a
+// system may make unnamed files it cannot give a name (no /proc, no right to link them).
+static int16_t writeplaced(int16_t n, const std::string &folder, const std::string &target,
+                           const std::vector<uint8_t> &bytes, bool replace)
+{
+    int16_t result = writevia(n, folder, target, bytes, replace, unnamedtemps);
+    if (result < 0 && unnamedtemps) result = writevia(n, folder, target, bytes, replace, false);
+    if (result == 1) syncfolder(folder);
+    return result;
 }
 
 bool writesessionfile(int16_t n, const std::vector<uint8_t> &bytes)
@@ -102,23 +311,18 @@ bool writesessionfile(int16_t n, const std::vector<uint8_t> &bytes)
     if (n < 1 || n > maxsessions) return false;
     char name[namebytes];
     sessionname(n, name);
-    char temp[24];
-    std::snprintf(temp, sizeof temp, "%s.new.XXXXXX", name);
-    int fd = mkstemp(temp);
-    if (fd < 0) return false;
-    // mkstemp makes the file private to its owner; a session file gets the permissions any new
-    // file of the folder would have.
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0 && writeall(fd, bytes) && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    if (ok && std::rename(temp, name) != 0) ok = false;
-    if (!ok) {
-        unlink(temp);
-        return false;
-    }
-    syncfolder();
-    return true;
+    std::string target;
+    if (!savetarget(name, &target)) return false;
+    return writeplaced(n, folderof(target), target, bytes, true) == 1;
+}
+
+int16_t createsessionfile(int16_t n, const std::vector<uint8_t> &bytes)
+{
+    if (n < 1 || n > maxsessions) return -1;
+    if (sessionexists(n)) return 0;
+    char name[namebytes];
+    sessionname(n, name);
+    return writeplaced(n, ".", name, bytes, false);
 }
 
 // ---- Reading ------------------------------------------------------------------------------
@@ -173,7 +377,36 @@ bool parsesession(const uint8_t *bytes, size_t size, personaldata2 *row, uint8_t
     return true;
 }
 
-bool readsessionfile(int16_t n, personaldata2 *row, uint8_t *history)
+// The identity of the open file `fd`.
+static fileid idof(const struct stat &st)
+{
+    fileid id;
+    id.present = true;
+    id.dev = static_cast<uint64_t>(st.st_dev);
+    id.ino = static_cast<uint64_t>(st.st_ino);
+    id.size = static_cast<int64_t>(st.st_size);
+    id.mtimesec = static_cast<int64_t>(st.st_mtim.tv_sec);
+    id.mtimensec = static_cast<int64_t>(st.st_mtim.tv_nsec);
+    return id;
+}
+
+fileid sessionid(int16_t n)
+{
+    char name[namebytes];
+    sessionname(n, name);
+    struct stat st;
+    if (n < 1 || n > maxsessions || stat(name, &st) != 0) return fileid{};
+    return idof(st);
+}
+
+bool samefile(const fileid &a, const fileid &b)
+{
+    if (!a.present || !b.present) return a.present == b.present;
+    return a.dev == b.dev && a.ino == b.ino && a.size == b.size &&
+           a.mtimesec == b.mtimesec && a.mtimensec == b.mtimensec;
+}
+
+bool readsessionfile(int16_t n, personaldata2 *row, uint8_t *history, fileid *id)
 {
     if (n < 1 || n > maxsessions) return false;
     char name[namebytes];
@@ -185,6 +418,7 @@ bool readsessionfile(int16_t n, personaldata2 *row, uint8_t *history)
         close(fd);
         return false;
     }
+    if (id) *id = idof(st);
     std::vector<uint8_t> bytes(maxfilebytes);
     size_t have = 0;
     while (have < bytes.size()) {
@@ -199,4 +433,50 @@ bool readsessionfile(int16_t n, personaldata2 *row, uint8_t *history)
     }
     close(fd);
     return parsesession(bytes.data(), have, row, history);
+}
+
+// ---- Start-up clean-up --------------------------------------------------------------------
+
+// The session number of a name "STUn.new.XXXXXX" (six letters or digits) or "STUn.lock", 0 for
+// any other name.
+static int16_t leftoverof(const char *name)
+{
+    if (std::strncmp(name, "STU", 3) != 0) return 0;
+    const char *p = name + 3;
+    int n = 0;
+    if (*p < '1' || *p > '9') return 0;
+    while (*p >= '0' && *p <= '9' && n <= maxsessions) n = n * 10 + (*p++ - '0');
+    if (n < 1 || n > maxsessions) return 0;
+    if (std::strcmp(p, ".lock") == 0) return static_cast<int16_t>(n);
+    if (std::strncmp(p, ".new.", 5) != 0) return 0;
+    p += 5;
+    for (int i = 0; i < 6; ++i, ++p)
+        if (!std::isalnum(static_cast<unsigned char>(*p))) return 0;
+    return *p == 0 ? static_cast<int16_t>(n) : 0;
+}
+
+void clearleftovers()
+{
+    DIR *dir = opendir(".");
+    if (dir == nullptr) return;
+    std::vector<std::pair<int16_t, std::string>> found;
+    while (const struct dirent *e = readdir(dir)) {
+        const int16_t n = leftoverof(e->d_name);
+        if (n != 0) found.emplace_back(n, e->d_name);
+    }
+    closedir(dir);
+    for (int16_t n = 1; n <= maxsessions; ++n) {
+        bool any = false;
+        for (const auto &f : found) any = any || f.first == n;
+        // A temporary file is written only under its session's lock: when the lock can be
+        // taken, no trainer is writing one and what is there was left by a crash.
+        if (!any || !locksession(n)) continue;
+        for (const auto &f : found) {
+            struct stat st;
+            if (f.first == n && f.second.find(".new.") != std::string::npos &&
+                lstat(f.second.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                unlink(f.second.c_str());
+        }
+        unlocksession();  // removes the stale lock file too
+    }
 }

@@ -40,10 +40,45 @@ std::vector<uint8_t> sessionbytes(const personaldata &p);
 // accepted password hash; `row` and `history` are then left untouched.
 bool parsesession(const uint8_t *bytes, size_t size, personaldata2 *row, uint8_t *history);
 
-// Reads STUn through parsesession; false when it is missing, unreadable or damaged.
-bool readsessionfile(int16_t n, personaldata2 *row, uint8_t *history);
+// Which file a session file is on disk, to tell whether another trainer has replaced or
+// changed it since it was read: its file number, size and time of change.
+struct fileid {
+    bool present = false;
+    uint64_t dev = 0;
+    uint64_t ino = 0;
+    int64_t size = 0;
+    int64_t mtimesec = 0;
+    int64_t mtimensec = 0;
+};
 
-// Puts `bytes` on disk as STUn: a temporary file in the same folder, flushed to the disk, then
-// renamed over STUn. True only when all of it succeeded; otherwise the old STUn is untouched
-// and the temporary file removed.
+// The file of the session the chooser returned last, as it was when the chooser listed it.
+fileid chosenfile();
+
+// The identity of STUn now (not present when it is missing).
+fileid sessionid(int16_t n);
+// The same file unchanged, or both missing.
+bool samefile(const fileid &a, const fileid &b);
+
+// Reads STUn through parsesession; false when it is missing, unreadable or damaged. `id`, when
+// given, gets the identity of the file read.
+bool readsessionfile(int16_t n, personaldata2 *row, uint8_t *history, fileid *id = nullptr);
+
+// Puts `bytes` on disk as STUn: a temporary file beside it (beside the file a symbolic link
+// leads to, which is replaced while the link stays), flushed to the disk, then renamed over it.
+// The file keeps the mode and, where the system allows, the owner and group of the file it
+// replaces; a new file gets the folder's usual permissions. True only when all of it succeeded;
+// otherwise the old file is untouched and no temporary file is left.
 bool writesessionfile(int16_t n, const std::vector<uint8_t> &bytes);
+
+// Creates STUn with `bytes` only if no STUn exists, in one step another trainer cannot come
+// between: 1 created, 0 the number is taken, -1 the file could not be written.
+int16_t createsessionfile(int16_t n, const std::vector<uint8_t> &bytes);
+
+// Temporary files are unnamed where the system offers them (nothing to leave behind on a
+// crash); off, they are named "STUn.new.XXXXXX" and removed at the next start-up instead.
+void setunnamedtemporaries(bool on);
+
+// Removes, at start-up, the temporary files and lock files of the working folder that trainers
+// which died left behind: only names of our own patterns, and only where no running trainer
+// holds that session's lock.
+void clearleftovers();

@@ -2,15 +2,18 @@
 #include "sessions/sessions.h"
 
 #include <sodium.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "draw/letter.h"
 #include "draw/windows.h"
 #include "help/help.h"
 #include "input/lineedit.h"
 #include "sessions/sessionfile.h"
+#include "sessions/sessionlock.h"
 #include "sessions/verifier.h"
 #include "platform/platform.h"
 #include "state/state.h"
@@ -18,13 +21,14 @@
 // The dialog's line: the longest entry (16 characters), its terminator and one spare.
 constexpr size_t linebytes = 18;
 
-// The message box of the dialog area in colour 5, shown for 4 seconds. Wide enough for the
-// longest message on one line.
-static void showmessage(const char *text)
+// The message box of the dialog area in colour 5 with one or two lines, shown for 4 seconds.
+// Wide enough for the longest line.
+static void showmessage(const char *text, const char *more = nullptr)
 {
     mousehide();
     showredwin(285, 200, 515, 270, 5);
     bigstr(text, 298, 210, 15);
+    if (more) bigstr(more, 298, 232, 15);
     mouseshow();
     sys::sleep(4);
 }
@@ -32,6 +36,33 @@ static void showmessage(const char *text)
 static void showsavefailure()
 {
     showmessage("Could not save the session");
+}
+
+void showopenelsewhere()
+{
+    showmessage("This session is open", "on another computer");
+}
+
+// The file is no longer the one this trainer read: another trainer saved, deleted or
+// replaced it meanwhile.
+static void showchanged()
+{
+    showmessage("Another computer has", "changed this session");
+}
+
+// The file of the open session as it was loaded or last written, to see at save time whether
+// another trainer has changed it since.
+static fileid openfile;
+
+void keepopenfile(int16_t n)
+{
+    openfile = sessionid(n);
+}
+
+void forgetopenfile()
+{
+    unlocksession();
+    openfile = fileid{};
 }
 
 // Redraws the empty prompt box with `prompt` in it.
@@ -112,6 +143,29 @@ static bool takepassword(char *line)
     return ok;
 }
 
+// Writes the new session under the first number free at this moment, which another trainer
+// may have taken since the dialog opened: each candidate is locked, then created only where no
+// file is. The session is left open and locked; false, with a message, when nothing was written.
+static bool claimsession(const std::vector<uint8_t> &bytes)
+{
+    for (int16_t n = 1; n <= maxsessions; ++n) {
+        if (sessionexists(n) || !locksession(n)) continue;
+        const int16_t made = createsessionfile(n, bytes);
+        if (made == 1) {
+            persondata.loaded = n;
+            keepopenfile(n);
+            return true;
+        }
+        unlocksession();
+        if (made < 0) {
+            showsavefailure();
+            return false;
+        }
+    }
+    showmessage("File Directory Full");
+    return false;
+}
+
 void newdata()
 {
     int16_t olddiff = maindata.diff;
@@ -133,10 +187,7 @@ void newdata()
         sodium_memzero(line, sizeof line);
         if (ok) {
             std::memset(persondata.data, 0, sizeof persondata.data);
-            if (!writesessionfile(n, sessionbytes(persondata))) {
-                ok = false;
-                showsavefailure();
-            }
+            ok = claimsession(sessionbytes(persondata));
         }
         if (!ok) persondata.loaded = 0;
     }
@@ -147,9 +198,22 @@ void newdata()
 int16_t savedata()
 {
     int16_t n = persondata.loaded;
-    if (n >= 1 && n <= maxsessions && writesessionfile(n, sessionbytes(persondata))) return 1;
-    showsavefailure();
-    return 0;
+    if (n < 1 || n > maxsessions) {
+        showsavefailure();
+        return 0;
+    }
+    if (!samefile(sessionid(n), openfile)) {
+        showchanged();
+        return 0;
+    }
+    if (!writesessionfile(n, sessionbytes(persondata))) {
+        showsavefailure();
+        return 0;
+    }
+    // Saving closes the session.
+    unlocksession();
+    openfile = fileid{};
+    return 1;
 }
 
 void loaddata()
@@ -157,16 +221,27 @@ void loaddata()
     int16_t olddiff = maindata.diff;
     keepformat(olddiff);
     maindata.diff = 50;
+    // A chosen session comes with its lock (the chooser took it).
     int16_t n = getname();
     personaldata2 row;
-    // A file that went missing or was damaged since the listing loads nothing: the history is
-    // only taken when the whole file is sound.
-    if (n > 0 && readsessionfile(n, &row, persondata.data)) {
-        std::memcpy(persondata.fname, row.fname, sizeof persondata.fname);
-        std::memcpy(persondata.lname, row.lname, sizeof persondata.lname);
-        std::memcpy(persondata.clas, row.clas, sizeof persondata.clas);
-        std::memcpy(persondata.passw, row.passw, sizeof persondata.passw);
-        persondata.loaded = n;
+    fileid id;
+    if (n > 0) {
+        // The password was checked against the file as listed: one that another trainer has
+        // changed, or that went missing or was damaged since, loads nothing. The history is only
+        // taken when the whole file is sound.
+        uint8_t history[sizeof persondata.data];
+        if (!readsessionfile(n, &row, history, &id) || !samefile(id, chosenfile())) {
+            unlocksession();
+            showchanged();
+        } else {
+            std::memcpy(persondata.data, history, sizeof persondata.data);
+            std::memcpy(persondata.fname, row.fname, sizeof persondata.fname);
+            std::memcpy(persondata.lname, row.lname, sizeof persondata.lname);
+            std::memcpy(persondata.clas, row.clas, sizeof persondata.clas);
+            std::memcpy(persondata.passw, row.passw, sizeof persondata.passw);
+            persondata.loaded = n;
+            openfile = id;
+        }
     }
     maindata.diff = olddiff;
 }
@@ -176,11 +251,14 @@ void deletedata()
     if (persondata.loaded != 0) return;
     int16_t olddiff = maindata.diff;
     maindata.diff = 11;
+    // A chosen session comes with its lock (the chooser took it).
     int16_t n = getname();
     if (n > 0) {
         char name[namebytes];
         sessionname(n, name);
-        std::remove(name);
+        if (!samefile(sessionid(n), chosenfile())) showchanged();
+        else if (unlink(name) != 0) showmessage("Could not delete", "the session");
+        unlocksession();
     }
     maindata.diff = olddiff;
 }

@@ -8,7 +8,14 @@ void newdata();
 // (the old file is then untouched and a message has been shown).
 int16_t savedata();
 void loaddata();
+// Takes STUn as it is on disk now as the file of the open session, the one a save may replace
+// (load and new do this themselves).
+void keepopenfile(int16_t n);
+// Gives up the open session's lock and forgets its file, as at start-up.
+void forgetopenfile();
 void deletedata();
+// The session chooser: the chosen session's number once its password matched (its lock is then
+// held), -1 otherwise.
 int16_t getname();
 void makelvl10();
 void outcvtname(char *name, int16_t len);

@@ -3,6 +3,7 @@
 
 #include <sodium.h>
 
+#include <cctype>
 #include <cstring>
 
 #include "state/state.h"
@@ -49,47 +50,56 @@ bool passwordmatches(const char *password, const char *verifier)
     return crypto_pwhash_str_verify(verifier, password, std::strlen(password)) == 0;
 }
 
-// Reads the decimal number at *p up to the character `stop`; false when there is none or it
-// is larger than `most`.
-static bool readnumber(const char **p, char stop, unsigned long long most,
-                       unsigned long long *value)
+// Reads the decimal number at *p, as libsodium writes it (no sign, no leading zero), up to the
+// character `stop`; false when there is none or it lies outside least..most.
+static bool readnumber(const char **p, char stop, unsigned long long least,
+                       unsigned long long most, unsigned long long *value)
 {
     const char *s = *p;
     unsigned long long v = 0;
-    if (*s < '0' || *s > '9') return false;
+    if (*s < '0' || *s > '9' || (*s == '0' && s[1] != stop)) return false;
     while (*s >= '0' && *s <= '9') {
         v = v * 10 + static_cast<unsigned long long>(*s - '0');
         if (v > most) return false;
         ++s;
     }
-    if (*s != stop) return false;
+    if (*s != stop || v < least) return false;
     *p = s + 1;
     *value = v;
     return true;
 }
 
-// The cost a verifier asks for, "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$...", is within the
-// sensitive limits. The lanes share the memory, so they do not add to the cost.
+// Takes `count` characters of unpadded base64 at *p followed by `stop` ('\0' for the end).
+static bool readbase64(const char **p, size_t count, char stop)
+{
+    const char *s = *p;
+    for (size_t i = 0; i < count; ++i, ++s)
+        if (!std::isalnum(static_cast<unsigned char>(*s)) && *s != '+' && *s != '/') return false;
+    if (*s != stop) return false;
+    *p = s + 1;
+    return true;
+}
+
+// The verifier has exactly the form libsodium's crypto_pwhash_str writes,
+// "$argon2id$v=19$m=<KiB>,t=<passes>,p=1$<16-byte salt>$<32-byte hash>", with a cost it can be
+// asked for up to the sensitive limits. Anything else (more lanes, which multiply the work of
+// each check, another algorithm or version, another salt or hash size) is a foreign file.
 static bool costwithinlimits(const char *verifier)
 {
     const char *p = verifier;
-    if (std::strncmp(p, "$argon2id$", 10) == 0) p += 10;
-    else if (std::strncmp(p, "$argon2i$", 9) == 0) p += 9;
-    else return false;
-    unsigned long long v = 0, m = 0, t = 0, lanes = 0;
-    if (std::strncmp(p, "v=", 2) != 0) return false;
-    p += 2;
-    if (!readnumber(&p, '$', 255, &v)) return false;
-    if (std::strncmp(p, "m=", 2) != 0) return false;
-    p += 2;
-    if (!readnumber(&p, ',', crypto_pwhash_MEMLIMIT_SENSITIVE / 1024, &m)) return false;
+    if (std::strncmp(p, "$argon2id$v=19$m=", 17) != 0) return false;
+    p += 17;
+    unsigned long long m = 0, t = 0;
+    if (!readnumber(&p, ',', crypto_pwhash_MEMLIMIT_MIN / 1024,
+                    crypto_pwhash_MEMLIMIT_SENSITIVE / 1024, &m))
+        return false;
     if (std::strncmp(p, "t=", 2) != 0) return false;
     p += 2;
-    if (!readnumber(&p, ',', crypto_pwhash_OPSLIMIT_SENSITIVE, &t)) return false;
-    if (std::strncmp(p, "p=", 2) != 0) return false;
-    p += 2;
-    if (!readnumber(&p, '$', 0xffffff, &lanes)) return false;
-    return true;
+    if (!readnumber(&p, ',', crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_OPSLIMIT_SENSITIVE, &t))
+        return false;
+    if (std::strncmp(p, "p=1$", 4) != 0) return false;
+    p += 4;
+    return readbase64(&p, 22, '$') && readbase64(&p, 43, '\0');
 }
 
 bool verifieraccepted(const char *verifier)

@@ -17,7 +17,8 @@ bool makeverifier(const char *password, char *out);
 // True when `password` hashed with the salt and cost of `verifier` gives its hash.
 bool passwordmatches(const char *password, const char *verifier);
 
-// True when `verifier` is a password hash text that libsodium accepts and whose cost stays
-// within the sensitive limits (so a foreign file cannot make a check run for minutes).
+// True when `verifier` is a password hash text in the very form libsodium's crypto_pwhash_str
+// writes (Argon2id, one lane) with a cost within the sensitive limits, so a foreign file cannot
+// make a check run for minutes or take gigabytes.
 // `verifier` must be zero-terminated within passwbytes.
 bool verifieraccepted(const char *verifier);

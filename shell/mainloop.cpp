@@ -12,6 +12,8 @@
 #include "input/lineedit.h"
 #include "menus/menus.h"
 #include "nouns/nounfile.h"
+#include "sessions/sessionfile.h"
+#include "sessions/sessionlock.h"
 #include "sessions/sessions.h"
 #include "settings/settings.h"
 #include "panel/panel.h"
@@ -271,8 +273,10 @@ int zendrill()
     persondata.loaded = 0;
     maindata.area = 1;
     loadprefs();
+    clearleftovers();
 
     const int status = mainloop();
+    unlocksession();
     closegraph();
     return status;
 }

@@ -166,6 +166,7 @@ TEST_F(SessionsCommands, FailedSaveKeepsTheOldFileAndTheSession)
     makesession(4, "Anna", "Berg", "7b", "pw");
     const std::vector<uint8_t> before = bytesof("STU4");
     persondata.loaded = 4;
+    keepopenfile(4);
     std::strcpy(persondata.fname, "Anna");
     for (int i = 1; i < historybytes; ++i) persondata.data[i] = pattern(i);
     const int64_t t0 = headless::nowms();

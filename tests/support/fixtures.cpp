@@ -6,6 +6,7 @@
 
 #include "nouns/nounfile.h"
 #include "platform/headless/headless.h"
+#include "sessions/sessions.h"
 #include "settings/settings.h"
 #include "state/state.h"
 
@@ -30,6 +31,7 @@ void freshprogram(int32_t startsecs)
     nwords = 0;
     lastlesson = 0;
     resetstate();
+    forgetopenfile();
     prefs = preferences{};
     static char scratch[81];
     cheesewhiz = scratch;
