@@ -58,6 +58,11 @@ void drill(int16_t activity, int16_t lesson, const std::function<bool(int)> &rig
     maindata.diff = 0;
     std::set<int> asked;
     headless::onidle([&] {
+        // A drill with words missed ends with the offer to drill them again: declined.
+        if (showstext(185, 162, "     You missed", 4)) {
+            headless::key('n');
+            return;
+        }
         const int w = askedword(activity);
         if (w == 0 || asked.count(w)) return;
         asked.insert(w);
