@@ -3,7 +3,8 @@
 # Both install the missing Debian packages first when run as root.
 
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libsodium-dev libpng-dev libgtest-dev \
-            libbenchmark-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev trans-de-en
+            libbenchmark-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev trans-de-en \
+            libespeak-ng-dev espeak-ng-data
 JOBS ?= $(shell nproc)
 FUZZTIME ?= 60
 WERROR := $(if $(filter true,$(CI)),ON,OFF)

@@ -16,6 +16,7 @@
 #include "input/lineedit.h"
 #include "panel/panel.h"
 #include "platform/platform.h"
+#include "speech/speech.h"
 #include "state/state.h"
 
 namespace {
@@ -168,6 +169,7 @@ void answered(drillstate &d)
 {
     mousehide();
     bool ok = judge(d);
+    speakanswer(d.whichtype, d.loop);
     feedback(d, ok);
     d.wasright = ok ? 1 : 0;
     updateword(historybyte(d), static_cast<uint8_t>(d.wasright << 7));
@@ -218,6 +220,7 @@ int16_t rundrill(drillkind kind, int16_t whichtype)
         return 0;
     }
 
+    speechready();
     mousehide();
     displaygraph();
     displaytext(d.whichtype);

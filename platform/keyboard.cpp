@@ -15,10 +15,27 @@ int16_t requests = 0, accepted = 0;
 // After a close request arrives and after each injected Esc, the next kbhit reports nothing
 // once, so the mouse phase of each loop runs before every Esc.
 bool quietnext = false;
+// The key switched on every screen, its action, and whether the last byte was the 0 in front
+// of a scan code (that scan code is a key of its own, never the switch).
+uint8_t switchbyte = 0;
+void (*switchfn)() = nullptr;
+bool scannext = false;
 }  // namespace
+
+void keyswitch(uint8_t byte, void (*fn)())
+{
+    switchbyte = byte;
+    switchfn = fn;
+}
 
 void keyinput(uint8_t byte)
 {
+    const bool isscan = scannext;
+    scannext = !isscan && byte == 0;
+    if (!isscan && switchfn != nullptr && byte == switchbyte && byte != 0) {
+        switchfn();
+        return;
+    }
     if (keys.size() < maxkeys) keys.push_back(byte);
 }
 
@@ -27,6 +44,7 @@ bool keyqueueempty() { return keys.empty(); }
 void keyboardinit()
 {
     keys.clear();
+    scannext = false;
     requests = 0;
     accepted = 0;
     quietnext = false;

@@ -47,6 +47,9 @@ void mouseshape(int16_t hotx, int16_t hoty, const uint16_t *masks);
 // ---- Keyboard --------------------------------------------------------------------------
 int kbhit();   // nonzero when a byte is waiting; never waits
 int getch();   // next byte, waiting if none; a key without a character code is 0, scan code
+// A switch that works on every screen: the key byte `byte` (never the scan code after a 0)
+// calls `fn` as it arrives and does not reach kbhit or getch. `fn` must not draw.
+void keyswitch(uint8_t byte, void (*fn)());
 
 // ---- Close requests ---------------------------------------------------------------------
 // A window close, SIGINT or SIGTERM. While one is pending the keyboard yields Esc bytes (with

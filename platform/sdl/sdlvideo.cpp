@@ -34,6 +34,7 @@
 #include "platform/backend.h"
 #include "platform/sdl/sdlkeys.h"
 #include "platform/sdl/sdlvideo.h"
+#include "platform/voice.h"
 
 namespace {
 // The window, its renderer and the texture the framebuffer is converted into.
@@ -346,6 +347,7 @@ void closegraph()
 {
     defaulthooks();
     destroywindow();
+    voiceclose();
     SDL_Quit();
     result = -1;
 }
