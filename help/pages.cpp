@@ -144,6 +144,11 @@ const helpitem pluraldative[] = {
     {itemkind::text, 248, 209, 4, "spelling of the shown English noun."},
 };
 
+// Drill pages, below the activity: the switch of the spoken answers.
+const helpitem drillspeech[] = {
+    {itemkind::text, 284, 209, 4, "     Ctrl-P turns the spoken answers on or off."},
+};
+
 // Drill pages, the close: how to stop.
 const helpitem drillclose[] = {
     {itemkind::text, 307, 213, 4, " To stop and return to the main program, click"},
@@ -326,6 +331,10 @@ const helpitem starttopic[] = {
     {itemkind::text, 182, 209, 4, "Esc key on the keyboard,"},
     {itemkind::text, 198, 209, 4, "     Activities will also end"},
     {itemkind::text, 214, 209, 4, "after all the words have been done."},
+    {itemkind::text, 240, 209, 4, "     After each answer the right German form"},
+    {itemkind::text, 256, 209, 4, "is spoken.  Press Ctrl-P on any screen to turn"},
+    {itemkind::text, 272, 209, 4, "the voice off or on.  The loudspeaker at the"},
+    {itemkind::text, 288, 209, 4, "bottom right of the start screen shows which."},
 };
 
 // The menu labels of the nine topics (the leading spaces centre them in their boxes).
@@ -364,7 +373,7 @@ bool contextpage(int16_t area, helppage *page)
     static const std::span<const helpitem> activities[9] = {
         {},          articledrill,    germanenglish, englishgerman, pluraldrill,
         articledrill, accusativedrill, dativedrill,   pluraldative};
-    *page = {449, {answers[format], activities[activity], drillclose}};
+    *page = {449, {answers[format], activities[activity], drillspeech, drillclose}};
     return true;
 }
 
