@@ -32,7 +32,7 @@ result sayandwait(const char *text)
     voicetiming t;
     while (std::chrono::duration<double>(steady::now() - t0).count() < 2.0) {
         t = sdlvoicetiming();
-        if (t.firstsound >= 0) break;
+        if (t.firstsound >= 0 || voicestatus() == voicedevice::none) break;
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     return {call, t.firstsamples, t.firstsound};
@@ -61,6 +61,7 @@ int main(int argc, char **argv)
     print("first word, nothing loaded", sayandwait("das M\xc3\xa4" "dchen"));
     if (voicestatus() != voicedevice::open) {
         std::fprintf(stderr, "zendrill_voicelatency: no audio device or no synthesiser\n");
+        voiceclose();
         return 1;
     }
     voiceclose();
