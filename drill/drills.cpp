@@ -8,6 +8,7 @@
 
 #include "draw/windows.h"
 #include "drill/feedback.h"
+#include "drill/forms.h"
 #include "drill/meter.h"
 #include "drill/order.h"
 #include "drill/questions.h"
@@ -143,6 +144,14 @@ void feedback(const drillstate &d, bool ok)
     }
 }
 
+// The right answer said aloud, in the German words the feedback shows.
+void sayanswer(const drillstate &d)
+{
+    char form[200];
+    answerform(d.whichtype, asked(d), form, sizeof form);
+    speak(form);
+}
+
 // The learning history byte of the current word that this drill writes.
 int16_t historybyte(const drillstate &d)
 {
@@ -169,7 +178,7 @@ void answered(drillstate &d)
 {
     mousehide();
     bool ok = judge(d);
-    speakanswer(d.whichtype, d.loop);
+    sayanswer(d);
     feedback(d, ok);
     d.wasright = ok ? 1 : 0;
     updateword(historybyte(d), static_cast<uint8_t>(d.wasright << 7));

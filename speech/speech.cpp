@@ -1,11 +1,9 @@
 // Spoken German: when to speak, what to say, and the switch (see speech.h).
 #include "speech/speech.h"
 
-#include "drill/forms.h"
 #include "platform/platform.h"
 #include "platform/voice.h"
 #include "settings/settings.h"
-#include "state/state.h"
 
 namespace {
 
@@ -99,14 +97,6 @@ void speak(const char *cp437)
     char utf8[256];
     if (cp437toutf8(cp437, utf8, sizeof utf8) == 0) return;
     voicesay(utf8);
-}
-
-void speakanswer(int16_t whichtype, int16_t loop)
-{
-    if (loop < 1 || loop > 600) return;
-    char form[200];
-    answerform(whichtype, datatree[loop], form, sizeof form);
-    speak(form);
 }
 
 void speechcut() { voicecut(); }

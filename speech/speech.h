@@ -1,6 +1,6 @@
-// Spoken German. After each answer the trainer says the right German form of the question
+// Spoken German. After each answer the drills say the right German form of the question
 // ("der Hund", "den Hunden"; a translation as the German noun with its article, never the
-// English), through the backend's voice (platform/voice.h). It is silent when the student has
+// English) through the backend's voice (platform/voice.h). It is silent when the student has
 // switched it off with Ctrl+P (kept in the preferences file), when no sound device opens, and
 // from the moment the next question comes. The drills call it in one line each.
 #pragma once
@@ -15,10 +15,8 @@ constexpr uint8_t speechkey = 16;
 void speechinit();
 // A drill begins: the voice gets ready in the background (nothing when speech is off).
 void speechready();
-// An answer has been judged: says the right German form of question kind `whichtype`
-// (as the drills number them) about word `loop`.
-void speakanswer(int16_t whichtype, int16_t loop);
-// Says a German text given in code page 437; nothing when speech is off.
+// Says a German text given in code page 437, cutting whatever still sounds; nothing when
+// speech is off or the text is empty.
 void speak(const char *cp437);
 // The next question comes: whatever still sounds is cut.
 void speechcut();

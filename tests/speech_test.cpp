@@ -13,6 +13,7 @@
 #include "drill/drills.h"
 #include "panel/panel.h"
 #include "platform/headless/headless.h"
+#include "platform/platform.h"
 #include "sessions_fixture.h"
 #include "settings/settings.h"
 #include "shell/mainloop.h"
@@ -221,6 +222,23 @@ TEST_F(SpeechSwitch, ctrlPSwitchesOnEveryScreenShowsTheMarkAndIsKept)
     int answered = 0;
     for (int w = 1; w <= 3; ++w) answered += persondata.data[3 * w - 2] != 0;
     EXPECT_EQ(answered, 3) << "every answer after Ctrl+P was A, the right one of der nouns";
+}
+
+TEST(SpeechSwitchKey, onlyTheKeyByteSwitchesNeverAScanCode)
+{
+    freshprogram();
+    static int switched = 0;
+    switched = 0;
+    keyswitch(speechkey, [] { ++switched; });
+    headless::ext(16);           // Alt+Q: 0 and scan code 16, a key of its own
+    headless::key(speechkey);    // Ctrl+P
+    headless::key('a');
+    std::vector<int> got;
+    for (int poll = 0; poll < 10; ++poll)
+        if (kbhit()) got.push_back(getch());
+    EXPECT_EQ(got, std::vector<int>({0, 16, 'a'}));
+    EXPECT_EQ(switched, 1);
+    speechinit();
 }
 
 TEST(SpeechEngine, rendersDasMaedchenAsSpeech)
