@@ -24,6 +24,7 @@ import tempfile
 import time
 
 STARTS = 5           # start-ups of each program for the start-up figures
+SPEECH_STARTS = 20   # start-ups with speech on and with it off: the two differ by little
 IDLE_SECONDS = 10    # each idle CPU sample
 KEYS = 20            # injected keys of each program
 KEY_TIMEOUT = 2.0    # a key whose frame has not come by then is a failure
@@ -206,7 +207,8 @@ class Program:
             self.proc.wait()
         # Its own window only: another program of the same title may still be open.
         while subprocess.run(
-                ["xdotool", "search", "--pid", str(self.proc.pid), "--name", "^%s$" % self.title],
+                ["xdotool", "search", "--all", "--pid", str(self.proc.pid), "--name",
+                 "^%s$" % self.title],
                 capture_output=True).returncode == 0:
             time.sleep(0.05)
         os.unlink(self.stamps)
@@ -294,8 +296,8 @@ def measure_speech(zendrill, shim, work, keys):
     """Start-up, memory and idle CPU with speech on against speech off, both with a sound
     device; then the trainer idle again after it has spoken a word."""
     s = {"on": {"first": [], "rss": []}, "off": {"first": [], "rss": []}}
-    for i in range(2 * STARTS):
-        for name in ("off", "on"):
+    for i in range(SPEECH_STARTS):
+        for name in ("off", "on") if i % 2 == 0 else ("on", "off"):
             cwd = speech_folder(work, "speech-%s-%d" % (name, i), name == "on")
             prog, first, _ = start([zendrill], "Zendrill", shim, cwd, AUDIO_ENV)
             time.sleep(0.5)
@@ -439,7 +441,7 @@ def speech_rows(sp, med, ratio, met):
                  "%.3f; %.1f (off)" % (c_off, w_off), ratio(c_on, c_off), "<= 1.05x",
                  met(c_on <= 1.05 * c_off or c_on - c_off < 0.005)))
     c_sp, w_sp, _ = sp["spoken"]["idle"]
-    rows.append(("After a spoken word, quiet again: CPU (%% of one core; wake-ups/s) and"
+    rows.append(("After a spoken word, quiet again: CPU (% of one core; wake-ups/s) and"
                  " resident memory (MiB)", "%.3f; %.1f; %.1f MiB" % (c_sp, w_sp,
                                                                     sp["spoken"]["rss"]),
                  "-", "-", "< 0.1%", met(c_sp < 0.1)))
@@ -523,7 +525,7 @@ def markdown(r, out):
         "- Speech: the trainer with speech switched on in its preferences file against the same",
         "  with it switched off, both with a sound device (SDL's disk driver writing to",
         "  /dev/null, which takes samples at a sound card's pace); %d starts of each, alternating,"
-        % (2 * STARTS),
+        % SPEECH_STARTS,
         "  then both idle side by side on the start screen. \"After a spoken word\" is one",
         "  trainer that has answered a question in a drill, spoken the answer and been left",
         "  quiet for 8 s. Targets: no more than 5 % worse than with speech off (for the CPU",

@@ -1,7 +1,7 @@
 // The synthesiser behind engine.h: libespeak-ng with its German voice, rendering into memory
 // (synchronous output, samples handed to a callback), never to a sound card or a file.
-// The library is opened at the first word, not linked into the program: it brings a sound
-// server client and codec libraries with it that would otherwise load at every start-up.
+// The library is opened at the first word, not linked into the program, so that a trainer
+// that never speaks (no sound card, speech switched off) never loads it or its own libraries.
 #include "speech/engine.h"
 
 #include <dlfcn.h>
