@@ -14,6 +14,7 @@
 #include "panel/panel.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "platform/voice.h"
 #include "sessions_fixture.h"
 #include "settings/settings.h"
 #include "shell/mainloop.h"
@@ -203,6 +204,7 @@ TEST_F(SpeechSwitch, ctrlPSwitchesOnEveryScreenShowsTheMarkAndIsKept)
     EXPECT_TRUE(onagain);
     EXPECT_NE(saved.find("speech=0"), std::string::npos) << saved;
     EXPECT_NE(filetext(prefsfile).find("speech=1"), std::string::npos);
+    EXPECT_EQ(voicestatus(), voicedevice::unknown) << "no word yet: no device was opened";
 
     // Inside a Multiple choice drill Ctrl+P is no answer: the drill takes the next key.
     freshprogram();

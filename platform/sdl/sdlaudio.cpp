@@ -229,6 +229,9 @@ void work()
     }
     lock.unlock();
     closedevice();
+    // SDL keeps per-thread data (its error text) for every thread that calls it and frees it
+    // by itself only for threads it started.
+    SDL_TLSCleanup();
 }
 
 // Starts the worker if it is not running; called with `shared.mu` held.
