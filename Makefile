@@ -6,7 +6,8 @@
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libsodium-dev libpng-dev libgtest-dev \
             libbenchmark-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev trans-de-en \
             scdoc dpkg-dev lintian appstream desktop-file-utils man-db \
-            libpugixml-dev libkeduvocdocument-dev kwordquiz
+            libpugixml-dev libkeduvocdocument-dev kwordquiz \
+            libespeak-ng-dev espeak-ng-data
 JOBS ?= $(shell nproc)
 FUZZTIME ?= 60
 WERROR := $(if $(filter true,$(CI)),ON,OFF)

@@ -24,6 +24,7 @@ import tempfile
 import time
 
 STARTS = 5           # start-ups of each program for the start-up figures
+SPEECH_STARTS = 20   # start-ups with speech on and with it off: the two differ by little
 IDLE_SECONDS = 10    # each idle CPU sample
 KEYS = 20            # injected keys of each program
 KEY_TIMEOUT = 2.0    # a key whose frame has not come by then is a failure
@@ -90,11 +91,11 @@ def xdotool(*args):
 class Program:
     """One run of a program with its frames timestamped."""
 
-    def __init__(self, argv, title, shim, cwd):
+    def __init__(self, argv, title, shim, cwd, extra_env=None):
         self.title = title
         fd, self.stamps = tempfile.mkstemp(prefix="frames-")
         os.close(fd)
-        env = dict(os.environ, LD_PRELOAD=shim, PRESENT_STAMPS=self.stamps)
+        env = dict(os.environ, LD_PRELOAD=shim, PRESENT_STAMPS=self.stamps, **(extra_env or {}))
         self.log = tempfile.TemporaryFile()
         self.t0 = now()
         self.proc = subprocess.Popen(argv, cwd=cwd, env=env, stdout=self.log, stderr=self.log)
@@ -204,8 +205,10 @@ class Program:
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+        # Its own window only: another program of the same title may still be open.
         while subprocess.run(
-                ["xdotool", "search", "--name", "^%s$" % self.title],
+                ["xdotool", "search", "--all", "--pid", str(self.proc.pid), "--name",
+                 "^%s$" % self.title],
                 capture_output=True).returncode == 0:
             time.sleep(0.05)
         os.unlink(self.stamps)
@@ -244,9 +247,9 @@ def measure_keys(progs, keys, names):
     return delays
 
 
-def start(argv, title, shim, cwd):
+def start(argv, title, shim, cwd, extra_env=None):
     """Starts a program; returns it with the exec-to-first-frame and exec-to-settled times (ms)."""
-    prog = Program(argv, title, shim, cwd)
+    prog = Program(argv, title, shim, cwd, extra_env)
     frames = prog.wait_frames(1, 20)
     if frames is None:
         fail("%s presented no frame within 20 s: %s" % (title, prog.output()))
@@ -274,6 +277,52 @@ def to_drill(prog, keys):
         shot = os.path.abspath("probe-failure.png")
         subprocess.run(["import", "-window", prog.window(), shot], check=False)
         fail("the trainer did not reach a drill (no RIGHT-O-METER panel); its window: " + shot)
+
+
+# A sound device for the speech figures: SDL's disk driver takes samples at a sound card's pace.
+AUDIO_ENV = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": os.devnull}
+
+
+def speech_folder(work, name, on):
+    """An empty working folder whose preferences file has speech switched on or off."""
+    cwd = os.path.join(work, name)
+    os.makedirs(cwd, exist_ok=True)
+    with open(os.path.join(cwd, "zendrill.cfg"), "w") as f:
+        f.write("review=0\nspeech=%d\n" % (1 if on else 0))
+    return cwd
+
+
+def measure_speech(zendrill, shim, work, keys):
+    """Start-up, memory and idle CPU with speech on against speech off, both with a sound
+    device; then the trainer idle again after it has spoken a word."""
+    s = {"on": {"first": [], "rss": []}, "off": {"first": [], "rss": []}}
+    for i in range(SPEECH_STARTS):
+        for name in ("off", "on") if i % 2 == 0 else ("on", "off"):
+            cwd = speech_folder(work, "speech-%s-%d" % (name, i), name == "on")
+            prog, first, _ = start([zendrill], "Zendrill", shim, cwd, AUDIO_ENV)
+            time.sleep(0.5)
+            s[name]["first"].append(first)
+            s[name]["rss"].append(prog.rss_mib())
+            prog.stop()
+    off, _, _ = start([zendrill], "Zendrill", shim, speech_folder(work, "idle-off", False),
+                      AUDIO_ENV)
+    on, _, _ = start([zendrill], "Zendrill", shim, speech_folder(work, "idle-on", True),
+                     AUDIO_ENV)
+    for p in (off, on):
+        p.settle(0.5)
+    s["off"]["idle"], s["on"]["idle"] = idle_together([off, on])
+    on.stop()
+    off.stop()
+
+    # One word spoken in a drill, then quiet: the device closes again after a few seconds.
+    prog, _, _ = start([zendrill], "Zendrill", shim, speech_folder(work, "spoken", True),
+                       AUDIO_ENV)
+    to_drill(prog, keys)
+    prog.type("x", keys)      # a wrong answer: the right one is spoken
+    time.sleep(8)
+    s["spoken"] = {"idle": prog.idle(), "rss": prog.rss_mib()}
+    prog.stop()
+    return s
 
 
 def p95(values):
@@ -364,6 +413,7 @@ def report(build, out):
                                                                 ["a", "BackSpace"])
         prog.stop()
         base.stop()
+        r["speech"] = measure_speech(zendrill, shim, work, keys)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     text = markdown(r, out)
@@ -371,6 +421,31 @@ def report(build, out):
         f.write(text)
     print(text)
     return 0
+
+
+def speech_rows(sp, med, ratio, met):
+    """The rows comparing the trainer with speech on and idle against speech off."""
+    on, off = sp["on"], sp["off"]
+    rows = []
+    f_on, f_off = med(on["first"]), med(off["first"])
+    rows.append(("Speech on against off: first frame after exec (ms, median of %d)"
+                 % len(on["first"]), "%.1f" % f_on, "%.1f (off)" % f_off, ratio(f_on, f_off),
+                 "<= 1.05x", met(f_on <= 1.05 * f_off)))
+    m_on, m_off = med(on["rss"]), med(off["rss"])
+    rows.append(("Speech on against off: resident memory after start-up (MiB, median)",
+                 "%.1f" % m_on, "%.1f (off)" % m_off, ratio(m_on, m_off), "<= 1.05x",
+                 met(m_on <= 1.05 * m_off)))
+    (c_on, w_on, _), (c_off, w_off, _) = on["idle"], off["idle"]
+    rows.append(("Speech on against off: CPU idle on the start screen (%% of one core over %d s;"
+                 " wake-ups/s)" % IDLE_SECONDS, "%.3f; %.1f" % (c_on, w_on),
+                 "%.3f; %.1f (off)" % (c_off, w_off), ratio(c_on, c_off), "<= 1.05x",
+                 met(c_on <= 1.05 * c_off or c_on - c_off < 0.005)))
+    c_sp, w_sp, _ = sp["spoken"]["idle"]
+    rows.append(("After a spoken word, quiet again: CPU (% of one core; wake-ups/s) and"
+                 " resident memory (MiB)", "%.3f; %.1f; %.1f MiB" % (c_sp, w_sp,
+                                                                    sp["spoken"]["rss"]),
+                 "-", "-", "< 0.1%", met(c_sp < 0.1)))
+    return rows
 
 
 def markdown(r, out):
@@ -405,6 +480,8 @@ def markdown(r, out):
         zk, bk = f(z["keys"]), f(b["keys"])
         rows.append(("Injected key to the frame showing it, %s of %d (ms)" % (label, KEYS),
                      "%.2f" % zk, "%.2f" % bk, ratio(zk, bk), "<= 1.3x", met(zk <= 1.3 * bk)))
+
+    rows += speech_rows(r["speech"], med, ratio, met)
 
     lines = [
         "# Performance",
@@ -445,6 +522,14 @@ def markdown(r, out):
         "- Key to frame: %d keys (a letter, then Backspace, in turn) sent with the XTest" % KEYS,
         "  extension from the measuring process; the delay runs from just before the key is",
         "  sent to the next presented frame. In the trainer each key changes the typed answer.",
+        "- Speech: the trainer with speech switched on in its preferences file against the same",
+        "  with it switched off, both with a sound device (SDL's disk driver writing to",
+        "  /dev/null, which takes samples at a sound card's pace); %d starts of each, alternating,"
+        % SPEECH_STARTS,
+        "  then both idle side by side on the start screen. \"After a spoken word\" is one",
+        "  trainer that has answered a question in a drill, spoken the answer and been left",
+        "  quiet for 8 s. Targets: no more than 5 % worse than with speech off (for the CPU",
+        "  share, or within 0.005 points of one core, below what one run can tell apart).",
         "",
         "## How to reproduce",
         "",

@@ -10,6 +10,7 @@
 
 #include "draw/windows.h"
 #include "drill/feedback.h"
+#include "drill/forms.h"
 #include "drill/meter.h"
 #include "drill/order.h"
 #include "drill/questions.h"
@@ -19,6 +20,7 @@
 #include "panel/panel.h"
 #include "platform/platform.h"
 #include "review/review.h"
+#include "speech/speech.h"
 #include "state/state.h"
 
 namespace {
@@ -152,6 +154,14 @@ void feedback(const drillstate &d, bool ok)
     }
 }
 
+// The right answer said aloud, in the German words the feedback shows.
+void sayanswer(const drillstate &d)
+{
+    char form[200];
+    answerform(d.whichtype, asked(d), form, sizeof form);
+    speak(form);
+}
+
 // The learning history byte of the current word that this drill writes.
 int16_t historybyte(const drillstate &d)
 {
@@ -178,6 +188,7 @@ void answered(drillstate &d)
 {
     mousehide();
     bool ok = judge(d);
+    sayanswer(d);
     feedback(d, ok);
     d.wasright = ok ? 1 : 0;
     if (!ok) d.missed[d.nmissed++] = d.loop;
@@ -279,6 +290,9 @@ int16_t rundrill(drillkind kind, int16_t whichtype)
         startpicture();
         return code;
     }
+
+    // The synthesiser gets ready while the first question is drawn.
+    speechready();
 
     // Rounds: the whole choice first, then the missed words for as long as the student
     // wants them again and misses any.

@@ -6,9 +6,11 @@
 
 #include "draw/letter.h"
 #include "draw/windows.h"
+#include "drill/forms.h"
 #include "drill/rules.h"
 #include "drill/verdict.h"
 #include "platform/platform.h"
+#include "speech/speech.h"
 #include "state/state.h"
 
 namespace {
@@ -22,12 +24,6 @@ int16_t len(const char *s) { return static_cast<int16_t>(std::strlen(s)); }
 
 const char *text(const char *s) { return s ? s : ""; }
 
-// The article texts of the nominative (der/die/das) and accusative (den/die/das) drills by
-// the noun's `art` 1..3, and of the dative drill by `art` mod 2 (0 der, 1 dem).
-const char *nominative(int16_t art) { return art >= 1 && art <= 3 ? wordat(art - 1) : ""; }
-const char *accusative(int16_t art) { return art == 1 ? wordat(3) : nominative(art); }
-const char *dativearticle(int16_t parity) { return parity == 1 ? wordat(4) : wordat(0); }
-
 void correct() { bigstr("Correct!", 298, 300, lightcyan); }
 
 void incorrect(const char *article)
@@ -36,10 +32,12 @@ void incorrect(const char *article)
     bigstr(article, 380, 300, white);
 }
 
-// The answer stays on screen for two seconds, then the answer area is cleared.
+// The answer stays on screen for two seconds, then the answer area is cleared; a spoken
+// answer still sounding then is cut, so it never runs into the next question.
 void pauseandwipe()
 {
     sys::sleep(2);
+    speechcut();
     wipe(leterase1, 0);
 }
 

@@ -144,6 +144,11 @@ const helpitem pluraldative[] = {
     {itemkind::text, 248, 209, 4, "spelling of the shown English noun."},
 };
 
+// Drill pages, below the activity: the switch of the spoken answers.
+const helpitem drillspeech[] = {
+    {itemkind::text, 284, 209, 4, "     Ctrl-P turns the spoken answers on or off."},
+};
+
 // Drill pages, the close: how to stop.
 const helpitem drillclose[] = {
     {itemkind::text, 307, 213, 4, " To stop and return to the main program, click"},
@@ -355,8 +360,12 @@ const helpitem starttopic[] = {
     {itemkind::text, 182, 209, 4, "Esc key on the keyboard,"},
     {itemkind::text, 198, 209, 4, "     Activities will also end"},
     {itemkind::text, 214, 209, 4, "after all the words have been done."},
-    {itemkind::text, 246, 209, 4, "     If you missed some of the words, you can"},
-    {itemkind::text, 262, 209, 4, "drill just those again: press Y or click YES."},
+    {itemkind::text, 236, 209, 4, "     If you missed some of the words, you can"},
+    {itemkind::text, 252, 209, 4, "drill just those again: press Y or click YES."},
+    {itemkind::text, 274, 209, 4, "     After each answer the right German form"},
+    {itemkind::text, 290, 209, 4, "is spoken.  Press Ctrl-P on any screen to turn"},
+    {itemkind::text, 306, 209, 4, "the voice off or on.  The loudspeaker at the"},
+    {itemkind::text, 322, 209, 4, "bottom right of the start screen shows which."},
 };
 
 // The menu labels of the nine topics (the leading spaces centre them in their boxes).
@@ -397,7 +406,7 @@ bool contextpage(int16_t area, helppage *page)
     static const std::span<const helpitem> activities[9] = {
         {},          articledrill,    germanenglish, englishgerman, pluraldrill,
         articledrill, accusativedrill, dativedrill,   pluraldative};
-    *page = {449, {answers[format], activities[activity], drillclose}};
+    *page = {449, {answers[format], activities[activity], drillspeech, drillclose}};
     return true;
 }
 

@@ -23,7 +23,7 @@ constexpr int16_t gaugeicon = -1;
 // drawn in order.
 struct helppage {
     int16_t bottom = 0;
-    std::span<const helpitem> parts[3];
+    std::span<const helpitem> parts[4];
 };
 
 // The labels of the two boxes that close every page, and of the save prompt's boxes.

@@ -10,6 +10,7 @@
 #include "draw/windows.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "speech/speech.h"
 #include "state/state.h"
 
 // Status display texts of the activities 1..8 and the column each starts at.
@@ -120,4 +121,29 @@ void showdata()
 
     const int16_t diff = maindata.diff;
     if (diff >= 0 && diff <= 2) bigstr(formatname[diff], formatcol[diff], 260, 14);
+    showspeech();
+}
+
+void showspeech()
+{
+    if (persondata.loaded == 0) return;
+    // The mark's corner of the slate, wiped for the new state.
+    static const int16_t corner[8] = {600, 446, 631, 446, 631, 469, 600, 469};
+    setfillstyle(1, 0);
+    setcolor(0);
+    fillpoly(4, corner);
+    // The loudspeaker: a box with its cone opening to the right.
+    static const int16_t cone[12] = {604, 454, 608, 454, 614, 449, 614, 466, 608, 461, 604, 461};
+    setfillstyle(1, 14);
+    setcolor(14);
+    fillpoly(6, cone);
+    if (speechon()) {
+        line(618, 455, 618, 460);
+        line(619, 454, 619, 461);
+        line(623, 451, 623, 464);
+        line(624, 450, 624, 465);
+    } else {
+        line(618, 453, 626, 462);
+        line(618, 462, 626, 453);
+    }
 }

@@ -20,6 +20,11 @@ int16_t again = 0;
 // After a close request arrives and after each injected Esc, the next kbhit reports nothing
 // once, so the mouse phase of each loop runs before every Esc.
 bool quietnext = false;
+// The key switched on every screen, its action, and whether the last byte was the 0 in front
+// of a scan code (that scan code is a key of its own, never the switch).
+uint8_t switchbyte = 0;
+void (*switchfn)() = nullptr;
+bool scannext = false;
 
 void clearkeys()
 {
@@ -36,8 +41,20 @@ void wipebytes(void *p, size_t n)
     for (size_t i = 0; i < n; ++i) b[i] = 0;
 }
 
+void keyswitch(uint8_t byte, void (*fn)())
+{
+    switchbyte = byte;
+    switchfn = fn;
+}
+
 void keyinput(uint8_t byte)
 {
+    const bool isscan = scannext;
+    scannext = !isscan && byte == 0;
+    if (!isscan && switchfn != nullptr && byte == switchbyte && byte != 0) {
+        switchfn();
+        return;
+    }
     if (count >= maxkeys) return;
     keys[(head + count) % maxkeys] = byte;
     ++count;
@@ -50,6 +67,7 @@ bool inputwaiting() { return count > 0 || !mousequeueempty() || closepending(); 
 void keyboardinit()
 {
     clearkeys();
+    scannext = false;
     requests = 0;
     accepted = 0;
     again = 0;

@@ -49,6 +49,9 @@ int kbhit();   // nonzero when a byte is waiting; never waits
 // Next byte, waiting if none; a key without a character code is 0, scan code. While it waits
 // the pointer follows the mouse, but presses and releases made meanwhile are not kept.
 int getch();
+// A switch that works on every screen: the key byte `byte` (never the scan code after a 0)
+// calls `fn` as it arrives and does not reach kbhit or getch. `fn` must not draw.
+void keyswitch(uint8_t byte, void (*fn)());
 
 // ---- Close requests ---------------------------------------------------------------------
 // A window close, SIGINT, SIGTERM or SIGHUP. While one is pending the keyboard yields Esc bytes

@@ -15,6 +15,7 @@
 #include "sessions/sessionfile.h"
 #include "sessions/sessionlock.h"
 #include "sessions/sessions.h"
+#include "speech/speech.h"
 #include "settings/settings.h"
 #include "panel/panel.h"
 #include "platform/platform.h"
@@ -165,6 +166,7 @@ int16_t mainloop()
     drawstart();
     inmouse();
     makemouse(4);
+    speechinit();
     int16_t buttonstat = 0;
     showdata();
 
@@ -176,6 +178,7 @@ int16_t mainloop()
             // QUIT from the system menu ends the loop without looking at the keyboard again.
             while (exitprog == 0 && !kbhit()) {
                 maindata.area = persondata.loaded != 0 ? 2 : 1;
+                if (speechmarkdue()) { mousehide(); showspeech(); mouseshow(); }
                 int16_t buttons = 0, x = 0, y = 0;
                 mousestate(&buttons, &x, &y);
                 // Only the left button alone is a press, and only all buttons up a release.

@@ -11,3 +11,8 @@ add_test(NAME e2e_session
     ${CMAKE_BINARY_DIR}/failed-screens/e2e)
 # xvfb-run -a picks a free display racily: one Xvfb test at a time.
 set_tests_properties(e2e_session PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 RESOURCE_LOCK xvfb)
+
+# The spoken answers in a real window: audible samples on SDL's disk audio driver after the
+# first answer, silence and the same drill without a device.
+add_test(NAME e2e_speech COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/speech.sh $<TARGET_FILE:zendrill>)
+set_tests_properties(e2e_speech PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RESOURCE_LOCK xvfb)

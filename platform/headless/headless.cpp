@@ -235,6 +235,7 @@ void reset(int32_t startsecs)
     frames = 0;
     lastframe = clockms - 1000000;
     quiet = 0;
+    voicereset();
     int16_t driver = 9, mode = 2;
     initgraph(&driver, &mode, "");
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace headless {
 
@@ -46,5 +47,11 @@ bool savepng(const std::string &path, bool withpointer = false);
 int16_t pointercounter();   // the mouse driver's visibility counter
 void pointerpos(int *x, int *y);
 int presents();             // how many frames a real window would have presented
+
+// ---- Voice: what would be said, written down ----
+void audiodevice(bool present);    // whether a sound device would open (after reset: none)
+std::vector<std::string> spoken();  // words said since reset, UTF-8, oldest first
+int voicecuts();                    // how often speech was cut (each new word cuts as well)
+void voicereset();                  // no device, nothing said (reset does this)
 
 }  // namespace headless

@@ -37,6 +37,7 @@
 #include "platform/backend.h"
 #include "platform/sdl/sdlkeys.h"
 #include "platform/sdl/sdlvideo.h"
+#include "platform/voice.h"
 
 namespace {
 // The window, its renderer and the texture the framebuffer is converted into.
@@ -451,6 +452,7 @@ void closegraph()
     releasesignals();
     defaulthooks();
     destroywindow();
+    voiceclose();
     SDL_Quit();
     result = -1;
 }

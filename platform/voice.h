@@ -1,0 +1,21 @@
+// The voice: German words spoken aloud, as UTF-8 text. Each backend decides how: the SDL
+// backend renders them with the synthesiser and plays them on the sound card, the headless
+// one writes them down for the tests, a browser would use its own speech. Nothing here
+// waits: the device and the synthesiser open at the first word, away from the caller.
+#pragma once
+
+#include <cstdint>
+
+// What is known of the sound device: not tried yet, none (speech stays silent), or open.
+enum class voicedevice : int8_t { unknown = -1, none = 0, open = 1 };
+
+// Gets the device and the synthesiser ready in the background, so that the first word
+// starts as quickly as the others. Does nothing once they are ready.
+void voicewarm();
+// Cuts whatever is still sounding and says `utf8`; never queued behind older words.
+void voicesay(const char *utf8);
+// Silence now.
+void voicecut();
+voicedevice voicestatus();
+// Lets go of the device and the synthesiser (the display is closing).
+void voiceclose();
