@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "sessions/sessions.h"
+#include "platform/platform.h"
 #include "sessions/verifier.h"
 
 void outcvtname(char *name, int16_t len)
@@ -118,7 +119,7 @@ bool writesessionfile(int16_t n, const std::vector<uint8_t> &bytes)
         return false;
     }
     syncfolder();
-    return true;
+    return persistfiles();
 }
 
 // ---- Reading ------------------------------------------------------------------------------

@@ -180,7 +180,8 @@ void deletedata()
     if (n > 0) {
         char name[namebytes];
         sessionname(n, name);
-        std::remove(name);
+        // A removal the lasting storage missed shows again next time; nothing is lost by it.
+        if (std::remove(name) == 0) persistfiles();
     }
     maindata.diff = olddiff;
 }
