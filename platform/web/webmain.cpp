@@ -1,5 +1,6 @@
 // The trainer's entry point on a web page, and the few calls the page makes into the program:
-// whether work is unsaved, the sessions the export list shows, and importing a session file.
+// whether work is unsaved, the sessions the export list shows, importing a session file, and
+// the cost of a password hash here.
 // Session files live in /sessions, the browser's lasting storage mounted by the page.
 #include <emscripten.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 
 #include "sessions/sessionfile.h"
+#include "sessions/verifier.h"
 #include "shell/mainloop.h"
 #include "state/state.h"
 
@@ -58,6 +60,17 @@ EMSCRIPTEN_KEEPALIVE int webimportslot(const uint8_t *bytes, int size, int wante
     for (int n = 1; n <= maxsessions; ++n)
         if (!sessionexists(int16_t(n))) return n;
     return -1;
+}
+
+// Milliseconds one new password verifier takes at the trainer's cost on this browser and
+// machine (the benchmark reads it; a teacher can call it from the browser's console).
+EMSCRIPTEN_KEEPALIVE double webhashms()
+{
+    char verifier[passwbytes];
+    const double start = emscripten_get_now();
+    const bool ok = makeverifier("a password of usual length", verifier);
+    const double ms = emscripten_get_now() - start;
+    return ok ? ms : -1;
 }
 
 }  // extern "C"

@@ -19,7 +19,6 @@
 #include <cstring>
 
 #include "platform/backend.h"
-#include "platform/web/web.h"
 #include "platform/web/webkeys.h"
 
 // ---- The page's side ------------------------------------------------------------------------
@@ -99,8 +98,6 @@ bool pointerinside = true;
 bool mustpresent = true;
 // Polls in a row that found nothing new.
 int quiet = 0;
-// Frames converted since initgraph.
-int converted = 0;
 // Longest a quiet poll yields before it looks again.
 constexpr int safetywaitms = 1000;
 // Yield while a frame waits for the browser to show it; it wakes the poll when shown.
@@ -115,7 +112,6 @@ void convert()
     for (uint32_t &p : rgba) p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
     markpresented();
     webqueueframe(reinterpret_cast<uint8_t *>(rgba));
-    ++converted;
     mustpresent = false;
 }
 
@@ -208,7 +204,6 @@ void initgraph(int16_t *, int16_t *, const char *)
     backend.warp = nullptr;  // a page cannot move the system's pointer
     persisthook = persist;
     quiet = 0;
-    converted = 0;
     mustpresent = true;
     pointerinside = true;
     convert();
@@ -229,4 +224,3 @@ void closegraph()
     result = -1;
 }
 
-int webframes() { return converted; }
