@@ -143,6 +143,18 @@ class Browser:
                 raise TimeoutError("no %s event" % method)
             self.events.append(self.receive(left))
 
+    def openpage(self, url):
+        """Opens a second tab at `url`; returns its session for `use`."""
+        target = self.call("Target.createTarget", url=url, session=False)["targetId"]
+        session = self.call("Target.attachToTarget", targetId=target, flatten=True,
+                            session=False)["sessionId"]
+        return session
+
+    def use(self, session):
+        """Points the page calls at `session` (a tab's); returns the one used before."""
+        before, self.session = self.session, session
+        return before
+
     # ---- The page ----
     def evaluate(self, expr, awaitpromise=False):
         r = self.call("Runtime.evaluate", expression=expr, returnByValue=True,

@@ -297,6 +297,18 @@ def play(r):
     if opened.returncode != 0:
         r.fail(opened.stderr.strip())
 
+    r.step("a save the browser's storage cannot keep is a failed save")
+    r.page("window.keptsync = [Module.FS.syncfs, IDBFS.syncfs];"
+           " Module.FS.syncfs = function (p, cb) { (cb || p)(new Error('quota')); };"
+           " IDBFS.syncfs = function (m, p, cb) { cb(new Error('quota')); }")
+    r.icon(SYSTEM)
+    r.click(60, 100)
+    r.waitfor("Could not save the session", "text", 298, 210, 26, 15, timeout=10)
+    # The message goes after its pause; the session is still open.
+    r.waitfor("Activity|From LESSON 1 to LESSON 1|Jürgen", *STATUS, "text", 58, 385, 6, 15,
+              timeout=10)
+    r.page("Module.FS.syncfs = keptsync[0]; IDBFS.syncfs = keptsync[1]")
+
     r.step("leaving with the session open asks first")
     asked = r.page("(function(){var e=new Event('beforeunload',{cancelable:true});"
                    "window.dispatchEvent(e);return e.defaultPrevented;})()")
@@ -351,6 +363,17 @@ def play(r):
     if sessionfile(r, "STU2") != saved or sessionfile(r, "STU5") != good:
         r.fail("the imported files are gone after a reload")
 
+    r.step("a second tab waits for the first")
+    first = r.b.session
+    second = r.b.openpage(r.server.url + "index.html?scale=1")
+    r.b.use(second)
+    r.b.waitfor("document.getElementById('note').textContent.indexOf('already open') >= 0",
+                what="the second tab to say the trainer is open elsewhere")
+    time.sleep(0.5)
+    if r.page("zd.running"):
+        r.fail("a second tab started the trainer")
+    r.b.use(first)
+
     r.step("quit shows that the tab can be closed")
     r.icon(SYSTEM)
     r.click(60, 157)
@@ -358,6 +381,9 @@ def play(r):
                 what="the closing line")
     if r.page("document.getElementById('closed').textContent") != "You can close this tab":
         r.fail("the closing line reads otherwise")
+    r.b.use(second)
+    r.b.waitfor("zd.running && zd.frames > 0", what="the second tab to start after the first quit")
+    r.b.use(first)
 
 
 def main():
