@@ -80,9 +80,14 @@ EM_JS(void, webfullscreen, (), {
 
 EM_JS(double, webnow, (), { return Date.now(); });
 
+// Copies the session folder to the browser's lasting storage; 1 when that worked. The export
+// list under the canvas is brought up to date afterwards.
 EM_ASYNC_JS(int, websyncfiles, (), {
     return await new Promise(function(resolve) {
-        FS.syncfs(false, function(err) { resolve(err ? 0 : 1); });
+        FS.syncfs(false, function(err) {
+            if (Module.zd.refresh) setTimeout(Module.zd.refresh, 0);
+            resolve(err ? 0 : 1);
+        });
     });
 });
 

@@ -322,6 +322,11 @@ def play(r):
     if asked:
         r.fail("leaving the page without an open session asks")
 
+    label = r.page("zd.refresh(), Array.from(document.getElementById('sessions').options)"
+                   ".map(function (o) { return o.textContent; }).join('/')")
+    if label != "STU1: Jürgen Müller, Übung":
+        r.fail("the export list shows %r" % label)
+
     r.step("a desktop-made file imported and loaded")
     other = os.path.join(r.work, "STU5")
     made = tool(r.desktop, "make", other, "Anna", "Schön", "7b", "sonne22")
