@@ -166,7 +166,10 @@ class Browser:
     def waitfor(self, expr, timeout=10, what=None):
         deadline = time.monotonic() + timeout
         while True:
-            value = self.evaluate(expr)
+            try:
+                value = self.evaluate(expr)
+            except RuntimeError:
+                value = None  # the page is not there yet (still loading)
             if value:
                 return value
             if time.monotonic() > deadline:
