@@ -6,12 +6,14 @@ read back by the desktop build's screenquery.
     run.py SITE DESKTOPBUILD
 
 SITE is build-web/; DESKTOPBUILD the desktop build folder with screenquery, zendrill-nouns and
-websessiontool. The steps: the start screen, a new session typed on the keyboard (ä/ü by the
-German keys and by Ctrl+U), a lesson-1 article drill answered by key and by mouse, save, a
-reload, the session loaded with its password and its history, the export compared with what
-the desktop writes and loaded by the desktop's reader, a desktop-made file imported and loaded,
-a damaged import refused, the leave-page question, and quitting. Exit 0 when all pass, 1 on a
-failure (the screenshots are left in SITE/../build-web-failed/), 77 when Chromium is missing.
+websessiontool. The steps: the start screen, a new session typed on the keyboard (ü by the
+German key and by Ctrl+U) and on a touch screen's keyboard, a lesson-1 article drill answered
+by key, by mouse and by a tap, save, a failed save, a reload, the session loaded with its
+password and its history, the export compared with what the desktop writes and loaded by the
+desktop's reader, a desktop-made file imported and loaded, a damaged import refused, the
+leave-page question, a second tab waiting for the first, and quitting. Exit 0 when all pass,
+1 on a failure (the screenshots are left in SITE/../build-web-failed/), 77 when Chromium is
+missing.
 """
 
 import os
@@ -215,15 +217,25 @@ def play(r):
     r.waitfor("Müller", "text", 298, 240, 12, 15)
     r.enter()
     r.waitfor("Enter your CLASS", "text", 298, 210, 16, 15)
-    r.key("Ü", "BracketLeft", text="Ü", mods=8)
-    r.typetext("bung")
+    # The class on a touch screen's keyboard: text inserted into the typing line, a slip
+    # taken back with Backspace, Enter.
+    r.page("document.getElementById('keys').click()")
+    r.b.call("Input.insertText", text="Üb")
+    r.b.call("Input.insertText", text="x")
+    r.key("Backspace", "Backspace", keycode=8)
+    r.b.call("Input.insertText", text="ung")
     r.waitfor("Übung", "text", 298, 240, 12, 15)
     r.enter()
     r.waitfor("Enter your password", "text", 298, 210, 19, 15)
-    r.typetext("geheim1")
+    r.typetext("geheim1")  # a real keyboard while the typing line has the focus
     r.waitfor("```````", "text", 298, 240, 12, 15)
     r.enter()
+    r.page("document.getElementById('keys').click()")  # the keyboard away again
+    if r.page("document.activeElement.id") != "canvas":
+        r.fail("the Keyboard button did not hand the keys back to the screen")
     r.waitfor("Confirm your password", "text", 298, 210, 21, 15)
+    r.key("Ü", "BracketLeft", text="Ü", mods=8)  # typed and taken back on the screen
+    r.key("Backspace", "Backspace", keycode=8)
     r.typetext("geheim1")
     r.enter()
     r.waitfor("Activity|From LESSON 1 to LESSON 1", *STATUS, timeout=15)
@@ -255,7 +267,8 @@ def play(r):
     r.click(78, 149 + 50 * wrong)
     r.waitfor("Incorrect. The answer is|" + art2, "text", 180, 300, 25, 7, "text", 380, 300, 3, 15)
     r.waitfor("0|0", "count", 161, 300, 499, 336, 7, "count", 161, 300, 499, 336, 11)
-    r.icon(START)  # STOP
+    r.b.tap(64 * (START - 1) + 32, 32)  # STOP, by a finger
+    r.park()
     r.waitfor("Activity", "text", 368, 128, 8, 14)
 
     r.step("save")
