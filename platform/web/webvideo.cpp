@@ -61,9 +61,11 @@ EM_JS(void, webqueueframe, (uint8_t *pixels), {
 });
 
 // Yields to the browser until an event arrives, a frame has been shown, or `ms` have passed.
+// A hidden tab shows no frames, so a wait for one there lasts as long as the safety wait.
 EM_ASYNC_JS(void, webwait, (int ms), {
     var zd = Module.zd;
     if (zd.events.length > 0) return;
+    if (document.hidden) ms = Math.max(ms, 1000);
     await new Promise(function(resolve) {
         var timer = setTimeout(function() { zd.wake(); }, ms);
         zd.waiting = function() {
@@ -209,9 +211,9 @@ void initgraph(int16_t *, int16_t *, const char *)
     backend.warp = nullptr;  // a page cannot move the system's pointer
     persisthook = persist;
     quiet = 0;
+    // The first poll shows the first picture; the page is black until then anyway.
     mustpresent = true;
     pointerinside = true;
-    convert();
     result = 0;
 }
 
