@@ -381,6 +381,22 @@ def play(r):
     if sessionfile(r, "STU2") != saved or sessionfile(r, "STU5") != good:
         r.fail("the imported files are gone after a reload")
 
+    r.step("the page scales the screen by whole steps, or to fit, with crisp pixels")
+    r.b.call("Emulation.setDeviceMetricsOverride", width=1400, height=1100, deviceScaleFactor=1,
+             mobile=False)
+    r.load("")
+    size = r.page("[canvas.width, canvas.height, canvas.style.width, canvas.style.height,"
+                  " getComputedStyle(canvas).imageRendering].join()")
+    if size != "640,480,1280px,960px,pixelated":
+        r.fail("at 1400x1100 the canvas is %s" % size)
+    r.b.call("Emulation.setDeviceMetricsOverride", width=600, height=500, deviceScaleFactor=1,
+             mobile=False)
+    r.b.waitfor("canvas.style.width == '600px' && canvas.style.height == '450px'",
+                what="the screen to fit a 600x500 window")
+    r.b.call("Emulation.setDeviceMetricsOverride", width=640, height=480, deviceScaleFactor=1,
+             mobile=False)
+    r.load()
+
     r.step("a second tab waits for the first")
     first = r.b.session
     second = r.b.openpage(r.server.url + "index.html?scale=1")
