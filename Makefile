@@ -69,9 +69,10 @@ bench: deps
 	build-bench/zendrill_bench
 
 # ---- The web version: build-web/ holds the page's files (index.html, zendrill.js,
-# zendrill.wasm, noun.ge, noun.key); build-web/.cache the build itself and libsodium for wasm.
+# zendrill.wasm, noun.ge, noun.key) and nothing else; build/web/ the build itself and libsodium
+# built for wasm (once, cached there).
 export NODE_PATH := /usr/share/nodejs
-WEBCACHE := build-web/.cache
+WEBCACHE := build/web
 
 web-deps:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(WEBPACKAGES)"

@@ -20,8 +20,7 @@ Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
 aptopts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt/sources"
-         -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache"
-         -o Debug::NoLocking=1)
+         -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
 # apt drops to its own unprivileged user to download when started as root; that user cannot
 # write into a build folder, so the download stays with the caller.
 if [ "$(id -u)" = 0 ]; then aptopts+=(-o APT::Sandbox::User=root); fi
