@@ -30,6 +30,8 @@ apt-get "${aptopts[@]}" -qq update
 (cd "$out/src" && apt-get "${aptopts[@]}" -qq source --download-only libsodium)
 dsc=$(ls "$out"/src/libsodium_*.dsc | head -n 1)
 rm -rf "$out/src/tree"
+# apt has checked every file against the hashes of the archive's signed index (Signed-By
+# above); the maintainer's own signature on the .dsc would need the Debian keyring as well.
 dpkg-source --no-check -x "$dsc" "$out/src/tree" >/dev/null
 
 echo "libsodium for wasm: building (once; cached in $out)"
