@@ -221,6 +221,11 @@ def main():
     ]
     at = old.find("\n## Web version")
     kept = old[:at + 1] if at >= 0 else old.rstrip("\n") + "\n\n"
+    # Notes written by hand below the generated part of this section are kept.
+    notes = old.find("\n### Notes on the web figures", max(at, 0))
+    if at >= 0 and notes >= 0:
+        lines.append(old[notes + 1:].rstrip("\n"))
+        lines.append("")
     with open(out + ".tmp", "w") as fh:
         fh.write(kept + "\n".join(lines))
     os.replace(out + ".tmp", out)
