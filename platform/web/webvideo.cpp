@@ -12,11 +12,14 @@
 // loops poll, so after a run of polls with nothing new the poll yields to the browser until the
 // next event, the shown frame or a 1-second safety wake-up: a screen waiting for input costs no
 // CPU. The yield unwinds and later resumes the program's stack (ASYNCIFY).
+//
+// Files. The working folder is the browser's storage (IndexedDB through IDBFS, mounted by the
+// page); persistfiles() copies it there after every save and delete, and a failed copy is a
+// failed save. In this runtime fsync() copies the whole folder too (and reports failure), so a
+// save makes a few copies; the files are small and a copy takes milliseconds.
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 
 #include "platform/backend.h"
 #include "platform/web/webkeys.h"
@@ -40,8 +43,6 @@ EM_JS(int, webnextevent, (int *ints, char *key, char *code, int cap), {
     }
     return e[0];
 });
-
-EM_JS(int, webeventswaiting, (), { return Module.zd.events.length > 0 ? 1 : 0; });
 
 // True while a converted frame waits for its animation frame.
 EM_JS(int, webframepending, (), { return Module.zd.framepending ? 1 : 0; });
