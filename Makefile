@@ -8,11 +8,15 @@ PACKAGES := cmake make g++ pkg-config libsdl2-dev libsodium-dev libpng-dev libgt
             scdoc dpkg-dev lintian appstream desktop-file-utils man-db \
             libpugixml-dev libkeduvocdocument-dev kwordquiz \
             libespeak-ng-dev espeak-ng-data
+# The web version's tools: Debian's emscripten (its emcc needs node-acorn from Debian's node
+# modules folder), autotools to build libsodium from Debian's source package, and chromium for
+# the browser tests.
+WEBPACKAGES := emscripten node-acorn autoconf automake libtool dpkg-dev chromium python3
 JOBS ?= $(shell nproc)
 FUZZTIME ?= 60
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: run test deps build build-asan fuzz bench deb clean
+.PHONY: run test deps build build-asan fuzz bench deb clean web web-deps web-run web-test web-bench
 
 run: build
 	mkdir -p run
@@ -27,6 +31,8 @@ test: build build-asan
 	$(MAKE) deb
 	sh tests/package_deb_test.sh build-deb/zendrill_*.deb build/screenquery
 	$(MAKE) fuzz
+	@if command -v emcc >/dev/null && command -v chromium >/dev/null; then $(MAKE) web-test; \
+	else echo "web tests skipped: emscripten or chromium is not installed (make web-deps)"; fi
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
@@ -70,7 +76,6 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	build-bench/zendrill_bench
 
-# The Debian package, built with Debian's own hardening flags for the prefix /usr.
 # The Debian package, built with Debian's own hardening flags (all of them) for the prefix /usr.
 # CMake reads no CPPFLAGS, so the preprocessor flags (_FORTIFY_SOURCE) go with the compiler's.
 deb: deps
@@ -84,5 +89,33 @@ deb: deps
 	cd build-deb && cpack -G DEB >/dev/null
 	@ls build-deb/zendrill_*.deb
 
+# ---- The web version: build-web/ holds the page's files (index.html, zendrill.js,
+# zendrill.wasm, noun.ge, noun.key) and nothing else; build/web/ the build itself and libsodium
+# built for wasm (once, cached there).
+export NODE_PATH := /usr/share/nodejs
+WEBCACHE := build/web
+
+web-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WEBPACKAGES)"
+
+web: web-deps
+	cmake -S . -B build -DZENDRILL_WERROR=$(WERROR) >/dev/null
+	cmake --build build -j $(JOBS) --target mkimages noundata
+	JOBS=$(JOBS) platform/web/sodium.sh $(WEBCACHE)/sodium
+	emcmake cmake -S platform/web -B $(WEBCACHE)/cmake -DZENDRILL_WERROR=$(WERROR) \
+	  -DZENDRILL_HOSTTOOLS=$(CURDIR)/build -DZENDRILL_SODIUM=$(CURDIR)/$(WEBCACHE)/sodium \
+	  -DZENDRILL_SITE=$(CURDIR)/build-web >/dev/null
+	cmake --build $(WEBCACHE)/cmake -j $(JOBS)
+
+web-run: web
+	@echo "Open http://127.0.0.1:8080/ (Ctrl+C stops the server)"
+	python3 -m http.server 8080 --bind 127.0.0.1 --directory build-web
+
+web-test: web build
+	python3 tests/web/run.py build-web build
+
+web-bench: web build
+	bench/web.sh
+
 clean:
-	rm -rf build build-asan build-fuzz build-bench build-deb
+	rm -rf build build-asan build-fuzz build-bench build-deb build-web

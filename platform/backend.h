@@ -20,6 +20,9 @@ struct backendhooks {
 };
 extern backendhooks backend;
 void defaulthooks();
+// Called by persistfiles(): a backend whose files live in memory until it copies them to
+// lasting storage (the browser's) does that here. nullptr: files are lasting once written.
+extern bool (*persisthook)();
 
 // ---- Framebuffer -------------------------------------------------------------------------
 extern uint8_t framebuffer[scrheight][scrwidth];  // palette indices, row by row

@@ -76,5 +76,9 @@ int16_t rand();            // 0..32767, our own generator, deterministic for a s
 // trailing decimal point dropped (66.67, 14.3, 100, 0). `out` holds at least 32 bytes.
 void fmtsig(double value, int digits, char *out);
 
+// After a file was written, renamed or removed: makes the change lasting where the backend keeps
+// its files elsewhere (the browser's storage). False when that failed; a save then failed.
+bool persistfiles();
+
 // Folder of the running executable, with a trailing '/', or "" when unknown.
 const char *exedir();

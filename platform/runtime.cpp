@@ -31,6 +31,10 @@ void wallpause(int16_t secs)
 
 backendhooks backend = {noinput, noinput, escape, wallms, wallpause, nullptr};
 
+bool (*persisthook)() = nullptr;
+
+bool persistfiles() { return persisthook == nullptr || persisthook(); }
+
 void defaulthooks() { backend = {noinput, noinput, escape, wallms, wallpause, nullptr}; }
 
 namespace sys {

@@ -18,6 +18,7 @@
 
 #include "sessions/sessionlock.h"
 #include "sessions/sessions.h"
+#include "platform/platform.h"
 #include "sessions/verifier.h"
 
 void outcvtname(char *name, int16_t len)
@@ -313,7 +314,8 @@ bool writesessionfile(int16_t n, const std::vector<uint8_t> &bytes)
     sessionname(n, name);
     std::string target;
     if (!savetarget(name, &target)) return false;
-    return writeplaced(n, folderof(target), target, bytes, true) == 1;
+    // Where the files live in lasting storage (the browser), a save counts once it is there.
+    return writeplaced(n, folderof(target), target, bytes, true) == 1 && persistfiles();
 }
 
 int16_t createsessionfile(int16_t n, const std::vector<uint8_t> &bytes)
@@ -322,7 +324,9 @@ int16_t createsessionfile(int16_t n, const std::vector<uint8_t> &bytes)
     if (sessionexists(n)) return 0;
     char name[namebytes];
     sessionname(n, name);
-    return writeplaced(n, ".", name, bytes, false);
+    const int16_t placed = writeplaced(n, ".", name, bytes, false);
+    if (placed == 1 && !persistfiles()) return -1;
+    return placed;
 }
 
 // ---- Reading ------------------------------------------------------------------------------

@@ -195,6 +195,21 @@ void newdata()
     maindata.diff = olddiff;
 }
 
+namespace {
+// Whether STUn holds exactly `bytes` now.
+bool holdsbytes(int16_t n, const std::vector<uint8_t> &bytes)
+{
+    char name[namebytes];
+    sessionname(n, name);
+    FILE *f = std::fopen(name, "rb");
+    if (!f) return false;
+    std::vector<uint8_t> disk(bytes.size() + 1);
+    const size_t got = std::fread(disk.data(), 1, disk.size(), f);
+    std::fclose(f);
+    return got == bytes.size() && std::memcmp(disk.data(), bytes.data(), got) == 0;
+}
+}  // namespace
+
 int16_t savedata()
 {
     int16_t n = persondata.loaded;
@@ -206,7 +221,12 @@ int16_t savedata()
         showchanged();
         return 0;
     }
-    if (!writesessionfile(n, sessionbytes(persondata))) {
+    const std::vector<uint8_t> bytes = sessionbytes(persondata);
+    if (!writesessionfile(n, bytes)) {
+        // A save that reached the folder but not the lasting storage behind it (the browser's)
+        // left our own file there: it stays the open session's file, so saving again can
+        // replace it instead of taking it for another trainer's change.
+        if (holdsbytes(n, bytes)) openfile = sessionid(n);
         showsavefailure();
         return 0;
     }
@@ -258,6 +278,8 @@ void deletedata()
         sessionname(n, name);
         if (!samefile(sessionid(n), chosenfile())) showchanged();
         else if (unlink(name) != 0) showmessage("Could not delete", "the session");
+        // A removal the lasting storage missed shows again next time; nothing is lost by it.
+        else persistfiles();
         unlocksession();
     }
     maindata.diff = olddiff;

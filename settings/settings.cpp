@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/platform.h"
+
 preferences prefs;
 
 namespace {
@@ -80,7 +82,7 @@ bool saveprefs() {
     if (fd < 0) return false;
     bool ok = ::write(fd, text, size_t(len)) == len && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(tmp, prefsfile) == 0) return true;
+    if (ok && ::rename(tmp, prefsfile) == 0) return persistfiles();
     ::unlink(tmp);
     return false;
 }

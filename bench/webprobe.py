@@ -1,0 +1,237 @@
+#!/usr/bin/env python3
+"""Measures the web version in headless Chromium and writes its figures, beside the desktop
+trainer's from the same run, as the last section of docs/performance.md.
+
+    webprobe.py SITE DESKTOPBUILD OUT
+
+SITE is build-web/; DESKTOPBUILD the Release build the desktop figures were taken from (its
+websessiontool times a password hash); OUT the performance file, whose desktop table
+bench/report.sh has just written. Exit 1 when a goal is missed.
+"""
+
+import datetime
+import gzip
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+import browser  # noqa: E402
+
+STARTS = 5
+KEYS = 20
+IDLE_SECONDS = 10
+HASHES = 3
+FRAME_MS = 1000 / 60
+
+# Every frame the page shows, stamped on the page's clock (0 = navigation start).
+STAMPS = ("window.zdstamps = []; zd.onframe = function () { zdstamps.push(performance.now()); };"
+          "window.addEventListener('keydown', function (e) { zd.lastkey = performance.now(); },"
+          " true);")
+
+
+def transfer(site):
+    files = sorted(f for f in os.listdir(site) if not f.startswith("."))
+    sizes = {}
+    for f in files:
+        with open(os.path.join(site, f), "rb") as fh:
+            sizes[f] = len(gzip.compress(fh.read(), 9))
+    return sizes
+
+
+def startup(server):
+    """Navigation start to the frame that completed the start screen (the last one before the
+    page went quiet for 0.5 s), ms, for STARTS fresh browsers."""
+    out = []
+    for _ in range(STARTS):
+        b = browser.Browser()
+        try:
+            b.call("Network.enable")
+            b.call("Network.setCacheDisabled", cacheDisabled=True)
+            # The stamps are installed before the page's own script runs.
+            b.call("Page.addScriptToEvaluateOnNewDocument", source=(
+                "window.zdstamps = []; Object.defineProperty(window, 'zd', {configurable: true,"
+                " set: function (v) { v.onframe = function () { zdstamps.push(performance.now()); };"
+                " Object.defineProperty(window, 'zd', {value: v, writable: true}); }});"))
+            b.navigate(server.url + "index.html?scale=1")
+            b.waitfor("window.zdstamps && zdstamps.length > 0", timeout=20)
+            last, seen = None, 0
+            while True:
+                stamps = b.evaluate("zdstamps.slice()")
+                if len(stamps) != seen:
+                    seen, last = len(stamps), time.monotonic()
+                elif time.monotonic() - last > 0.5:
+                    break
+                time.sleep(0.02)
+            out.append(stamps[-1])
+        finally:
+            b.close()
+    return out
+
+
+def keydelays(b):
+    """Key to the frame showing it, ms: letters and Backspace in turn on the first-name line."""
+    b.click(32, 32)
+    b.waitfor("zdstamps.length > 0")
+    time.sleep(0.3)
+    b.click(60, 118)  # Start a new session: the first-name line
+    time.sleep(0.5)
+    delays = []
+    for i in range(KEYS):
+        before = b.evaluate("zdstamps.length")
+        if i % 2 == 0:
+            b.key("k", "KeyK", text="k")
+        else:
+            b.key("Backspace", "Backspace", keycode=8)
+        b.waitfor("zdstamps.length > %d" % before, timeout=5)
+        time.sleep(0.1)
+        d = b.evaluate("(function(){var k = zd.lastkey; var s = zdstamps.filter(function(t)"
+                       "{ return t >= k; }); return s.length ? s[0] - k : -1; })()")
+        delays.append(d)
+    b.key("Escape", "Escape", keycode=27)
+    return delays
+
+
+def cputime(b):
+    procs = b.call("SystemInfo.getProcessInfo", session=False)["processInfo"]
+    renderer = sum(p["cpuTime"] for p in procs if p["type"] == "renderer")
+    return renderer, sum(p["cpuTime"] for p in procs)
+
+
+def idle(b):
+    """CPU of the page's renderer and of the whole browser over IDLE_SECONDS, % of one core."""
+    time.sleep(1)
+    r0, a0 = cputime(b)
+    time.sleep(IDLE_SECONDS)
+    r1, a1 = cputime(b)
+    return 100 * (r1 - r0) / IDLE_SECONDS, 100 * (a1 - a0) / IDLE_SECONDS
+
+
+def hashes(b, desktop):
+    web = [b.evaluate("Module._webhashms()") for _ in range(HASHES)]
+    native = []
+    for _ in range(HASHES):
+        t = time.monotonic()
+        subprocess.run([os.path.join(desktop, "websessiontool"), "make", "/dev/null", "a", "b",
+                        "c", "a password of usual length"], check=True)
+        native.append(1000 * (time.monotonic() - t))
+    return web, native
+
+
+def desktoprow(text, start):
+    """The Zendrill column of the desktop table's row that starts with `start`."""
+    for line in text.split("\n"):
+        if line.startswith("| " + start):
+            return line.split("|")[2].strip()
+    return "-"
+
+
+def fmt(v):
+    return "%.1f" % v
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    site, desktop, out = sys.argv[1:]
+    sizes = transfer(site)
+    total = sum(sizes.values()) / 1024
+    binary = os.path.join(desktop, "zendrill")
+    with open(binary, "rb") as fh:
+        desktopsize = len(gzip.compress(fh.read(), 9)) / 1024
+
+    server = browser.Server(site)
+    try:
+        starts = startup(server)
+        b = browser.Browser()
+        try:
+            b.navigate(server.url + "index.html?scale=1")
+            b.waitfor("window.zd && zd.running && zd.frames > 0", timeout=20)
+            b.evaluate(STAMPS)
+            b.move(639, 479)
+            idlecpu, idleall = idle(b)
+            delays = keydelays(b)
+            webhash, nativehash = hashes(b, desktop)
+            version = b.call("Browser.getVersion", session=False)["product"]
+        finally:
+            b.close()
+    finally:
+        server.stop()
+
+    with open(out) as fh:
+        old = fh.read()
+    startmed = statistics.median(starts)
+    keymed = statistics.median(delays)
+    key95 = sorted(delays)[int(0.95 * len(delays)) - 1]
+    hashmed, nativemed = statistics.median(webhash), statistics.median(nativehash)
+    checks = {
+        "size": total <= 400, "start": startmed <= 300, "key": keymed <= FRAME_MS,
+        "idle": idlecpu <= 0.5, "hash": hashmed < 1000,
+    }
+    yes = lambda k: "yes" if checks[k] else "no"  # noqa: E731
+    when = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M")
+    lines = [
+        "## Web version",
+        "",
+        "Measured by `bench/web.sh` on %s (UTC), in the same run as the desktop figures above"
+        % when,
+        "(which `bench/report.sh` took just before): the page served from 127.0.0.1 and shown",
+        "by %s, headless, software rendering, 640x480 at 1:1 (`?scale=1`)." % version,
+        "",
+        "| Figure | Web | Desktop | Goal | Met |",
+        "|---|---|---|---|---|",
+        "| Transfer size of the whole build, gzip -9 (KiB) | %s | %s (the trainer's binary) "
+        "| <= 400 KiB | %s |" % (fmt(total), fmt(desktopsize), yes("size")),
+        "| Navigation to the complete start screen (ms, median of %d) | %s | %s | <= 300 ms | %s |"
+        % (STARTS, fmt(startmed), desktoprow(old, "Start screen complete"), yes("start")),
+        "| Key to the frame showing it, median of %d (ms) | %s | %s | <= 1 frame (%.1f ms) | %s |"
+        % (KEYS, "%.2f" % keymed, desktoprow(old, "Injected key to the frame showing it, median"),
+           FRAME_MS, yes("key")),
+        "| Key to the frame showing it, 95th percentile (ms) | %s | %s | - | - |"
+        % ("%.2f" % key95, desktoprow(old, "Injected key to the frame showing it, 95th")),
+        "| CPU idle on the start screen (%% of one core over %d s) | %s (page); %s (whole browser) "
+        "| %s | <= 0.5%% | %s |" % (IDLE_SECONDS, "%.3f" % idlecpu, "%.3f" % idleall,
+                                    desktoprow(old, "CPU idle on the start screen"), yes("idle")),
+        "| One password verifier, Argon2id at the interactive cost (ms, median of %d) | %s | %s "
+        "| < 1000 ms | %s |" % (HASHES, fmt(hashmed), fmt(nativemed), yes("hash")),
+        "",
+        "Files (gzip -9, bytes): " + ", ".join("%s %d" % (f, n) for f, n in sizes.items()),
+        "",
+        "Starts (ms): " + ", ".join(fmt(s) for s in starts),
+        "",
+        "Key delays (ms): " + ", ".join("%.2f" % d for d in delays),
+        "",
+        "- Start: a fresh browser and profile for each start, the HTTP cache off; from the",
+        "  navigation's start (the page's clock at 0) to the frame after which the page stays",
+        "  quiet for 0.5 s, stamped when the canvas was drawn in its animation frame.",
+        "- Key to frame: %d keys (a letter, then Backspace, in turn) on the new session's" % KEYS,
+        "  first-name line, sent as the browser's own input events over the DevTools",
+        "  protocol; the delay runs from the page's keydown to the next animation frame that",
+        "  drew the canvas.",
+        "- Idle: the CPU time Chromium reports for the page's renderer process (and for all its",
+        "  processes) over %d s on the start screen without input." % IDLE_SECONDS,
+        "- Password: the browser's figure is one `makeverifier` in the page (`webhashms`);",
+        "  the desktop's one `websessiontool make`, its process start included.",
+        "",
+        "    make web-bench             # or bench/web.sh: builds both, then writes both sections",
+        "",
+    ]
+    at = old.find("\n## Web version")
+    kept = old[:at + 1] if at >= 0 else old.rstrip("\n") + "\n\n"
+    # Notes written by hand below the generated part of this section are kept.
+    notes = old.find("\n### Notes on the web figures", max(at, 0))
+    if at >= 0 and notes >= 0:
+        lines.append(old[notes + 1:].rstrip("\n"))
+        lines.append("")
+    with open(out + ".tmp", "w") as fh:
+        fh.write(kept + "\n".join(lines))
+    os.replace(out + ".tmp", out)
+    print("\n".join(lines[6:14]))
+    return 0 if all(checks.values()) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,101 @@
+// Key mapping from a browser's KeyboardEvent to the keyboard's byte stream (see webkeys.h).
+#include "platform/web/webkeys.h"
+
+#include <cstring>
+
+namespace {
+// Scan codes of the keys without a character code, by the event's `key` name. The keypad's
+// cursor keys arrive under these names when Num Lock is off.
+struct extkey {
+    const char *name;
+    uint8_t scan;
+};
+constexpr extkey cursorkeys[] = {
+    {"ArrowUp", 72}, {"ArrowDown", 80}, {"ArrowLeft", 75}, {"ArrowRight", 77},
+    {"PageUp", 73},  {"PageDown", 81},  {"Home", 71},      {"End", 79},
+    {"Insert", 82},  {"Delete", 83},
+};
+
+int single(uint8_t b, uint8_t out[2])
+{
+    out[0] = b;
+    return 1;
+}
+
+int extended(uint8_t scan, uint8_t out[2])
+{
+    out[0] = 0;
+    out[1] = scan;
+    return 2;
+}
+
+// The one code point of a UTF-8 string, or -1 when it holds none or more than one.
+int32_t onecodepoint(const char *s)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(s);
+    const unsigned char c = *p++;
+    if (c == 0) return -1;
+    int32_t cp = c;
+    int more = c < 0x80 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+    if (more < 0) return -1;
+    if (more > 0) cp = c & (0x3F >> more);
+    for (; more > 0; --more) {
+        if ((*p & 0xC0) != 0x80) return -1;
+        cp = cp << 6 | (*p++ & 0x3F);
+    }
+    return *p == 0 ? cp : -1;
+}
+
+// The letter a key stands for with Ctrl held: the layout's letter when the key names one,
+// otherwise the letter printed at that place of a US keyboard (KeyA..KeyZ).
+int ctrlletter(const char *key, const char *code)
+{
+    if (key[0] != 0 && key[1] == 0) {
+        const char c = key[0];
+        if (c >= 'a' && c <= 'z') return c - 'a';
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+    }
+    if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == 0)
+        return code[3] - 'A';
+    return -1;
+}
+}  // namespace
+
+bool webfullscreentoggle(const char *key, int mods)
+{
+    return std::strcmp(key, "Enter") == 0 && (mods & webalt) && !(mods & webctrl);
+}
+
+int webkeybytes(const char *key, const char *code, int mods, uint8_t out[2])
+{
+    if (std::strcmp(key, "Enter") == 0) return single(13, out);
+    if (std::strcmp(key, "Backspace") == 0) return single(8, out);
+    if (std::strcmp(key, "Escape") == 0) return single(27, out);
+    if (std::strcmp(key, "Tab") == 0) return single(9, out);
+    if (key[0] == 'F' && key[1] >= '1' && key[1] <= '9') {
+        int n = key[1] - '0';
+        if (key[2] == '0' && key[3] == 0 && n == 1) n = 10;
+        else if (key[2] != 0) return 0;
+        const auto k = uint8_t(n - 1);
+        if (mods & webalt) return extended(uint8_t(104 + k), out);
+        if (mods & webctrl) return extended(uint8_t(94 + k), out);
+        if (mods & webshift) return extended(uint8_t(84 + k), out);
+        return extended(uint8_t(59 + k), out);
+    }
+    for (const extkey &k : cursorkeys)
+        if (std::strcmp(key, k.name) == 0) return extended(k.scan, out);
+    // Ctrl with Alt is AltGr on many layouts and types text; Ctrl alone makes a control key.
+    const bool ctrl = (mods & webctrl) && !(mods & webalt);
+    if (ctrl) {
+        const int letter = ctrlletter(key, code);
+        return letter >= 0 ? single(uint8_t(letter + 1), out) : 0;
+    }
+    if (mods & webmeta) return 0;  // the system's own shortcuts
+    const int32_t cp = onecodepoint(key);
+    if (cp >= 32 && cp <= 126) return single(uint8_t(cp), out);
+    if (cp == 0xE4 || cp == 0xC4) return single(1, out);   // ä Ä
+    if (cp == 0xF6 || cp == 0xD6) return single(15, out);  // ö Ö
+    if (cp == 0xFC || cp == 0xDC) return single(21, out);  // ü Ü
+    if (cp == 0xDF) return single(19, out);                 // ß
+    return 0;
+}

@@ -1,0 +1,451 @@
+#!/usr/bin/env python3
+"""Browser test of the web version: the built page served on 127.0.0.1 by a throwaway server
+and played in Debian's headless Chromium through the DevTools protocol, checked on screenshots
+read back by the desktop build's screenquery.
+
+    run.py SITE DESKTOPBUILD
+
+SITE is build-web/; DESKTOPBUILD the desktop build folder with screenquery, zendrill-nouns and
+websessiontool. The steps: the start screen, a new session typed on the keyboard (ü by the
+German key and by Ctrl+U) and on a touch screen's keyboard, a lesson-1 article drill answered
+by key, by mouse and by a tap, save, a failed save, a reload, the session loaded with its
+password and its history, the export compared with what the desktop writes and loaded by the
+desktop's reader, a desktop-made file imported and loaded, a damaged import refused, the
+leave-page question, a second tab waiting for the first, and quitting. Exit 0 when all pass,
+1 on a failure (the screenshots are left in SITE/../build-web-failed/), 77 when Chromium is
+missing.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+
+
+class Failed(Exception):
+    pass
+
+
+class Run:
+    def __init__(self, site, desktop):
+        self.site, self.desktop = site, desktop
+        self.work = tempfile.mkdtemp(prefix="zendrill-webtest-")
+        self.shots = os.path.join(self.work, "shots")
+        self.downloads = os.path.join(self.work, "downloads")
+        os.makedirs(self.shots)
+        os.makedirs(self.downloads)
+        self.stepno, self.stepname = 0, "start"
+        self.server = browser.Server(site)
+        self.b = browser.Browser(downloads=self.downloads)
+
+    def close(self):
+        self.b.close()
+        self.server.stop()
+
+    def step(self, name):
+        self.stepno += 1
+        self.stepname = name
+        print("step %d: %s" % (self.stepno, name), flush=True)
+
+    def fail(self, why):
+        raise Failed("step %d (%s): %s" % (self.stepno, self.stepname, why))
+
+    # ---- Screens ----
+    def shoot(self):
+        path = os.path.join(self.shots, "now.png")
+        with open(path, "wb") as f:
+            f.write(self.b.screenshot())
+        return path
+
+    def query(self, *q):
+        path = self.shoot()
+        out = subprocess.run([os.path.join(self.desktop, "screenquery"), path] +
+                             [str(x) for x in q], capture_output=True, text=True)
+        if out.returncode != 0:
+            return None
+        text = out.stdout[:-1] if out.stdout.endswith("\n") else out.stdout
+        return "|".join(text.split("\n"))
+
+    def keep(self):
+        shutil.copy(os.path.join(self.shots, "now.png"),
+                    os.path.join(self.shots, "%02d-%s.png" % (
+                        self.stepno, "".join(c if c.isalnum() else "-" for c in self.stepname))))
+
+    def waitfor(self, want, *q, timeout=8):
+        deadline = time.monotonic() + timeout
+        got = None
+        while True:
+            got = self.query(*q)
+            if got == want:
+                self.keep()
+                return
+            if time.monotonic() > deadline:
+                self.fail("expected %r for %r, the screen shows %r" % (want, q, got))
+            time.sleep(0.05)
+
+    def waitchange(self, old, *q, timeout=8):
+        deadline = time.monotonic() + timeout
+        while True:
+            got = self.query(*q)
+            if got is not None and got != old:
+                self.keep()
+                return got
+            if time.monotonic() > deadline:
+                self.fail("the screen still shows %r for %r" % (old, q))
+            time.sleep(0.05)
+
+    # ---- Input: the pointer is drawn, so it waits in the bottom right corner ----
+    def park(self):
+        self.b.move(639, 479)
+
+    def click(self, x, y):
+        self.b.click(x, y)
+        self.park()
+
+    def icon(self, n):
+        self.click(64 * (n - 1) + 32, 32)
+
+    def key(self, key, code, text=None, mods=0, keycode=0):
+        self.b.key(key, code, text=text, mods=mods, keycode=keycode)
+
+    def enter(self):
+        self.key("Enter", "Enter", text="\r", keycode=13)
+
+    def typetext(self, s):
+        self.b.type(s)
+
+    def page(self, expr):
+        return self.b.evaluate(expr)
+
+    def load(self, query="?scale=1"):
+        self.b.navigate(self.server.url + "index.html" + query)
+        self.b.waitfor("window.zd && zd.running && zd.frames > 0", timeout=20,
+                       what="the trainer to start")
+        self.park()
+
+
+SYSTEM, TOPIC, LESSON, LEVEL, GRAPHS, HELP, START = 1, 2, 3, 4, 8, 9, 10
+STATUS = ("text", 368, 128, 8, 14, "text", 300, 200, 25, 14)
+
+
+def lesson1(desktop, site):
+    """Lesson 1's nouns: name -> (article, number in the whole list)."""
+    out = subprocess.run([os.path.join(desktop, "zendrill-nouns"), "decode",
+                          os.path.join(site, "noun.ge"), os.path.join(site, "noun.key")],
+                         capture_output=True, text=True, check=True).stdout
+    words, n = {}, 0
+    for line in out.split("\n"):
+        f = line.split("\t")
+        if len(f) < 6 or not f[0] or f[0].startswith("#"):
+            continue
+        n += 1
+        if f[5] == "1":
+            words[f[1]] = (f[0], n)
+    return words
+
+
+def tool(desktop, *args):
+    return subprocess.run([os.path.join(desktop, "websessiontool")] + list(args),
+                          capture_output=True, text=True)
+
+
+def sessionfile(r, name):
+    """Bytes of /sessions/NAME in the page, or None."""
+    v = r.page("(function(){try{return Array.from(Module.FS.readFile('/sessions/%s'));}"
+               "catch(e){return null;}})()" % name)
+    return None if v is None else bytes(v)
+
+
+def importfile(r, path):
+    """Uploads `path` through the page's Import button; returns the page's line about it."""
+    before = r.page("document.getElementById('note').textContent")
+    doc = r.b.call("DOM.getDocument")
+    node = r.b.call("DOM.querySelector", nodeId=doc["root"]["nodeId"], selector="#file")
+    r.b.call("DOM.setFileInputFiles", files=[path], nodeId=node["nodeId"])
+    return r.b.waitfor("(function(){var t=document.getElementById('note').textContent;"
+                       "return t && t !== %r ? t : '';})()" % before, what="the import's line")
+
+
+def loadsession(r, row_y, password):
+    """System menu, Load, the row at row_y, the password: the session opens."""
+    r.icon(SYSTEM)
+    r.click(60, 81)
+    r.waitfor("X", "text", 223, 77, 1, 15)
+    r.click(300, row_y + 5)
+    r.waitfor("X", "text", 223, row_y, 1, 15)
+    r.key("l", "KeyL", text="l")
+    r.waitfor("Enter the password", "text", 298, 210, 18, 15)
+    r.typetext(password)
+    r.enter()
+
+
+def play(r):
+    words = lesson1(r.desktop, r.site)
+
+    r.step("start screen")
+    r.load()
+    r.waitfor("Tallowick|Zendrill|", "text", 319, 3, 9, 0, "text", 283, 17, 8, 15,
+              "text", 368, 128, 8, 14)
+    r.waitfor("7|3|4|0", "pixel", 300, 50, "pixel", 80, 200, "pixel", 80, 420, "pixel", 400, 300)
+    size = r.page("[canvas.width, canvas.height, canvas.getBoundingClientRect().left,"
+                  " canvas.getBoundingClientRect().top, canvas.clientWidth].join()")
+    if size != "640,480,0,0,640":
+        r.fail("the canvas is %s, not 640x480 at 1:1 in the corner" % size)
+    if r.page("Module._webunsaved()") != 0:
+        r.fail("the page counts work as unsaved with no session open")
+
+    r.step("a new session typed on the keyboard")
+    r.icon(SYSTEM)
+    r.waitfor("Load a session|Start a new session|QUIT", "text", 9, 73, 20, 0,
+              "text", 9, 111, 20, 0, "text", 9, 149, 4, 0)
+    r.click(60, 118)
+    r.waitfor("Enter your FIRST name", "text", 298, 210, 21, 15)
+    r.typetext("J")
+    r.key("ü", "BracketLeft", text="ü")  # a German keyboard's own key
+    r.typetext("rgen")
+    r.waitfor("Jürgen", "text", 298, 240, 12, 15)
+    r.enter()
+    r.waitfor("Enter your LAST name", "text", 298, 210, 20, 15)
+    r.typetext("M")
+    r.key("u", "KeyU", mods=2)  # Ctrl+U
+    r.typetext("ller")
+    r.waitfor("Müller", "text", 298, 240, 12, 15)
+    r.enter()
+    r.waitfor("Enter your CLASS", "text", 298, 210, 16, 15)
+    # The class on a touch screen's keyboard: text inserted into the typing line, a slip
+    # taken back with Backspace, Enter.
+    r.page("document.getElementById('keys').click()")
+    r.b.call("Input.insertText", text="Üb")
+    r.b.call("Input.insertText", text="x")
+    r.key("Backspace", "Backspace", keycode=8)
+    r.b.call("Input.insertText", text="ung")
+    r.waitfor("Übung", "text", 298, 240, 12, 15)
+    r.enter()
+    r.waitfor("Enter your password", "text", 298, 210, 19, 15)
+    r.typetext("geheim1")  # a real keyboard while the typing line has the focus
+    r.waitfor("```````", "text", 298, 240, 12, 15)
+    r.enter()
+    r.page("document.getElementById('keys').click()")  # the keyboard away again
+    if r.page("document.activeElement.id") != "canvas":
+        r.fail("the Keyboard button did not hand the keys back to the screen")
+    r.waitfor("Confirm your password", "text", 298, 210, 21, 15)
+    r.key("Ü", "BracketLeft", text="Ü", mods=8)  # typed and taken back on the screen
+    r.key("Backspace", "Backspace", keycode=8)
+    r.typetext("geheim1")
+    r.enter()
+    r.waitfor("Activity|From LESSON 1 to LESSON 1", *STATUS, timeout=15)
+    r.waitfor("Jürgen|Müller|Übung", "text", 58, 385, 6, 15, "text", 58, 415, 6, 15,
+              "text", 62, 451, 5, 15)
+    if sessionfile(r, "STU1") is None:
+        r.fail("the new session was not written to STU1: %s" % r.page(
+            "JSON.stringify([Module.FS.cwd(), Module.FS.readdir('/sessions'), Module.FS.readdir('/')])"))
+    if r.page("Module._webunsaved()") != 1:
+        r.fail("an open session does not count as unsaved work")
+
+    r.step("a lesson-1 article drill: right by key, wrong by mouse")
+    r.icon(START)
+    r.waitfor("What is the definite|A.|der", "text", 200, 90, 20, 14, "text", 208, 216, 2, 14,
+              "text", 240, 216, 3, 14)
+    noun = r.waitchange("", "text", 300, 168, 20, 14)
+    if noun not in words:
+        r.fail("'%s' is not a word of lesson 1" % noun)
+    art, word1 = words[noun]
+    pick = {"der": 1, "die": 2}.get(art, 3)
+    r.key("abc"[pick - 1], "Key" + "ABC"[pick - 1], text="abc"[pick - 1])
+    r.waitfor("Correct!", "text", 298, 300, 8, 11)
+    r.waitfor("0|0", "count", 161, 300, 499, 336, 7, "count", 161, 300, 499, 336, 11)
+    noun2 = r.waitchange(noun, "text", 300, 168, 20, 14)
+    if noun2 not in words:
+        r.fail("'%s' is not a word of lesson 1" % noun2)
+    art2, _ = words[noun2]
+    wrong = {"der": 2, "die": 3}.get(art2, 1)
+    r.click(78, 149 + 50 * wrong)
+    r.waitfor("Incorrect. The answer is|" + art2, "text", 180, 300, 25, 7, "text", 380, 300, 3, 15)
+    r.waitfor("0|0", "count", 161, 300, 499, 336, 7, "count", 161, 300, 499, 336, 11)
+    r.b.tap(64 * (START - 1) + 32, 32)  # STOP, by a finger
+    r.park()
+    r.waitfor("Activity", "text", 368, 128, 8, 14)
+
+    r.step("save")
+    r.icon(SYSTEM)
+    r.click(60, 100)
+    r.waitfor("|", "text", 368, 128, 8, 14, "text", 58, 385, 6, 15, timeout=10)
+    saved = sessionfile(r, "STU1")
+
+    r.step("reload: the session is still there and loads with its password")
+    r.load()
+    r.waitfor("Tallowick|", "text", 319, 3, 9, 0, "text", 368, 128, 8, 14)
+    if sessionfile(r, "STU1") != saved:
+        r.fail("STU1 after the reload differs from the one saved")
+    loadsession(r, 77, "geheim1")
+    r.waitfor("Activity|Jürgen|Müller|Übung", "text", 368, 128, 8, 14, "text", 58, 385, 6, 15,
+              "text", 58, 415, 6, 15, "text", 62, 451, 5, 15, timeout=10)
+
+    r.step("the export is what the desktop writes, and the desktop loads it")
+    r.page("document.getElementById('sessions').value = 'STU1';"
+           " document.getElementById('export').click()")
+    exported = os.path.join(r.downloads, "STU1")
+    deadline = time.monotonic() + 10
+    while not os.path.exists(exported) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    if not os.path.exists(exported):
+        r.fail("no file was downloaded")
+    time.sleep(0.2)
+    with open(exported, "rb") as f:
+        if f.read() != saved:
+            r.fail("the exported file differs from STU1 in the browser's storage")
+    desktopfile = os.path.join(r.work, "desktop-STU1")
+    made = tool(r.desktop, "make", desktopfile, "Jürgen", "Müller", "Übung", "geheim1", str(word1))
+    if made.returncode != 0:
+        r.fail(made.stderr.strip())
+    same = tool(r.desktop, "compare", exported, desktopfile)
+    if same.returncode != 0:
+        r.fail("the exported file differs from the desktop's: " + same.stderr.strip())
+    opened = tool(r.desktop, "check", exported, "geheim1")
+    if opened.returncode != 0:
+        r.fail(opened.stderr.strip())
+
+    r.step("a save the browser's storage cannot keep is a failed save")
+    r.page("window.keptsync = [Module.FS.syncfs, IDBFS.syncfs];"
+           " Module.FS.syncfs = function (p, cb) { (cb || p)(new Error('quota')); };"
+           " IDBFS.syncfs = function (m, p, cb) { cb(new Error('quota')); }")
+    r.icon(SYSTEM)
+    r.click(60, 100)
+    r.waitfor("Could not save the session", "text", 298, 210, 26, 15, timeout=10)
+    # The message goes after its pause; the session is still open.
+    r.waitfor("Activity|From LESSON 1 to LESSON 1|Jürgen", *STATUS, "text", 58, 385, 6, 15,
+              timeout=10)
+    r.page("Module.FS.syncfs = keptsync[0]; IDBFS.syncfs = keptsync[1]")
+
+    r.step("leaving with the session open asks first")
+    asked = r.page("(function(){var e=new Event('beforeunload',{cancelable:true});"
+                   "window.dispatchEvent(e);return e.defaultPrevented;})()")
+    if not asked:
+        r.fail("leaving the page with an open session does not ask")
+    r.icon(SYSTEM)
+    r.click(60, 100)  # save, which closes the session
+    r.waitfor("|", "text", 368, 128, 8, 14, "text", 58, 385, 6, 15, timeout=10)
+    asked = r.page("(function(){var e=new Event('beforeunload',{cancelable:true});"
+                   "window.dispatchEvent(e);return e.defaultPrevented;})()")
+    if asked:
+        r.fail("leaving the page without an open session asks")
+
+    label = r.page("zd.refresh(), Array.from(document.getElementById('sessions').options)"
+                   ".map(function (o) { return o.textContent; }).join('/')")
+    if label != "STU1: Jürgen Müller, Übung":
+        r.fail("the export list shows %r" % label)
+
+    r.step("a desktop-made file imported and loaded")
+    other = os.path.join(r.work, "STU5")
+    made = tool(r.desktop, "make", other, "Anna", "Schön", "7b", "sonne22")
+    if made.returncode != 0:
+        r.fail(made.stderr.strip())
+    line = importfile(r, other)
+    if line != "Imported STU5 as STU5.":
+        r.fail("the import said %r" % line)
+    with open(other, "rb") as f:
+        if sessionfile(r, "STU5") != f.read():
+            r.fail("the imported file differs from the uploaded one")
+    loadsession(r, 77 + 18 * 4, "sonne22")
+    r.waitfor("Activity|Anna|Schön", "text", 368, 128, 8, 14, "text", 66, 385, 4, 15,
+              "text", 62, 415, 5, 15, timeout=10)
+    r.icon(SYSTEM)
+    r.click(60, 100)
+    r.waitfor("|", "text", 368, 128, 8, 14, "text", 58, 385, 6, 15, timeout=10)
+
+    r.step("a damaged import is refused and overwrites nothing")
+    with open(other, "rb") as f:
+        good = f.read()
+    damaged = os.path.join(r.work, "STU1")
+    with open(damaged, "wb") as f:
+        f.write(good[:8] + bytes([good[8] ^ 0xFF]) + good[9:200])  # cut short
+    before = [sessionfile(r, "STU%d" % n) for n in range(1, 23)]
+    line = importfile(r, damaged)
+    if "damaged" not in line:
+        r.fail("the damaged import said %r" % line)
+    if [sessionfile(r, "STU%d" % n) for n in range(1, 23)] != before:
+        r.fail("a refused import changed the stored sessions")
+    line = importfile(r, exported)  # STU1 is taken: a sound file goes to a free number
+    if line != "Imported STU1 as STU2.":
+        r.fail("importing a file whose number is taken said %r" % line)
+    if sessionfile(r, "STU1") != saved:
+        r.fail("an import overwrote STU1")
+
+    r.step("the imports outlive a reload")
+    r.load()
+    if sessionfile(r, "STU2") != saved or sessionfile(r, "STU5") != good:
+        r.fail("the imported files are gone after a reload")
+
+    r.step("the page scales the screen by whole steps, or to fit, with crisp pixels")
+    r.b.call("Emulation.setDeviceMetricsOverride", width=1400, height=1100, deviceScaleFactor=1,
+             mobile=False)
+    r.load("")
+    size = r.page("[canvas.width, canvas.height, canvas.style.width, canvas.style.height,"
+                  " getComputedStyle(canvas).imageRendering].join()")
+    if size != "640,480,1280px,960px,pixelated":
+        r.fail("at 1400x1100 the canvas is %s" % size)
+    r.b.call("Emulation.setDeviceMetricsOverride", width=600, height=500, deviceScaleFactor=1,
+             mobile=False)
+    r.b.waitfor("canvas.style.width == '600px' && canvas.style.height == '450px'",
+                what="the screen to fit a 600x500 window")
+    r.b.call("Emulation.setDeviceMetricsOverride", width=640, height=480, deviceScaleFactor=1,
+             mobile=False)
+    r.load()
+
+    r.step("a second tab waits for the first")
+    first = r.b.session
+    second = r.b.openpage(r.server.url + "index.html?scale=1")
+    r.b.use(second)
+    r.b.waitfor("document.getElementById('note').textContent.indexOf('already open') >= 0",
+                what="the second tab to say the trainer is open elsewhere")
+    time.sleep(0.5)
+    if r.page("zd.running"):
+        r.fail("a second tab started the trainer")
+    r.b.use(first)
+
+    r.step("quit shows that the tab can be closed")
+    r.icon(SYSTEM)
+    r.click(60, 157)
+    r.b.waitfor("getComputedStyle(document.getElementById('closed')).display == 'flex'",
+                what="the closing line")
+    if r.page("document.getElementById('closed').textContent") != "You can close this tab":
+        r.fail("the closing line reads otherwise")
+    r.b.use(second)
+    r.b.waitfor("zd.running && zd.frames > 0", what="the second tab to start after the first quit")
+    r.b.use(first)
+
+
+def main():
+    if len(sys.argv) != 3:
+        print("usage: run.py SITE DESKTOPBUILD", file=sys.stderr)
+        return 2
+    site, desktop = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    if browser.chromiumpath() is None:
+        print("skipped: chromium is not installed")
+        return 1 if os.environ.get("CI") == "true" else 77
+    r = Run(site, desktop)
+    faildir = os.path.join(os.path.dirname(site), "build-web-failed")
+    shutil.rmtree(faildir, ignore_errors=True)
+    try:
+        play(r)
+    except (Failed, TimeoutError, RuntimeError) as e:
+        print("FAILED at %s" % e, file=sys.stderr)
+        for line in browser.consolelines(r.b)[-20:]:
+            print("  page: " + line, file=sys.stderr)
+        shutil.copytree(r.shots, faildir)
+        print("screenshots of the failed run: %s" % faildir, file=sys.stderr)
+        return 1
+    finally:
+        r.close()
+        shutil.rmtree(r.work, ignore_errors=True)
+    print("web tests passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,171 @@
+// Session files on the desktop's side for the web tests: writes one the way the desktop trainer
+// does, compares two field by field, and checks that the desktop's reader loads one with its
+// password.
+//
+//   websessiontool make FILE FIRST LAST CLASS PASSWORD [WORD ...]
+//       the session file for those names (UTF-8; the German letters stored as the trainer
+//       stores them) with each WORD number's article answered right
+//   websessiontool compare A B     every field equal but the verifier's salt and hash
+//   websessiontool check FILE PASSWORD
+//
+// Exit status 0 when it holds, 1 when not (with the reason on stderr), 2 for bad usage.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sessions/sessionfile.h"
+#include "sessions/verifier.h"
+#include "state/state.h"
+
+namespace {
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: websessiontool make FILE FIRST LAST CLASS PASSWORD [WORD ...]\n"
+                 "       websessiontool compare A B\n"
+                 "       websessiontool check FILE PASSWORD\n");
+    return 2;
+}
+
+// UTF-8 to the trainer's own letters (the German ones as the line editor makes them).
+std::string stored(const char *utf8)
+{
+    std::string out;
+    for (const auto *p = reinterpret_cast<const unsigned char *>(utf8); *p; ++p) {
+        if (*p != 0xC3 || p[1] == 0) {
+            out += char(*p);
+            continue;
+        }
+        switch (*++p) {
+            case 0xA4: out += char(132); break;  // ä
+            case 0x84: out += char(142); break;  // Ä
+            case 0xB6: out += char(148); break;  // ö
+            case 0x96: out += char(153); break;  // Ö
+            case 0xBC: out += char(129); break;  // ü
+            case 0x9C: out += char(154); break;  // Ü
+            case 0x9F: out += char(225); break;  // ß
+            default: out += '?'; break;
+        }
+    }
+    return out;
+}
+
+bool readfile(const char *path, std::vector<uint8_t> &bytes)
+{
+    FILE *f = std::fopen(path, "rb");
+    if (!f) return false;
+    uint8_t buf[8192];
+    const size_t n = std::fread(buf, 1, sizeof buf, f);
+    std::fclose(f);
+    bytes.assign(buf, buf + n);
+    return true;
+}
+
+struct parsed {
+    personaldata2 row;
+    std::vector<uint8_t> history = std::vector<uint8_t>(historycapacity);
+};
+
+bool load(const char *path, parsed &p)
+{
+    std::vector<uint8_t> bytes;
+    if (!readfile(path, bytes)) {
+        std::fprintf(stderr, "websessiontool: cannot read %s\n", path);
+        return false;
+    }
+    if (!parsesession(bytes.data(), bytes.size(), &p.row, p.history.data())) {
+        std::fprintf(stderr, "websessiontool: %s is not a sound session file\n", path);
+        return false;
+    }
+    return true;
+}
+
+// The verifier's algorithm and cost, without its salt and hash: "$argon2id$v=19$m=..,t=..,p=..".
+std::string verifierkind(const char *v)
+{
+    std::string s(v);
+    size_t dollars = 0, i = 0;
+    for (; i < s.size() && dollars < 4; ++i)
+        if (s[i] == '$') ++dollars;
+    return s.substr(0, i);
+}
+
+int make(int argc, char **argv)
+{
+    if (argc < 7) return usage();
+    personaldata p;
+    const std::string first = stored(argv[3]), last = stored(argv[4]), clas = stored(argv[5]);
+    std::snprintf(p.fname, sizeof p.fname, "%s", first.c_str());
+    std::snprintf(p.lname, sizeof p.lname, "%s", last.c_str());
+    std::snprintf(p.clas, sizeof p.clas, "%s", clas.c_str());
+    setpwcostinteractive();
+    if (!makeverifier(argv[6], p.passw)) {
+        std::fprintf(stderr, "websessiontool: hashing the password failed\n");
+        return 1;
+    }
+    for (int k = 7; k < argc; ++k) {
+        const int word = std::atoi(argv[k]);
+        if (word < 1 || 3 * word - 2 >= historybytes) return usage();
+        p.data[3 * word - 2] = 128;
+    }
+    const std::vector<uint8_t> bytes = sessionbytes(p);
+    FILE *f = std::fopen(argv[2], "wb");
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
+        std::fprintf(stderr, "websessiontool: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
+
+int compare(char **argv)
+{
+    parsed a, b;
+    if (!load(argv[2], a) || !load(argv[3], b)) return 1;
+    int bad = 0;
+    const auto field = [&](const char *name, const char *x, const char *y) {
+        if (std::strcmp(x, y) == 0) return;
+        std::fprintf(stderr, "websessiontool: %s differs: '%s' and '%s'\n", name, x, y);
+        ++bad;
+    };
+    field("first name", a.row.fname, b.row.fname);
+    field("last name", a.row.lname, b.row.lname);
+    field("class", a.row.clas, b.row.clas);
+    field("verifier kind", verifierkind(a.row.passw).c_str(), verifierkind(b.row.passw).c_str());
+    for (int i = 0; i < historycapacity; ++i)
+        if (a.history[size_t(i)] != b.history[size_t(i)]) {
+            std::fprintf(stderr, "websessiontool: history byte %d differs: %d and %d\n", i,
+                         a.history[size_t(i)], b.history[size_t(i)]);
+            ++bad;
+        }
+    std::vector<uint8_t> ba, bb;
+    readfile(argv[2], ba);
+    readfile(argv[3], bb);
+    if (ba.size() != bb.size()) {
+        std::fprintf(stderr, "websessiontool: the files are %zu and %zu bytes\n", ba.size(),
+                     bb.size());
+        ++bad;
+    }
+    return bad == 0 ? 0 : 1;
+}
+
+int check(char **argv)
+{
+    parsed p;
+    if (!load(argv[2], p)) return 1;
+    if (!passwordmatches(argv[3], p.row.passw)) {
+        std::fprintf(stderr, "websessiontool: the password does not open %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], "make") == 0) return make(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "compare") == 0) return compare(argv);
+    if (argc == 4 && std::strcmp(argv[1], "check") == 0) return check(argv);
+    return usage();
+}
