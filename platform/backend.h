@@ -16,6 +16,7 @@ struct backendhooks {
     int64_t (*nowms)();       // the clock in milliseconds
     void (*pause)(int16_t secs);  // sys::sleep
     void (*warp)(int16_t x, int16_t y);  // mousesetpos moved the pointer (nullptr: nothing to do)
+    void (*show)();           // updatescreen: show a changed picture now
 };
 extern backendhooks backend;
 void defaulthooks();
@@ -60,10 +61,19 @@ void closerequest();   // window close or signal: every loop unwinds as after Es
 bool closepending();   // a close request has not yet been accepted by the quit path
 
 // ---- Presenting --------------------------------------------------------------------------
-// A changed picture is shown at most once per refresh interval; a poll that has seen nothing
-// new for `quietpolls` polls in a row may block until the next event.
+// A changed picture is shown when the program waits for input: at a poll that has seen nothing
+// new for `quietpolls` polls in a row (after which it may block until the next event), in
+// getch's wait and in a pause. So a change that is drawn without waiting is shown once, whole.
+// Only while the program goes on drawing without blocking between two pictures (an animation)
+// are they held to one per refresh interval.
 constexpr int quietpolls = 8;
 constexpr bool presentdue(int64_t now, int64_t lastpresent, int64_t interval)
 {
     return now - lastpresent >= interval;
+}
+// At a wait with a changed picture: show it now, or first hold it until the refresh interval
+// since the last picture has passed (false)? `waited`: the program blocked for input since.
+constexpr bool presentnow(bool waited, int64_t now, int64_t lastpresent, int64_t interval)
+{
+    return waited || presentdue(now, lastpresent, interval);
 }

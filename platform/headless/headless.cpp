@@ -39,6 +39,8 @@ int frames = 0;
 int64_t lastframe = -1000000;
 // Polls in a row that found nothing new.
 int quiet = 0;
+// The program would have blocked waiting for input since the last picture.
+bool waited = true;
 // Result of the last initgraph.
 int16_t result = -1;
 
@@ -55,23 +57,31 @@ void stallcheck()
     throw Stalled(msg);
 }
 
-// Shows the picture the way the window would: on change, at most once per frame interval. A
-// change that is not yet due after a run of polls waits for the interval, as the window does.
+// Shows a changed picture the way the window would: at a wait, at once when the program has
+// blocked for input since the last picture, else no sooner than one frame interval after it.
+void showchanges()
+{
+    if (!screenchanged()) return;
+    if (!presentnow(waited, clockms, lastframe, frameinterval)) clockms = lastframe + frameinterval;
+    ++frames;
+    lastframe = clockms;
+    waited = false;
+    markpresented();
+}
+
+// A poll that has found nothing new `quietpolls` times in a row is a wait, as in the window:
+// a changed picture is shown, or else the program would block until the next event.
 void present(bool gotinput)
 {
     if (gotinput) quiet = 0;
-    if (!screenchanged()) {
-        if (!gotinput) ++quiet;
+    else if (quiet < quietpolls) ++quiet;
+    if (quiet < quietpolls) return;
+    if (screenchanged()) {
+        showchanges();
+        quiet = 0;
         return;
     }
-    if (!presentdue(clockms, lastframe, frameinterval)) {
-        if (++quiet < quietpolls) return;
-        clockms = lastframe + frameinterval;
-    }
-    ++frames;
-    lastframe = clockms;
-    quiet = 0;
-    markpresented();
+    waited = true;
 }
 
 // Takes the close requests at the head of the queue; true when any was taken.
@@ -150,6 +160,7 @@ void pollkeys()
 // getch with no byte waiting: mouse events on the way to the next key are applied at once.
 void waitkey()
 {
+    showchanges();
     for (;;) {
         takecloses();
         if (closepending()) return;
@@ -162,7 +173,8 @@ void waitkey()
         mouseflush();
         if (!queue.empty() && queue.front().what == kind::keys) {
             takekey();
-            present(true);
+            quiet = 0;
+            waited = true;
             return;
         }
         if (queue.empty()) {
@@ -177,8 +189,10 @@ int64_t nowvirtual() { return clockms; }
 
 void pausevirtual(int16_t secs)
 {
-    if (secs > 0) clockms += int64_t(secs) * 1000;
-    present(false);
+    if (secs <= 0) return;
+    showchanges();
+    clockms += int64_t(secs) * 1000;
+    waited = true;
 }
 
 void push(const entry &e)
@@ -208,6 +222,7 @@ void installhooks()
     backend.nowms = nowvirtual;
     backend.pause = pausevirtual;
     backend.warp = nullptr;
+    backend.show = showchanges;
 }
 }  // namespace
 
@@ -224,6 +239,7 @@ void reset(int32_t startsecs)
     frames = 0;
     lastframe = clockms - 1000000;
     quiet = 0;
+    waited = true;
     int16_t driver = 9, mode = 2;
     initgraph(&driver, &mode, "");
 }

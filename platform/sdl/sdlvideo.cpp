@@ -2,44 +2,48 @@
 // and pause of a desktop session.
 //
 // Video pipeline. The program draws palette indices into the shared 640x480 framebuffer
-// (platform/raster.cpp). When a poll finds the picture changed, the indices go through the
-// 16-colour palette into a 640x480 ARGB streaming texture, the pointer is composited into the
-// texture only (never into the framebuffer), and the renderer scales the texture to the window
-// with nearest-neighbour sampling: by a whole factor with black bars when the window is at least
-// 640x480, to fit otherwise. So: indices -> palette -> texture -> scale.
+// (platform/raster.cpp). When the program waits for input and the picture has changed, the
+// pointer is composited over a copy of the indices (never into the framebuffer), the rows that
+// differ from what the window shows are found, and only those go through the 16-colour palette,
+// in the window surface's own pixel format, into the window's surface as s x s blocks (whole
+// factor s, black bars around), and only those rectangles are sent to the display
+// (platform/sdl/sdlpresent.cpp). So: indices -> changed rows -> palette -> s x s blocks ->
+// window surface. A window smaller than the screen shows it scaled down to fit, the nearest
+// screen pixel for each window pixel. Where a window has no surface of its own, a renderer
+// scales a texture instead.
 //
-// Renderer: SDL's software renderer, with framebuffer acceleration off so the window surface is a
-// plain shared-memory image. Measured under Xvfb on a bare window against the OpenGL renderer
-// (Mesa, which draws on the CPU there), 200 changed frames each: software shows its first frame
-// 25-65 ms after start with 13 MiB resident, and converts and presents a frame in 0.5 ms at scale
-// 1 (0.2 ms of it the conversion), 2 ms at scale 2 and 4.6 ms at scale 3; OpenGL needs 150-230 ms
-// to its first frame and 100-120 MiB for its driver, and presents no faster (0.9 ms at scale 1, 2
-// ms at scale 2). A real GPU would scale faster, but its start-up and memory stay. A picture that
-// changes a few times a second has no use for a GPU, and even a large full screen stays well
-// inside one refresh. The scaling is nearest-neighbour, so the window shows only the 16 palette
-// colours.
+// Why the window surface. With framebuffer acceleration off the surface is a plain
+// shared-memory image of the window: nothing starts a GPU driver (which took 150-230 ms and
+// 100 MiB before the first frame when measured against it), and writing the blocks ourselves
+// costs a third of the software renderer's per-pixel scaled copy with its full-window clear.
 //
-// Input and idling. Every mouse read and keyboard test pumps SDL's events into the shared
-// queues (each button change keeps its own entry). A changed picture is presented at most once
-// per display refresh. After a run of polls with nothing new the poll blocks in
-// SDL_WaitEventTimeout until the next event, so a screen waiting for input costs no CPU; the
-// 1-second safety wake-up keeps any loop watching the whole-second clock alive. Window close,
-// SIGINT and SIGTERM arrive as SDL_QUIT and become close requests.
+// When to present. Not on a timer: the picture goes out when the program next waits for input
+// (a quiet run of polls, getch's wait, a pause), so a change drawn between two waits is shown
+// once and whole; only a program that keeps drawing without waiting is held to one picture per
+// display refresh (see presentnow in platform/backend.h).
+//
+// Input and idling. Every mouse read and keyboard test takes the events queued so far into the
+// shared queues (each button change keeps its own entry); window events among them are taken
+// together, and a run of size changes is acted on once, for the last size. After a run of polls
+// with nothing new the poll blocks in SDL_WaitEventTimeout until the next event, so a screen
+// waiting for input costs no CPU; the 1-second safety wake-up keeps any loop watching the
+// whole-second clock alive. Window close, SIGINT and SIGTERM arrive as SDL_QUIT and become
+// close requests.
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/backend.h"
 #include "platform/sdl/sdlkeys.h"
+#include "platform/sdl/sdlpresent.h"
 #include "platform/sdl/sdlvideo.h"
 
 namespace {
-// The window, its renderer and the texture the framebuffer is converted into.
+// The window.
 SDL_Window *window = nullptr;
-SDL_Renderer *renderer = nullptr;
-SDL_Texture *texture = nullptr;
 // Result of the last initgraph and its message.
 int16_t result = -1;
 char message[320] = "Graphics not initialized";
@@ -49,17 +53,24 @@ int64_t refreshms = 16;
 int64_t lastpresent = -1000000;
 // The window needs a present whatever changed (exposed, resized, full screen toggled).
 bool mustpresent = true;
+// The desktop lost what the window showed: the next present sends all of it.
+bool wholepresent = true;
+// The program has blocked waiting for input since the last present.
+bool waited = true;
 // The desktop's pointer is over the window; outside it the desktop shows its own pointer, so
 // ours is left out of the picture rather than standing at the edge where it left.
 bool pointerinside = true;
 // Polls in a row that found nothing new.
 int quiet = 0;
-// Frames presented since initgraph.
+// Frames presented since initgraph, and how often the window's size was taken in.
 int presents = 0;
+int refits = 0;
 // The button word as the events have built it.
 int16_t sdlbuttons = 0;
 // Last pointer position the events reported, in screen pixels.
 int16_t lastx = 0, lasty = 0;
+// The picture to show: the framebuffer with the pointer composited.
+uint8_t picture[scrheight * scrwidth];
 
 // BGI's result code for a display that cannot be found.
 constexpr int16_t grNotDetected = -2;
@@ -80,38 +91,66 @@ int16_t buttonbit(uint8_t b)
     }
 }
 
-// Whole-factor scaling once the window can hold the screen at least once.
-void fitscale()
+// Screen pixel under a window position.
+void toscreen(int wx, int wy)
 {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    SDL_RenderSetIntegerScale(renderer, w >= scrwidth && h >= scrheight ? SDL_TRUE : SDL_FALSE);
+    int sx = 0, sy = 0;
+    windowtoscreen(presenterplacement(), wx, wy, &sx, &sy);
+    lastx = clamp16(sx);
+    lasty = clamp16(sy);
+}
+
+// The window has a new size: place the screen in it again.
+void refit()
+{
+    presenterresized();
+    ++refits;
     mustpresent = true;
+    wholepresent = true;
 }
 
 void togglefullscreen()
 {
     const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    fitscale();
+    refit();
 }
 
 void present()
 {
-    void *pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        framergba(static_cast<uint32_t *>(pixels), pitch / 4, pointerinside);
-        SDL_UnlockTexture(texture);
-    }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    if (pointerinside) framewithpointer(picture);
+    else std::memcpy(picture, framebuffer, sizeof picture);
+    if (presenterframe(picture, wholepresent)) ++presents;
     markpresented();
-    ++presents;
     lastpresent = ticks();
     mustpresent = false;
+    wholepresent = false;
+    waited = false;
+}
+
+// Shows a changed picture: at once after a wait, and no sooner than one refresh after the last
+// one while the program draws on without waiting. True when there was one to show.
+bool showchanges()
+{
+    if (!mustpresent && !screenchanged()) return false;
+    const int64_t now = ticks();
+    if (!presentnow(waited, now, lastpresent, refreshms))
+        SDL_Delay(Uint32(refreshms - (now - lastpresent)));
+    present();
+    return true;
+}
+
+// Blocks until the next event (or the safety wake-up).
+void block(int ms)
+{
+    SDL_WaitEventTimeout(nullptr, ms);
+    waited = true;
+}
+
+bool sizeevent(const SDL_Event &e)
+{
+    return e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                         e.window.event == SDL_WINDOWEVENT_RESIZED);
 }
 
 // Takes one event into the shared queues; true when it was input from the student.
@@ -122,10 +161,12 @@ bool handle(const SDL_Event &e)
         case SDL_QUIT: closerequest(); return true;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED: fitscale(); break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN: mustpresent = true; break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    mustpresent = true;
+                    wholepresent = true;
+                    break;
                 case SDL_WINDOWEVENT_ENTER:
                 case SDL_WINDOWEVENT_LEAVE:
                     pointerinside = e.window.event == SDL_WINDOWEVENT_ENTER;
@@ -143,8 +184,7 @@ bool handle(const SDL_Event &e)
             }
             return false;
         case SDL_MOUSEMOTION:
-            lastx = clamp16(e.motion.x);
-            lasty = clamp16(e.motion.y);
+            toscreen(e.motion.x, e.motion.y);
             mouseinput(sdlbuttons, lastx, lasty);
             return true;
         case SDL_MOUSEBUTTONDOWN:
@@ -152,8 +192,7 @@ bool handle(const SDL_Event &e)
             const int16_t bit = buttonbit(e.button.button);
             if (bit == 0) return false;
             sdlbuttons = int16_t(e.type == SDL_MOUSEBUTTONDOWN ? sdlbuttons | bit : sdlbuttons & ~bit);
-            lastx = clamp16(e.button.x);
-            lasty = clamp16(e.button.y);
+            toscreen(e.button.x, e.button.y);
             mouseinput(sdlbuttons, lastx, lasty);
             return true;
         }
@@ -177,29 +216,56 @@ bool handle(const SDL_Event &e)
     }
 }
 
-// Pumps the events and presents a changed picture when one is due. A poll that has found
-// nothing new `quietpolls` times in a row blocks until the next event; a change that is not yet
-// due after such a run waits for the next refresh instead of spinning.
+// Takes in every event queued so far, but none that arrive meanwhile, so that a flood of them
+// cannot hold the program here. Size changes are taken together: the window is refitted once,
+// to its size after the last of them. True when any was input from the student.
+bool takeevents()
+{
+    SDL_PumpEvents();
+    SDL_Event batch[64];
+    bool got = false, resized = false;
+    for (;;) {
+        const int n = SDL_PeepEvents(batch, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        for (int i = 0; i < n; ++i) {
+            if (sizeevent(batch[i])) resized = true;
+            else got = handle(batch[i]) || got;
+        }
+        if (n < 64) break;
+    }
+    if (resized) refit();
+    return got;
+}
+
+// Takes in the events; a poll that has found nothing new `quietpolls` times in a row is a wait:
+// it shows a changed picture, or else blocks until the next event.
 void pump()
 {
-    bool got = false;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) got = handle(e) || got;
-    if (got) quiet = 0;
-    if (mustpresent || screenchanged()) {
-        const int64_t now = ticks();
-        if (!presentdue(now, lastpresent, refreshms)) {
-            if (++quiet < quietpolls) return;
-            SDL_WaitEventTimeout(nullptr, int(refreshms - (now - lastpresent)));
-        }
-        present();
+    if (takeevents()) quiet = 0;
+    else if (quiet < quietpolls) ++quiet;
+    if (quiet < quietpolls) return;
+    if (showchanges()) {
+        // Looks again before blocking, in case the program draws on.
         quiet = 0;
         return;
     }
-    if (!got && ++quiet >= quietpolls) SDL_WaitEventTimeout(nullptr, safetywaitms);
+    block(safetywaitms);
 }
 
-void waitkey() { pump(); }
+// getch found no byte: show the picture, then wait for the next event.
+void waitkey()
+{
+    if (takeevents()) quiet = 0;
+    if (!keyqueueempty() || closepending()) return;
+    if (showchanges()) return;
+    block(safetywaitms);
+}
+
+// updatescreen: what has been drawn goes out now.
+void showpicture()
+{
+    takeevents();
+    showchanges();
+}
 
 int64_t wallms()
 {
@@ -207,26 +273,21 @@ int64_t wallms()
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// The pause keeps the window alive: the pointer follows the mouse, changed pictures are shown
-// (at most once per refresh), and the keys typed meanwhile wait in the buffer. Clicks made
-// during it are not read later as answers to the next screen: only where the pointer is and
-// which buttons are held at the end count. A close request ends the pause early.
+// The pause keeps the window alive: the picture drawn before it is shown at once, the pointer
+// follows the mouse, and the keys typed meanwhile wait in the buffer. Clicks made during it are
+// not read later as answers to the next screen: only where the pointer is and which buttons are
+// held at the end count. A close request ends the pause early.
 void pause(int16_t secs)
 {
     if (secs <= 0) return;
     const int16_t closes = closerequests();
     const int64_t deadline = ticks() + int64_t(secs) * 1000;
     for (int64_t now = ticks(); now < deadline && closerequests() == closes; now = ticks()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
+        takeevents();
         // The pointer follows the mouse; the button changes on the way are not kept.
         mouseflush();
-        int64_t wait = std::min<int64_t>(deadline - now, safetywaitms);
-        if (mustpresent || screenchanged()) {
-            if (presentdue(now, lastpresent, refreshms)) present();
-            else wait = std::min(wait, refreshms - (now - lastpresent));
-        }
-        SDL_WaitEventTimeout(nullptr, int(wait));
+        showchanges();
+        block(int(std::min<int64_t>(deadline - now, safetywaitms)));
     }
     mouseflush();
     quiet = 0;
@@ -236,7 +297,7 @@ void warp(int16_t x, int16_t y)
 {
     if (SDL_GetMouseFocus() != window) return;
     int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(renderer, x + 0.5f, y + 0.5f, &wx, &wy);
+    screentowindow(presenterplacement(), x, y, &wx, &wy);
     SDL_WarpMouseInWindow(window, wx, wy);
 }
 
@@ -264,11 +325,8 @@ bool invisibledriver()
 // Lets go of the window and what draws into it, and of the video subsystem.
 void destroywindow()
 {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
+    presenterclose();
     if (window) SDL_DestroyWindow(window);
-    texture = nullptr;
-    renderer = nullptr;
     window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -288,7 +346,6 @@ void initgraph(int16_t *, int16_t *, const char *)
     mousedriverinit();
     keyboardinit();
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     // Our own pointer is drawn; keep the desktop's compositor from being asked to bypass.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -301,13 +358,7 @@ void initgraph(int16_t *, int16_t *, const char *)
     window = SDL_CreateWindow("Zendrill", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               scrwidth * scale, scrheight * scale, SDL_WINDOW_RESIZABLE);
     if (window == nullptr) return fail("window");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer == nullptr) return fail("renderer");
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                scrwidth, scrheight);
-    if (texture == nullptr) return fail("texture");
-    SDL_RenderSetLogicalSize(renderer, scrwidth, scrheight);
-    fitscale();
+    if (!presenteropen(window)) return fail("window surface");
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
         mode.refresh_rate > 0)
@@ -320,11 +371,16 @@ void initgraph(int16_t *, int16_t *, const char *)
     backend.nowms = wallms;
     backend.pause = pause;
     backend.warp = warp;
+    backend.show = showpicture;
     quiet = 0;
     presents = 0;
+    refits = 0;
+    lastpresent = ticks() - 1000000;
+    // The first picture goes out at the program's first wait, when the start screen is drawn.
     mustpresent = true;
+    wholepresent = true;
+    waited = true;
     pointerinside = true;
-    present();
     result = 0;
     std::snprintf(message, sizeof message, "No error");
 }
@@ -334,6 +390,13 @@ int16_t graphresult() { return result; }
 SDL_Window *sdlwindow() { return window; }
 
 int sdlpresents() { return presents; }
+
+int sdlrefits() { return refits; }
+
+void sdlscreentowindow(int x, int y, int *wx, int *wy)
+{
+    screentowindow(presenterplacement(), x, y, wx, wy);
+}
 
 const char *grapherrormsg(int16_t code)
 {

@@ -1,5 +1,6 @@
-// What the SDL2 backend shows, for its own window tests: the window it opened and how many
-// frames it has presented. Only code in platform/ and the backend's tests include this.
+// What the SDL2 backend shows, for its own window tests: the window it opened, how many frames
+// it has presented and where the screen stands in it. Only code in platform/ and the backend's
+// tests include this.
 #pragma once
 
 #include <SDL.h>
@@ -8,3 +9,7 @@
 SDL_Window *sdlwindow();
 // Frames presented since the display was opened.
 int sdlpresents();
+// How often the window's size has been taken in since the display was opened.
+int sdlrefits();
+// The window pixel in the middle of the block that shows screen pixel (x, y).
+void sdlscreentowindow(int x, int y, int *wx, int *wy);

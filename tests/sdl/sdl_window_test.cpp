@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/sdl/sdlpresent.h"
 #include "platform/sdl/sdlvideo.h"
 #include "platform/platform.h"
 
@@ -47,8 +48,8 @@ bool presentedsince(int before)
 }
 bool presented() { return presentedsince(sdlpresents()); }
 
-// What the window shows as 0xRRGGBB at window pixel (wx, wy): the software renderer's
-// window surface holds exactly the picture last presented.
+// What the window shows as 0xRRGGBB at window pixel (wx, wy): the window surface holds
+// exactly the picture last presented.
 uint32_t surfacepixel(int wx, int wy)
 {
     SDL_Surface *s = SDL_GetWindowSurface(sdlwindow());
@@ -66,7 +67,7 @@ uint32_t surfacepixel(int wx, int wy)
 uint32_t shown(int x, int y)
 {
     int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(SDL_GetRenderer(sdlwindow()), x + 0.5f, y + 0.5f, &wx, &wy);
+    sdlscreentowindow(x, y, &wx, &wy);
     return surfacepixel(wx, wy);
 }
 
@@ -75,7 +76,7 @@ bool waitforsize(int w, int h)
     for (int i = 0; i < 200; ++i) {
         int ow = 0, oh = 0;
         poll();
-        SDL_GetRendererOutputSize(SDL_GetRenderer(sdlwindow()), &ow, &oh);
+        SDL_GetWindowSize(sdlwindow(), &ow, &oh);
         if (ow == w && oh == h) return true;
         SDL_Delay(5);
     }
@@ -87,7 +88,7 @@ void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 void pushbutton(bool down, uint8_t button, int x, int y)
 {
     int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(SDL_GetRenderer(sdlwindow()), x + 0.5f, y + 0.5f, &wx, &wy);
+    sdlscreentowindow(x, y, &wx, &wy);
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.windowID = SDL_GetWindowID(sdlwindow());
@@ -228,9 +229,9 @@ TEST_F(SdlWindow, OpensScaledShowsTheFramebufferAndCloses)
     EXPECT_EQ(shown(200, 150), 0x000000u);
     EXPECT_EQ(shown(639, 479), 0xFFFF55u);
     // Each screen pixel fills its whole scaled square.
-    int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(SDL_GetRenderer(w), 639, 479, &wx, &wy);
-    EXPECT_EQ(surfacepixel(wx, wy), 0xFFFF55u);
+    const placement p = presenterplacement();
+    EXPECT_EQ(p.scale, scale);
+    EXPECT_EQ(surfacepixel(p.x + 639 * scale, p.y + 479 * scale), 0xFFFF55u);
     EXPECT_EQ(surfacepixel(ww - 1, wh - 1), 0xFFFF55u);
 
     // The pointer is in the window's picture, not in the framebuffer.
@@ -265,7 +266,6 @@ TEST_F(SdlWindow, OpensScaledShowsTheFramebufferAndCloses)
 
 TEST_F(SdlWindow, ResizedWindowsAreLetterboxedWithNearestNeighbourScaling)
 {
-    SDL_Renderer *r = SDL_GetRenderer(sdlwindow());
     for (int16_t c = 0; c < 16; ++c) filledrect(int16_t(c * 40), 0, int16_t(c * 40 + 39), 479, c);
     putpixel(0, 0, 15);
     ASSERT_TRUE(presented());  // so the only frame still to come is the one the resize asks for
@@ -275,10 +275,7 @@ TEST_F(SdlWindow, ResizedWindowsAreLetterboxedWithNearestNeighbourScaling)
     SDL_SetWindowSize(sdlwindow(), 1000, 700);
     ASSERT_TRUE(waitforsize(1000, 700));
     ASSERT_TRUE(presentedsince(frames));
-    EXPECT_TRUE(SDL_RenderGetIntegerScale(r));
-    float sx = 0, sy = 0;
-    SDL_RenderGetScale(r, &sx, &sy);
-    EXPECT_EQ(sx, 1.0f);
+    EXPECT_EQ(presenterplacement().scale, 1);
     EXPECT_EQ(surfacepixel(5, 5), 0x000000u) << "bar";
     EXPECT_EQ(surfacepixel(180, 110), 0xFFFFFFu) << "the top left pixel, centred";
     EXPECT_EQ(surfacepixel(180 + 639, 110 + 479), 0xFFFFFFu);
@@ -289,7 +286,9 @@ TEST_F(SdlWindow, ResizedWindowsAreLetterboxedWithNearestNeighbourScaling)
     SDL_SetWindowSize(sdlwindow(), 500, 400);
     ASSERT_TRUE(waitforsize(500, 400));
     ASSERT_TRUE(presentedsince(frames));
-    EXPECT_FALSE(SDL_RenderGetIntegerScale(r));
+    EXPECT_EQ(presenterplacement().scale, 0) << "scaled down to fit";
+    EXPECT_EQ(presenterplacement().w, 500);
+    EXPECT_EQ(presenterplacement().h, 375);
     int offpalette = 0;
     for (int y = 0; y < 400; y += 3)
         for (int x = 0; x < 500; ++x) {
@@ -397,7 +396,7 @@ TEST_F(SdlWindow, APauseKeepsShowingThePointerAndKeepsTheKeysForLater)
     mousereset(nullptr);
     mouseshow();
     settle();
-    SDL_RenderLogicalToWindow(SDL_GetRenderer(sdlwindow()), 100.5f, 50.5f, &pausex, &pausey);
+    sdlscreentowindow(100, 50, &pausex, &pausey);
     const SDL_TimerID timer = SDL_AddTimer(300, duringpause, nullptr);
     ASSERT_NE(timer, 0) << SDL_GetError();
     const int frames = sdlpresents();
