@@ -61,19 +61,29 @@ void closerequest();   // window close or signal: every loop unwinds as after Es
 bool closepending();   // a close request has not yet been accepted by the quit path
 
 // ---- Presenting --------------------------------------------------------------------------
-// A changed picture is shown when the program waits for input: at a poll that has seen nothing
-// new for `quietpolls` polls in a row (after which it may block until the next event), in
-// getch's wait and in a pause. So a change that is drawn without waiting is shown once, whole.
-// Only while the program goes on drawing without blocking between two pictures (an animation)
-// are they held to one per refresh interval.
+// When a backend shows the picture; the one rule for every backend (platform/pacing.cpp). A
+// changed picture is shown when the program waits for input: at a poll that follows
+// `quietpolls` polls in a row with no new input and nothing drawn (after which the backend may
+// block until the next event), in getch's wait and in a pause. So a change drawn between two
+// waits is shown once, whole, even when the drawing code looks at the mouse on the way. Only a
+// program that keeps drawing without waiting (an animation) is shown while it draws: once it
+// has drawn for a whole refresh interval, at most once per interval.
 constexpr int quietpolls = 8;
-constexpr bool presentdue(int64_t now, int64_t lastpresent, int64_t interval)
-{
-    return now - lastpresent >= interval;
-}
-// At a wait with a changed picture: show it now, or first hold it until the refresh interval
-// since the last picture has passed (false)? `waited`: the program blocked for input since.
-constexpr bool presentnow(bool waited, int64_t now, int64_t lastpresent, int64_t interval)
-{
-    return waited || presentdue(now, lastpresent, interval);
-}
+
+struct pacing {
+    int quiet = 0;                  // polls in a row with no new input and nothing drawn
+    bool waited = true;             // the program has blocked for input since the last picture
+    int64_t drawingsince = -1;      // when it began drawing without a wait; -1: it has not
+    int64_t lastpresent = -1000000; // when the last picture was shown
+    uint32_t lastgen = 0;           // the framebuffer's generation at the last poll
+};
+
+// What a poll asks of the backend: nothing, a frame of an animation if the picture changed,
+// or a wait (show a changed picture, else block until the next event).
+enum class pollstep { go, frame, wait };
+pollstep afterpoll(pacing &p, bool gotinput, int64_t now, int64_t interval);
+// At a wait with a changed picture: show it now (true), or first hold it until one interval
+// after the last picture (the program drew on without blocking since that one)?
+bool presentnow(const pacing &p, int64_t now, int64_t interval);
+void markshown(pacing &p, int64_t now);  // a picture went out
+void markblocked(pacing &p);             // the backend blocked waiting for input

@@ -34,13 +34,9 @@ int64_t lastinput = 0;
 int64_t failafter = 10 * 60 * 1000;
 // Called when a poll finds the queue empty.
 std::function<void()> idlehook;
-// Frames a real window would have shown, and when it last showed one.
+// Frames a real window would have shown, and when to show and when to block.
 int frames = 0;
-int64_t lastframe = -1000000;
-// Polls in a row that found nothing new.
-int quiet = 0;
-// The program would have blocked waiting for input since the last picture.
-bool waited = true;
+pacing pace;
 // Result of the last initgraph.
 int16_t result = -1;
 
@@ -57,31 +53,31 @@ void stallcheck()
     throw Stalled(msg);
 }
 
-// Shows a changed picture the way the window would: at a wait, at once when the program has
-// blocked for input since the last picture, else no sooner than one frame interval after it.
+// Shows a changed picture the way the window would (see afterpoll): at once after a wait,
+// else no sooner than one frame interval after the last one.
 void showchanges()
 {
     if (!screenchanged()) return;
-    if (!presentnow(waited, clockms, lastframe, frameinterval)) clockms = lastframe + frameinterval;
+    if (!presentnow(pace, clockms, frameinterval)) clockms = pace.lastpresent + frameinterval;
     ++frames;
-    lastframe = clockms;
-    waited = false;
+    markshown(pace, clockms);
     markpresented();
 }
 
-// A poll that has found nothing new `quietpolls` times in a row is a wait, as in the window:
-// a changed picture is shown, or else the program would block until the next event.
+// After each poll, as in the window: at a wait a changed picture is shown or else the program
+// would block until the next event; an animation is shown as it draws.
 void present(bool gotinput)
 {
-    if (gotinput) quiet = 0;
-    else if (quiet < quietpolls) ++quiet;
-    if (quiet < quietpolls) return;
-    if (screenchanged()) {
-        showchanges();
-        quiet = 0;
-        return;
+    switch (afterpoll(pace, gotinput, clockms, frameinterval)) {
+        case pollstep::go: return;
+        case pollstep::frame:
+            if (screenchanged()) showchanges();
+            return;
+        case pollstep::wait:
+            if (screenchanged()) showchanges();
+            else markblocked(pace);
+            return;
     }
-    waited = true;
 }
 
 // Takes the close requests at the head of the queue; true when any was taken.
@@ -173,8 +169,7 @@ void waitkey()
         mouseflush();
         if (!queue.empty() && queue.front().what == kind::keys) {
             takekey();
-            quiet = 0;
-            waited = true;
+            markblocked(pace);
             return;
         }
         if (queue.empty()) {
@@ -192,7 +187,7 @@ void pausevirtual(int16_t secs)
     if (secs <= 0) return;
     showchanges();
     clockms += int64_t(secs) * 1000;
-    waited = true;
+    markblocked(pace);
 }
 
 void push(const entry &e)
@@ -237,9 +232,8 @@ void reset(int32_t startsecs)
     failafter = 10 * 60 * 1000;
     idlehook = nullptr;
     frames = 0;
-    lastframe = clockms - 1000000;
-    quiet = 0;
-    waited = true;
+    pace = pacing{};
+    pace.lastpresent = clockms - 1000000;
     int16_t driver = 9, mode = 2;
     initgraph(&driver, &mode, "");
 }

@@ -49,19 +49,15 @@ int16_t result = -1;
 char message[320] = "Graphics not initialized";
 // Milliseconds between two presents: one display refresh.
 int64_t refreshms = 16;
-// When the picture was last presented (SDL ticks).
-int64_t lastpresent = -1000000;
+// When to present and when to block (SDL ticks).
+pacing pace;
 // The window needs a present whatever changed (exposed, resized, full screen toggled).
 bool mustpresent = true;
 // The desktop lost what the window showed: the next present sends all of it.
 bool wholepresent = true;
-// The program has blocked waiting for input since the last present.
-bool waited = true;
 // The desktop's pointer is over the window; outside it the desktop shows its own pointer, so
 // ours is left out of the picture rather than standing at the edge where it left.
 bool pointerinside = true;
-// Polls in a row that found nothing new.
-int quiet = 0;
 // Frames presented since initgraph, and how often the window's size was taken in.
 int presents = 0;
 int refits = 0;
@@ -122,10 +118,9 @@ void present()
     else std::memcpy(picture, framebuffer, sizeof picture);
     if (presenterframe(picture, wholepresent)) ++presents;
     markpresented();
-    lastpresent = ticks();
+    markshown(pace, ticks());
     mustpresent = false;
     wholepresent = false;
-    waited = false;
 }
 
 // Shows a changed picture: at once after a wait, and no sooner than one refresh after the last
@@ -134,8 +129,8 @@ bool showchanges()
 {
     if (!mustpresent && !screenchanged()) return false;
     const int64_t now = ticks();
-    if (!presentnow(waited, now, lastpresent, refreshms))
-        SDL_Delay(Uint32(refreshms - (now - lastpresent)));
+    if (!presentnow(pace, now, refreshms))
+        SDL_Delay(Uint32(refreshms - (now - pace.lastpresent)));
     present();
     return true;
 }
@@ -144,7 +139,7 @@ bool showchanges()
 void block(int ms)
 {
     SDL_WaitEventTimeout(nullptr, ms);
-    waited = true;
+    markblocked(pace);
 }
 
 bool sizeevent(const SDL_Event &e)
@@ -236,25 +231,26 @@ bool takeevents()
     return got;
 }
 
-// Takes in the events; a poll that has found nothing new `quietpolls` times in a row is a wait:
-// it shows a changed picture, or else blocks until the next event.
+// Takes in the events; at a wait (see afterpoll) shows a changed picture or else blocks until
+// the next event.
 void pump()
 {
-    if (takeevents()) quiet = 0;
-    else if (quiet < quietpolls) ++quiet;
-    if (quiet < quietpolls) return;
-    if (showchanges()) {
-        // Looks again before blocking, in case the program draws on.
-        quiet = 0;
-        return;
+    const bool got = takeevents();
+    switch (afterpoll(pace, got, ticks(), refreshms)) {
+        case pollstep::go: return;
+        case pollstep::frame:
+            if (mustpresent || screenchanged()) present();
+            return;
+        case pollstep::wait:
+            if (!showchanges()) block(safetywaitms);
+            return;
     }
-    block(safetywaitms);
 }
 
 // getch found no byte: show the picture, then wait for the next event.
 void waitkey()
 {
-    if (takeevents()) quiet = 0;
+    takeevents();
     if (!keyqueueempty() || closepending()) return;
     if (showchanges()) return;
     block(safetywaitms);
@@ -290,7 +286,6 @@ void pause(int16_t secs)
         block(int(std::min<int64_t>(deadline - now, safetywaitms)));
     }
     mouseflush();
-    quiet = 0;
 }
 
 void warp(int16_t x, int16_t y)
@@ -372,14 +367,13 @@ void initgraph(int16_t *, int16_t *, const char *)
     backend.pause = pause;
     backend.warp = warp;
     backend.show = showpicture;
-    quiet = 0;
+    pace = pacing{};
+    pace.lastpresent = ticks() - 1000000;
     presents = 0;
     refits = 0;
-    lastpresent = ticks() - 1000000;
     // The first picture goes out at the program's first wait, when the start screen is drawn.
     mustpresent = true;
     wholepresent = true;
-    waited = true;
     pointerinside = true;
     result = 0;
     std::snprintf(message, sizeof message, "No error");

@@ -302,6 +302,66 @@ TEST_F(SdlWindow, ResizedWindowsAreLetterboxedWithNearestNeighbourScaling)
     EXPECT_EQ(shown(620, 240), 0xFFFFFFu);
 }
 
+TEST_F(SdlWindow, AChangeDrawnBetweenTwoWaitsIsPresentedOnceAndWhole)
+{
+    settle();
+    const int frames = sdlpresents();
+    // A screen that looks at the mouse while it draws: those polls are not a wait.
+    filledrect(0, 0, 319, 479, 2);
+    poll();
+    poll();
+    EXPECT_EQ(sdlpresents(), frames) << "nothing half-drawn goes out";
+    filledrect(320, 0, 639, 479, 4);
+    ASSERT_TRUE(presented());
+    EXPECT_EQ(sdlpresents(), frames + 1);
+    EXPECT_EQ(shown(0, 0), 0x00AA00u);
+    EXPECT_EQ(shown(639, 479), 0xAA0000u);
+    // getch's wait shows the picture before it blocks.
+    putpixel(5, 5, 14);
+    const SDL_TimerID timer = SDL_AddTimer(50, [](Uint32, void *) -> Uint32 {
+        pushtext("q");
+        return 0;
+    }, nullptr);
+    EXPECT_EQ(getch(), 'q');
+    SDL_RemoveTimer(timer);
+    EXPECT_EQ(sdlpresents(), frames + 2);
+    EXPECT_EQ(shown(5, 5), 0xFFFF55u);
+}
+
+TEST_F(SdlWindow, AStormOfSizeChangesIsTakenInOnceForTheLastSize)
+{
+    settle();
+    filledrect(0, 0, 9, 9, 14);
+    ASSERT_TRUE(presented());
+    // Hundreds of size changes waiting at the next poll, as a window manager's storm leaves
+    // them: one refit, one present.
+    const int refits = sdlrefits(), frames = sdlpresents();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(sdlwindow());
+    for (int i = 0; i < 500; ++i) {
+        e.window.event = i % 2 ? SDL_WINDOWEVENT_SIZE_CHANGED : SDL_WINDOWEVENT_RESIZED;
+        e.window.data1 = 700 + i;
+        e.window.data2 = 500 + i;
+        push(e);
+    }
+    settle();
+    EXPECT_EQ(sdlrefits(), refits + 1);
+    EXPECT_EQ(sdlpresents(), frames + 1);
+
+    // Real ones, several before each poll: the window shows the screen placed for the last size.
+    for (int i = 1; i <= 12; ++i) SDL_SetWindowSize(sdlwindow(), 700 + 25 * i, 500 + 15 * i);
+    ASSERT_TRUE(waitforsize(1000, 680));
+    settle();
+    const placement p = presenterplacement();
+    EXPECT_EQ(p.x, 180);
+    EXPECT_EQ(p.y, 100);
+    EXPECT_EQ(shown(0, 0), 0xFFFF55u);
+    EXPECT_EQ(shown(10, 10), 0x000000u);
+    EXPECT_EQ(surfacepixel(179, 99), 0x000000u) << "bar";
+    EXPECT_LE(sdlrefits() - refits, 13) << "size changes taken in together";
+}
+
 TEST_F(SdlWindow, EveryClickAndKeyReachesTheProgramInOrder)
 {
     // A press and its release, and a two-button chord, all before the next poll.
