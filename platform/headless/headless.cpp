@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -37,6 +38,8 @@ std::function<void()> idlehook;
 // Frames a real window would have shown, and when to show and when to block.
 int frames = 0;
 pacing pace;
+// The picture a real window would show now, pointer included.
+uint8_t shown[scrheight * scrwidth];
 // Result of the last initgraph.
 int16_t result = -1;
 
@@ -62,6 +65,7 @@ void showchanges()
     ++frames;
     markshown(pace, clockms);
     markpresented();
+    framewithpointer(shown);
 }
 
 // After each poll, as in the window: at a wait a changed picture is shown or else the program
@@ -234,6 +238,7 @@ void reset(int32_t startsecs)
     frames = 0;
     pace = pacing{};
     pace.lastpresent = clockms - 1000000;
+    std::memset(shown, 0, sizeof shown);
     int16_t driver = 9, mode = 2;
     initgraph(&driver, &mode, "");
 }
@@ -284,6 +289,12 @@ bool queueempty() { return queue.empty(); }
 
 int64_t nowms() { return clockms; }
 void setfailafter(int64_t ms) { failafter = ms; }
+
+uint8_t shownpixel(int x, int y)
+{
+    if (x < 0 || y < 0 || x >= scrwidth || y >= scrheight) return 0;
+    return shown[size_t(y) * scrwidth + size_t(x)];
+}
 
 uint8_t pixel(int x, int y) { return getpixel(int16_t(std::clamp(x, -1, 640)), int16_t(std::clamp(y, -1, 480))); }
 

@@ -46,5 +46,6 @@ bool savepng(const std::string &path, bool withpointer = false);
 int16_t pointercounter();   // the mouse driver's visibility counter
 void pointerpos(int *x, int *y);
 int presents();             // how many frames a real window would have presented
+uint8_t shownpixel(int x, int y);  // the picture last presented, pointer included
 
 }  // namespace headless
