@@ -31,6 +31,8 @@
 // close requests.
 #include <SDL.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -326,6 +328,25 @@ void destroywindow()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// Starts SDL's video. On X11 that opens the desktop's input method in the locale of the
+// environment, and Xlib's own input method then parses the locale's whole compose table: in a
+// UTF-8 locale 512 KB of it, half of all the instructions the trainer runs before its first
+// frame (measured with callgrind: 49 of 80 million). The trainer takes no character beyond
+// the German letters, all in Latin-1, whose compose table (20 KB) has every dead-key and
+// Compose-key sequence for them: so the video starts in the C locale, whose table that is.
+// Text still arrives as UTF-8; the environment is as it was afterwards.
+bool initvideo()
+{
+    const char *was = SDL_getenv("LC_ALL");
+    char *saved = was ? SDL_strdup(was) : nullptr;
+    SDL_setenv("LC_ALL", "C", 1);
+    const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (saved) SDL_setenv("LC_ALL", saved, 1);
+    else unsetenv("LC_ALL");
+    SDL_free(saved);
+    return ok;
+}
+
 void fail(const char *what)
 {
     std::snprintf(message, sizeof message, "Graphics hardware not detected (%s: %s)", what,
@@ -344,7 +365,7 @@ void initgraph(int16_t *, int16_t *, const char *)
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     // Our own pointer is drawn; keep the desktop's compositor from being asked to bypass.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video");
+    if (!initvideo()) return fail("video");
     if (invisibledriver()) {
         SDL_SetError("no display to open a window on");
         return fail("video");

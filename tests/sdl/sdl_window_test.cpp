@@ -400,6 +400,45 @@ TEST_F(SdlWindow, EveryClickAndKeyReachesTheProgramInOrder)
     EXPECT_EQ(kbhit(), 0);
 }
 
+// Typed on the desktop's keyboard (XTest), not pushed as SDL events: the German letters of a
+// German layout, and the dead-key sequences of the US international layout, arrive through the
+// input method the window opened.
+TEST_F(SdlWindow, GermanLettersTypedOnTheKeyboardArrive)
+{
+    if (std::system("command -v xdotool >/dev/null && command -v setxkbmap >/dev/null") != 0)
+        GTEST_SKIP() << "needs xdotool and setxkbmap";
+    SDL_RaiseWindow(sdlwindow());
+    SDL_SetWindowInputFocus(sdlwindow());
+    const struct {
+        const char *layout, *keys;
+        int want;
+    } table[] = {
+        {"de", "adiaeresis", 1},          {"de", "odiaeresis", 15},
+        {"de", "udiaeresis", 21},         {"de", "ssharp", 19},
+        {"de", "shift+adiaeresis", 1},    {"us -variant intl", "dead_diaeresis a", 1},
+        {"us -variant intl", "dead_diaeresis o", 15}, {"us -variant intl", "dead_diaeresis U", 21},
+        {"us -variant intl", "ssharp", 19},
+    };
+    std::string layout;
+    for (const auto &c : table) {
+        if (layout != c.layout) {
+            layout = c.layout;
+            ASSERT_EQ(std::system(("setxkbmap -layout " + layout).c_str()), 0) << layout;
+            settle();
+            while (kbhit()) getch();
+        }
+        const std::string command = std::string("xdotool key --clearmodifiers ") + c.keys;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        int got = -1;
+        for (int i = 0; i < 200 && got < 0; ++i) {
+            if (kbhit()) got = getch();
+            else SDL_Delay(2);
+        }
+        EXPECT_EQ(got, c.want) << layout << ": " << c.keys;
+    }
+    EXPECT_EQ(std::system("setxkbmap -layout us"), 0);
+}
+
 TEST_F(SdlWindow, WindowCloseAndSignalsBecomeCloseRequests)
 {
     pushkey(SDLK_x, KMOD_LCTRL);  // typed before the close: dropped with it
