@@ -53,7 +53,13 @@ void span(int32_t y, int32_t x1, int32_t x2, uint8_t c)
     if (x1 > x2) std::swap(x1, x2);
     x1 = std::max<int32_t>(x1, 0);
     x2 = std::min<int32_t>(x2, scrwidth - 1);
-    for (int32_t x = x1; x <= x2; ++x) plot(x, y, c);
+    if (x1 > x2) return;
+    uint8_t *row = framebuffer[y];
+    uint8_t differ = 0;
+    for (int32_t x = x1; x <= x2; ++x) differ |= uint8_t(row[x] ^ c);
+    if (differ == 0) return;
+    std::memset(row + x1, c, size_t(x2 - x1 + 1));
+    ++framegen;
 }
 
 // Bresenham from end point to end point, both included.
