@@ -1,7 +1,7 @@
 // Platform benchmarks on the headless framebuffer: a full-screen filled rectangle, and the
 // work the window does for a changed frame before handing it to the display: noticing the
 // change, converting the palette indices to ARGB with the pointer composited (the same
-// framergba the SDL2 backend writes into its texture), and keeping the shown copy. Target:
+// framergba a backend fills an ARGB texture or canvas with), and keeping the shown copy. Target:
 // converting and presenting a changed frame in under 1 ms; the upload to the display server
 // is measured on a real window by bench/report.sh. Also the progress meter's pie, drawn after
 // every answer (target: 25 us).

@@ -20,8 +20,10 @@ int bpp = 4;
 placement place;
 // The next picture goes out whole: the bars cleared and every row converted.
 bool wholenext = true;
-// What the window shows now, palette indices with the pointer.
-uint8_t shown[scrheight * scrwidth];
+// What the window shows now and the next picture, palette indices with the pointer; they
+// change places at every present instead of being copied.
+uint8_t pictures[2][scrheight * scrwidth];
+int shown = 0;
 // Stand-ins when the window has no surface: a renderer and the texture it scales.
 SDL_Renderer *renderer = nullptr;
 SDL_Texture *texture = nullptr;
@@ -94,7 +96,7 @@ bool presentsurface(const uint8_t *frame)
         n = 1;
     } else {
         static rowchange rows[scrheight];
-        findchanges(shown, frame, rows);
+        findchanges(pictures[shown], frame, rows);
         n = changedrects(rows, rects, maxrects);
         if (n == 0) return false;
     }
@@ -297,7 +299,7 @@ bool presenteropen(SDL_Window *w)
     surfacew = surfaceh = 0;
     wholenext = true;
     place = placement{};
-    std::memset(shown, 0, sizeof shown);
+    std::memset(pictures, 0, sizeof pictures);
     if (fetchsurface()) {
         SDL_FillRect(surface, nullptr, colours[0]);
         return true;
@@ -319,15 +321,18 @@ void presenterclose()
 
 void presenterresized() { wholenext = true; }
 
-bool presenterframe(const uint8_t *frame, bool whole)
+uint8_t *presenternext() { return pictures[1 - shown]; }
+
+bool presenterframe(bool whole)
 {
     if (window == nullptr) return false;
+    const uint8_t *frame = pictures[1 - shown];
     if (whole) wholenext = true;
     bool sent = true;
     if (renderer != nullptr) presentrenderer(frame);
     else if (fetchsurface()) sent = presentsurface(frame);
     else sent = false;
-    std::memcpy(shown, frame, sizeof shown);
+    shown = 1 - shown;
     return sent;
 }
 

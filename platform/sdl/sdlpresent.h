@@ -57,10 +57,12 @@ bool presenteropen(SDL_Window *window);
 void presenterclose();
 // The window changed size (or was toggled to full screen): find the placement again.
 void presenterresized();
-// Shows the picture: `frame` is the framebuffer with the pointer composited. Only what
-// changed since the last call goes out, everything after presenterresized or `whole`
-// (the desktop lost the window's contents). False when nothing needed to go out.
-bool presenterframe(const uint8_t *frame, bool whole);
+// Where the next picture goes: the framebuffer with the pointer composited.
+uint8_t *presenternext();
+// Shows the next picture. Only what changed since the last one goes out, everything after
+// presenterresized or `whole` (the desktop lost the window's contents). False when nothing
+// needed to go out.
+bool presenterframe(bool whole);
 // Where the screen stands in the window now.
 placement presenterplacement();
 // True while the renderer stands in for the window surface.

@@ -67,8 +67,6 @@ int refits = 0;
 int16_t sdlbuttons = 0;
 // Last pointer position the events reported, in screen pixels.
 int16_t lastx = 0, lasty = 0;
-// The picture to show: the framebuffer with the pointer composited.
-uint8_t picture[scrheight * scrwidth];
 
 // BGI's result code for a display that cannot be found.
 constexpr int16_t grNotDetected = -2;
@@ -116,9 +114,10 @@ void togglefullscreen()
 
 void present()
 {
+    uint8_t *picture = presenternext();
     if (pointerinside) framewithpointer(picture);
-    else std::memcpy(picture, framebuffer, sizeof picture);
-    if (presenterframe(picture, wholepresent)) ++presents;
+    else std::memcpy(picture, framebuffer, sizeof framebuffer);
+    if (presenterframe(wholepresent)) ++presents;
     markpresented();
     markshown(pace, ticks());
     mustpresent = false;
