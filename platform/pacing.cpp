@@ -4,8 +4,10 @@
 
 pollstep afterpoll(pacing &p, bool gotinput, int64_t now, int64_t interval)
 {
+    // Drawn since the last poll: pixels were written and the picture is not the one shown.
+    // A loop that draws the same picture again on every pass is waiting all the same.
     const uint32_t gen = rasterframegen();
-    const bool drawn = gen != p.lastgen;
+    const bool drawn = gen != p.lastgen && screenchanged();
     p.lastgen = gen;
     if (gotinput || drawn) p.quiet = 0;
     else if (p.quiet < quietpolls) ++p.quiet;

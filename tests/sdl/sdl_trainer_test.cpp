@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,13 @@ TEST(SdlTrainer, TheFirstPresentedFrameIsTheCompleteStartScreen)
 {
     const char *display = std::getenv("DISPLAY");
     if (display == nullptr || *display == 0) GTEST_SKIP() << "no X display (run under xvfb-run)";
-    char dir[] = "/tmp/zendrill-firstframe-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string ppm = std::string(dir) + "/first.ppm";
+    std::string tmpl = std::filesystem::temp_directory_path() / "zendrill-firstframe-XXXXXX";
+    std::vector<char> dir(tmpl.begin(), tmpl.end());
+    dir.push_back(0);
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string ppm = std::string(dir.data()) + "/first.ppm";
     // The shim saves the first picture sent to the window and ends the trainer right there.
-    const std::string command = "cd '" + std::string(dir) + "' && FIRSTFRAME='" + ppm +
+    const std::string command = "cd '" + std::string(dir.data()) + "' && FIRSTFRAME='" + ppm +
                                 "' LD_PRELOAD='" ZENDRILL_FIRSTFRAME_SHIM "' "
                                 "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 "
                                 "timeout 30 '" ZENDRILL_TRAINER "' >/dev/null 2>&1";
@@ -56,7 +59,7 @@ TEST(SdlTrainer, TheFirstPresentedFrameIsTheCompleteStartScreen)
     image shot;
     ASSERT_TRUE(readppm(ppm, &shot));
     std::remove(ppm.c_str());
-    rmdir(dir);
+    rmdir(dir.data());
 
     // The start screen as the program draws it, without the pointer.
     rasterinit();
