@@ -218,15 +218,12 @@ bool handle(const SDL_Event &e)
 bool takeevents()
 {
     SDL_PumpEvents();
-    SDL_Event batch[64];
+    int left = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     bool got = false, resized = false;
-    for (;;) {
-        const int n = SDL_PeepEvents(batch, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-        for (int i = 0; i < n; ++i) {
-            if (sizeevent(batch[i])) resized = true;
-            else got = handle(batch[i]) || got;
-        }
-        if (n < 64) break;
+    SDL_Event e;
+    while (left-- > 0 && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        if (sizeevent(e)) resized = true;
+        else got = handle(e) || got;
     }
     if (resized) refit();
     return got;
