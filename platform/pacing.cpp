@@ -28,8 +28,9 @@ void markshown(pacing &p, int64_t now)
 {
     p.lastpresent = now;
     p.waited = false;
-    // The program gets a new run of polls before the next wait, in case it draws on.
-    p.quiet = 0;
+    // The next poll with nothing drawn and no input is a wait again: the quiet run has shown
+    // that the program was done, and a program that draws on resets it by drawing.
+    p.quiet = quietpolls - 1;
     p.drawingsince = -1;
     p.lastgen = rasterframegen();
 }
