@@ -1,9 +1,10 @@
 // Platform benchmarks on the headless framebuffer: a full-screen filled rectangle, and the
 // work the window does for a changed frame before handing it to the display: noticing the
 // change, converting the palette indices to ARGB with the pointer composited (the same
-// framergba the SDL2 backend writes into its texture), and keeping the shown copy. Target:
+// framergba a backend fills an ARGB texture or canvas with), and keeping the shown copy. Target:
 // converting and presenting a changed frame in under 1 ms; the upload to the display server
-// is measured on a real window by bench/report.sh.
+// is measured on a real window by bench/report.sh. Also the progress meter's pie, drawn after
+// every answer (target: 25 us).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -31,6 +32,19 @@ void BM_fillpoly_fullscreen(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * scrwidth * scrheight);
 }
 BENCHMARK(BM_fillpoly_fullscreen)->Unit(benchmark::kMicrosecond);
+
+// The progress meter's pie as a drill draws it: centre (417, 418), radius 50, white on white,
+// from 0 degrees to the share done (the argument, in degrees).
+void BM_sector_meter(benchmark::State &state)
+{
+    headless::reset();
+    setcolor(15);
+    setfillstyle(1, 15);
+    const int16_t to = int16_t(state.range(0));
+    for (auto _ : state) sector(417, 418, 0, to, 50, 50);
+    benchmark::DoNotOptimize(framebuffer[418][417]);
+}
+BENCHMARK(BM_sector_meter)->Arg(51)->Arg(180)->Arg(360)->Unit(benchmark::kMicrosecond);
 
 // A busy picture with the pointer shown over it.
 void busyscreen()

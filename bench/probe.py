@@ -6,12 +6,19 @@ after SDL_RenderPresent returns); CPU time is read from /proc/PID/task/*/schedst
 resident memory from /proc/PID/status; keys are injected with the XTest extension straight from
 here, the time taken just before the key goes out, so no helper process start is measured.
 
-  probe.py report BUILD OUTPUT.md   every figure, side by side, written to OUTPUT.md
+  probe.py window BUILD OUT.json    start-up, memory, idle, keys and changes at scale 1
+  probe.py scaled BUILD OUT.json    keys and changes at scales 2 and 3 (needs a 2600x1500 screen)
+  probe.py storm BUILD              a 60 s storm of window resizes: CPU and memory after it
+  probe.py write A.json B.json BUILD OUTPUT.md   both parts (and the pie's benchmark) as the
+                                  report in OUTPUT.md
   probe.py idle BUILD               the trainer's idle CPU share and resident memory
+
+TRAINER=<path> measures another build of the trainer against the same bare window.
 """
 import atexit
 import ctypes
 import glob
+import json
 import math
 import os
 import platform
@@ -27,6 +34,7 @@ STARTS = 5           # start-ups of each program for the start-up figures
 SPEECH_STARTS = 20   # start-ups with speech on and with it off: the two differ by little
 IDLE_SECONDS = 10    # each idle CPU sample
 KEYS = 20            # injected keys of each program
+CHANGES = 20         # full-screen changes of each program
 KEY_TIMEOUT = 2.0    # a key whose frame has not come by then is a failure
 
 
@@ -101,6 +109,7 @@ class Program:
         self.proc = subprocess.Popen(argv, cwd=cwd, env=env, stdout=self.log, stderr=self.log)
         started.append(self)
         self.win = None
+        self.scale = 1
 
     def frames(self):
         with open(self.stamps) as f:
@@ -171,7 +180,7 @@ class Program:
         return float("nan")
 
     def click(self, x, y):
-        xdotool("mousemove", "--window", self.window(), x, y)
+        xdotool("mousemove", "--window", self.window(), x * self.scale, y * self.scale)
         self.settle(0.15)
         xdotool("click", 1)
         self.settle(0.3)
@@ -185,6 +194,7 @@ class Program:
 
     def pixel(self, x, y):
         """The colour of window pixel (x, y) as RRGGBB."""
+        x, y = x * self.scale, y * self.scale
         out = subprocess.run(["import", "-window", self.window(), "-crop", "1x1+%d+%d" % (x, y),
                               "-depth", "8", "txt:-"], check=True, capture_output=True,
                              text=True).stdout
@@ -270,7 +280,7 @@ def to_drill(prog, keys):
     prog.click(222, 30)       # LEVEL
     prog.click(268, 119)      # Fill in the blank
     prog.click(606, 30)       # START
-    xdotool("mousemove", "--window", prog.window(), 420, 440)
+    xdotool("mousemove", "--window", prog.window(), 420 * prog.scale, 440 * prog.scale)
     prog.settle(0.5)
     # The RIGHT-O-METER's blue panel is on the screen only during a drill.
     if prog.pixel(520, 300) != "0000AA":
@@ -342,13 +352,13 @@ def machine():
         pass
     sdl = subprocess.run(["pkg-config", "--modversion", "sdl2"], capture_output=True,
                          text=True).stdout.strip() or "?"
-    return "%s, %d cores; Linux %s; SDL %s; Xvfb at 1300x800x24, both windows side by side" % (
-        cpu, os.cpu_count(), platform.release(), sdl)
+    return "%s, %d cores; Linux %s; SDL %s" % (cpu, os.cpu_count(), platform.release(), sdl)
 
 
 def paths(build):
     build = os.path.abspath(build)
-    zendrill = os.path.join(build, "zendrill")
+    zendrill = os.path.abspath(os.environ["TRAINER"]) if os.environ.get("TRAINER") else \
+        os.path.join(build, "zendrill")
     bare = os.path.join(build, "zendrill_bare")
     shim = os.path.join(build, "zendrill_presentstamp.so")
     for p in (zendrill, bare, shim):
@@ -375,28 +385,57 @@ def idle_only(build):
     return 0 if share < 0.1 and rss < 20 else 1
 
 
-def report(build, out):
+def measure_changes(prog, keys, names, count=CHANGES):
+    """Keys that each redraw the whole screen (or most of it). For each: the delay from the key
+    to the last frame before the window goes quiet (the complete picture), the frames it took,
+    and the program's CPU time for it, from just before the key until the picture is complete."""
+    delays, frames, cpu = [], [], []
+    xdotool("windowfocus", "--sync", prog.window())
+    for i in range(count):
+        prog.settle(0.15)
+        before = len(prog.frames())
+        ns0, _ = prog.cpu()
+        t = keys.key(names[i % len(names)])
+        if prog.wait_frames(before + 1, KEY_TIMEOUT) is None:
+            fail("%s showed no frame within %.0f s of change %d" % (prog.title, KEY_TIMEOUT, i + 1))
+        after = prog.settle(0.15)
+        ns1, _ = prog.cpu()
+        delays.append((after[-1] - t) / 1e6)
+        frames.append(len(after) - before)
+        cpu.append((ns1 - ns0) / 1e6)
+    return {"delays": delays, "frames": frames, "cpu": cpu}
+
+
+def startup(r, argvs, shim, work):
+    """Start-up figures, the programs started in turn so that both see the same machine."""
+    for name in argvs:
+        r[name].update(first=[], settled=[], rss=[], startframes=[])
+    for i in range(STARTS):
+        for name, (argv, title) in argvs.items():
+            cwd = os.path.join(work, "start%d" % i)
+            os.makedirs(cwd, exist_ok=True)
+            prog = Program(argv, title, shim, cwd)
+            frames = prog.wait_frames(1, 20)
+            if frames is None:
+                fail("%s presented no frame within 20 s: %s" % (title, prog.output()))
+            settled = prog.settle(0.5)
+            time.sleep(0.5)
+            r[name]["first"].append((frames[0] - prog.t0) / 1e6)
+            r[name]["settled"].append((settled[-1] - prog.t0) / 1e6)
+            r[name]["startframes"].append(len(settled))
+            r[name]["rss"].append(prog.rss_mib())
+            prog.stop()
+
+
+def window_part(build, out):
+    """Everything at scale 1, the two windows side by side on a 1300x800 screen."""
     zendrill, bare, shim = paths(build)
     keys = XTest()
     work = tempfile.mkdtemp(prefix="zendrill-report-")
-    r = {"zendrill": {}, "bare": {}}
+    r = {"zendrill": {}, "bare": {}, "machine": machine()}
     try:
-        # Start-up, alternating the two programs so both see the same machine.
-        for name in r:
-            r[name].update(first=[], settled=[], rss=[])
-        for i in range(STARTS):
-            for name, argv, title in (("bare", [bare], "zendrill-bare"),
-                                      ("zendrill", [zendrill], "Zendrill")):
-                cwd = os.path.join(work, "start%d" % i)
-                os.makedirs(cwd, exist_ok=True)
-                prog, first, settled = start(argv, title, shim, cwd)
-                time.sleep(0.5)
-                r[name]["first"].append(first)
-                r[name]["settled"].append(settled)
-                r[name]["rss"].append(prog.rss_mib())
-                prog.stop()
-
-        # Both windows open side by side for the rest: idle, then a drill, then keys in turn.
+        startup(r, {"bare": ([bare], "zendrill-bare"), "zendrill": ([zendrill], "Zendrill")},
+                shim, work)
         cwd = os.path.join(work, "session")
         os.makedirs(cwd)
         base, _, _ = start([bare], "zendrill-bare", shim, work)
@@ -407,6 +446,10 @@ def report(build, out):
         for p in (base, prog):
             p.settle(0.5)
         r["bare"]["idle"], r["zendrill"]["idle"] = idle_together([base, prog])
+        # Full-screen changes: the start screen's help page opened (F9) and closed (Esc); the
+        # bare window converts and presents its whole picture for every key.
+        r["bare"]["changes"] = measure_changes(base, keys, ["a"])
+        r["zendrill"]["changes"] = measure_changes(prog, keys, ["F9", "Escape"])
         to_drill(prog, keys)
         r["zendrill"]["drillidle"] = prog.idle()
         r["bare"]["keys"], r["zendrill"]["keys"] = measure_keys([base, prog], keys,
@@ -416,10 +459,8 @@ def report(build, out):
         r["speech"] = measure_speech(zendrill, shim, work, keys)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    text = markdown(r, out)
     with open(out, "w") as f:
-        f.write(text)
-    print(text)
+        json.dump(r, f)
     return 0
 
 
@@ -448,7 +489,133 @@ def speech_rows(sp, med, ratio, met):
     return rows
 
 
-def markdown(r, out):
+def scaled_part(build, out):
+    """Changes and typed keys at scales 3 and 2, one window at a time on a 2600x1500 screen
+    (the trainer opens at scale 3 there, and is made 1280x960 for scale 2)."""
+    zendrill, bare, shim = paths(build)
+    keys = XTest()
+    work = tempfile.mkdtemp(prefix="zendrill-scaled-")
+    r = {}
+    try:
+        for scale in (3, 2):
+            b, _, _ = start([bare, str(scale)], "zendrill-bare", shim, work)
+            xdotool("windowmove", "--sync", b.window(), 0, 0)
+            b.settle(0.3)
+            bchanges = measure_changes(b, keys, ["a"])
+            b.stop()
+            cwd = os.path.join(work, "scale%d" % scale)
+            os.makedirs(cwd)
+            prog, _, _ = start([zendrill], "Zendrill", shim, cwd)
+            xdotool("windowmove", "--sync", prog.window(), 0, 0)
+            xdotool("windowsize", "--sync", prog.window(), 640 * scale, 480 * scale)
+            prog.scale = scale
+            xdotool("mousemove", "--window", prog.window(), 420 * scale, 440 * scale)
+            prog.settle(0.5)
+            changes = measure_changes(prog, keys, ["F9", "Escape"])
+            to_drill(prog, keys)
+            typed = measure_changes(prog, keys, ["a", "BackSpace"], KEYS)
+            prog.stop()
+            r[str(scale)] = {"bare": bchanges, "changes": changes, "typed": typed}
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    with open(out, "w") as f:
+        json.dump(r, f)
+    return 0
+
+
+class Resizer:
+    """Window resizes sent straight to the X server as fast as it takes them (XResizeWindow),
+    as a window manager gone wild would."""
+
+    def __init__(self):
+        self.x = ctypes.CDLL("libX11.so.6")
+        self.x.XOpenDisplay.restype = ctypes.c_void_p
+        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x.XResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint,
+                                         ctypes.c_uint]
+        self.x.XFlush.argtypes = [ctypes.c_void_p]
+        self.x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.display = self.x.XOpenDisplay(None)
+
+    def storm(self, window, seconds, rate=4000):
+        """`rate` resizes a second for `seconds` (the storm first seen: 240,000 in 60 s)."""
+        n = 0
+        t0 = time.monotonic()
+        end = t0 + seconds
+        while time.monotonic() < end:
+            for _ in range(40):
+                self.x.XResizeWindow(self.display, window, 640 + n % 400, 480 + (n * 7) % 300)
+                n += 1
+            self.x.XSync(self.display, 0)
+            ahead = t0 + n / rate - time.monotonic()
+            if ahead > 0:
+                time.sleep(ahead)
+        # Back to the size it had, so that its memory can be compared with before.
+        self.x.XResizeWindow(self.display, window, 640, 480)
+        self.x.XSync(self.display, 0)
+        return n + 1
+
+
+def storm(build, seconds=60):
+    """Resize storm: the trainer's memory before, the resizes sent, how long after the storm
+    until it idles (under 1% of a core over 0.5 s), its idle share and memory then, and whether
+    a SIGTERM still ends it."""
+    zendrill, _, shim = paths(build)
+    work = tempfile.mkdtemp(prefix="zendrill-storm-")
+    try:
+        prog, _, _ = start([zendrill], "Zendrill", shim, work)
+        prog.settle(0.5)
+        rss0 = prog.rss_mib()
+        frames0 = len(prog.frames())
+        sent = Resizer().storm(int(prog.window()), seconds, int(os.environ.get("STORM_RATE", "4000")))
+        end = time.monotonic()
+        idle_after = None
+        while time.monotonic() - end < 60:
+            share, _, _ = prog.idle(0.5)
+            if share < 1.0:
+                idle_after = time.monotonic() - end
+                break
+        share, wakeups, _ = prog.idle(5)
+        rss1 = prog.rss_mib()
+        frames = len(prog.frames()) - frames0
+        t = time.monotonic()
+        prog.proc.terminate()
+        try:
+            prog.proc.wait(timeout=10)
+            ended = "%.2f s" % (time.monotonic() - t)
+        except subprocess.TimeoutExpired:
+            ended = "not within 10 s"
+        prog.stop()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("resizes sent           %d in %d s (%d/s); frames presented meanwhile and after: %d"
+          % (sent, seconds, sent / seconds, frames))
+    print("idle again             %s after the storm ended" %
+          ("%.1f s" % idle_after if idle_after is not None else "not within 60 s"))
+    print("idle CPU then          %.3f%% of one core over 5 s (%.1f wake-ups/s)" % (share, wakeups))
+    print("resident memory        %.1f MiB before, %.1f MiB after (%+.1f MiB)" % (rss0, rss1,
+                                                                              rss1 - rss0))
+    print("SIGTERM afterwards     ended in %s" % ended)
+    return 0 if idle_after is not None and idle_after <= 5 and abs(rss1 - rss0) <= 2 else 1
+
+
+def pie_micros(build):
+    """The progress meter's pie from the benchmark program, in microseconds, by angle."""
+    bench = os.path.join(os.path.abspath(build), "zendrill_bench")
+    if not os.path.exists(bench):
+        return {}
+    out = subprocess.run([bench, "--benchmark_filter=BM_sector_meter",
+                          "--benchmark_format=json", "--benchmark_repetitions=5",
+                          "--benchmark_report_aggregates_only=true"],
+                         capture_output=True, text=True).stdout
+    result = {}
+    for b in json.loads(out).get("benchmarks", []):
+        if b.get("aggregate_name") == "median":
+            result[b["run_name"].split("/")[-1]] = b["real_time"]
+    return result
+
+
+def markdown(r, sc, pie, out):
     z, b = r["zendrill"], r["bare"]
     med = statistics.median
 
@@ -463,9 +630,12 @@ def markdown(r, out):
     rows.append(("First presented frame after exec (ms, median of %d)" % STARTS,
                  "%.1f" % zf, "%.1f" % bf, ratio(zf, bf), "< 60 ms, <= 1.3x",
                  met(zf < 60 and zf <= 1.3 * bf)))
-    zs, bs = med(z["settled"]), med(b["settled"])
-    rows.append(("Start screen complete, last frame of start-up (ms, median)",
-                 "%.1f" % zs, "%.1f" % bs, ratio(zs, bs), "-", "-"))
+    zs = med(z["settled"])
+    rows.append(("Exec to the complete start screen, its last frame (ms, median), against the "
+                 "bare window's first frame", "%.1f" % zs, "%.1f" % bf, ratio(zs, bf),
+                 "<= 1.15x", met(zs <= 1.15 * bf)))
+    rows.append(("Frames presented during start-up (median)", "%g" % med(z["startframes"]),
+                 "%g" % med(b["startframes"]), "-", "1", met(med(z["startframes"]) == 1)))
     zr, br = med(z["rss"]), med(b["rss"])
     rows.append(("Resident memory after start-up (MiB, median)", "%.1f" % zr, "%.1f" % br,
                  ratio(zr, br), "< 20 MiB", met(zr < 20)))
@@ -478,8 +648,38 @@ def markdown(r, out):
                      ratio(share, bshare), "< 0.1%", met(share < 0.1)))
     for label, f in (("median", med), ("95th percentile", p95)):
         zk, bk = f(z["keys"]), f(b["keys"])
-        rows.append(("Injected key to the frame showing it, %s of %d (ms)" % (label, KEYS),
+        rows.append(("Typed key to the frame showing it, %s of %d (ms)" % (label, KEYS),
                      "%.2f" % zk, "%.2f" % bk, ratio(zk, bk), "<= 1.3x", met(zk <= 1.3 * bk)))
+    zc, bc = z["changes"], b["changes"]
+    zd, bd = med(zc["delays"]), med(bc["delays"])
+    rows.append(("Key to the complete full-screen change at scale 1, median of %d (ms)" % CHANGES,
+                 "%.2f" % zd, "%.2f" % bd, ratio(zd, bd), "<= 2x, <= 4 ms",
+                 met(zd <= 2 * bd and zd <= 4)))
+    rows.append(("Frames per full-screen change (median; most)",
+                 "%g; %d" % (med(zc["frames"]), max(zc["frames"])),
+                 "%g; %d" % (med(bc["frames"]), max(bc["frames"])), "-", "1",
+                 met(max(zc["frames"]) == 1)))
+    zu, bu = med(zc["cpu"]), med(bc["cpu"])
+    rows.append(("CPU per full-screen change at scale 1 (ms, median), against one whole "
+                 "conversion and present", "%.2f" % zu, "%.2f" % bu, ratio(zu, bu), "<= 1.2x",
+                 met(zu <= 1.2 * bu)))
+    for scale, limit in (("2", 2.5), ("3", 4.0)):
+        if scale not in sc:
+            continue
+        part = sc[scale]
+        td, bdl = med(part["typed"]["delays"]), med(part["bare"]["delays"])
+        rows.append(("Typed key to the complete frame at scale %s, median of %d (ms), against "
+                     "the bare window's whole frame" % (scale, KEYS), "%.2f" % td, "%.2f" % bdl,
+                     ratio(td, bdl), "<= %g ms" % limit, met(td <= limit)))
+        cd = med(part["changes"]["delays"])
+        rows.append(("Key to the complete full-screen change at scale %s, median of %d (ms)"
+                     % (scale, CHANGES), "%.2f" % cd, "%.2f" % bdl, ratio(cd, bdl), "-", "-"))
+        cu, bcu = med(part["changes"]["cpu"]), med(part["bare"]["cpu"])
+        rows.append(("CPU per full-screen change at scale %s (ms, median)" % scale,
+                     "%.2f" % cu, "%.2f" % bcu, ratio(cu, bcu), "-", "-"))
+    for angle in sorted(pie, key=int):
+        rows.append(("Progress meter's pie from 0 to %s degrees (us, median of 5 runs)" % angle,
+                     "%.1f" % pie[angle], "-", "-", "<= 25 us", met(pie[angle] <= 25)))
 
     rows += speech_rows(r["speech"], med, ratio, met)
 
@@ -488,10 +688,12 @@ def markdown(r, out):
         "",
         "Measured by `bench/report.sh` on %s (UTC), in one run: the trainer and a bare"
         % time.strftime("%Y-%m-%d %H:%M", time.gmtime()),
-        "SDL2 window (`bench/bare.c`, drawn the same way: software renderer, a 640x480 streaming",
-        "texture) side by side under Xvfb. Ratio is the trainer's figure over the bare window's.",
+        "SDL2 window (`bench/bare.c`: a 640x480 picture of palette indices converted the fastest",
+        "way found straight into the window surface) under Xvfb. Ratio is the trainer's figure",
+        "over the bare window's.",
         "",
-        "Machine: " + machine() + ".",
+        "Machine: " + r["machine"] + ". Scale 1: Xvfb at 1300x800x24, both windows side by side;",
+        "scales 2 and 3: Xvfb at 2600x1500x24, one window at a time.",
         "",
         "| Figure | Zendrill | Bare SDL2 window | Ratio | Target | Met |",
         "|---|---|---|---|---|---|",
@@ -499,15 +701,19 @@ def markdown(r, out):
     lines += ["| %s |" % " | ".join(row) for row in rows]
     lines += [
         "",
-        "Key delays (ms), trainer: " + ", ".join("%.2f" % d for d in z["keys"]),
+        "Typed keys (ms), trainer: " + ", ".join("%.2f" % d for d in z["keys"]),
         "",
-        "Key delays (ms), bare window: " + ", ".join("%.2f" % d for d in b["keys"]),
+        "Typed keys (ms), bare window: " + ", ".join("%.2f" % d for d in b["keys"]),
+        "",
+        "Full-screen changes at scale 1 (ms), trainer: " +
+        ", ".join("%.2f" % d for d in zc["delays"]),
         "",
         "## How the figures are taken",
         "",
         "- Frames: `bench/presentstamp.c` is preloaded (`LD_PRELOAD`) into both programs and",
-        "  appends a CLOCK_MONOTONIC timestamp after every `SDL_RenderPresent`; neither program",
-        "  is changed for the measurement.",
+        "  appends a CLOCK_MONOTONIC timestamp after every `SDL_UpdateWindowSurface`,",
+        "  `SDL_UpdateWindowSurfaceRects` or `SDL_RenderPresent`; neither program is changed",
+        "  for the measurement.",
         "- Start-up: the time from just before the program is spawned to its first presented",
         "  frame, and to the last frame before it goes quiet for 0.5 s (the complete start",
         "  screen with its pointer); %d starts of each, alternating, each in an empty folder."
@@ -518,10 +724,17 @@ def markdown(r, out):
         % IDLE_SECONDS,
         "  times its threads were scheduled in. The drill figure is taken in a fill-in-the-blank",
         "  drill reached as a student would (new session, TOPIC, LEVEL, START by mouse and keys).",
-        "  The bare window has one idle state; both trainer figures are compared with it.",
-        "- Key to frame: %d keys (a letter, then Backspace, in turn) sent with the XTest" % KEYS,
-        "  extension from the measuring process; the delay runs from just before the key is",
-        "  sent to the next presented frame. In the trainer each key changes the typed answer.",
+        "- Keys are sent with the XTest extension from the measuring process; each delay runs",
+        "  from just before the key is sent. Typed keys (a letter, then Backspace, in turn)",
+        "  change the drill's typed answer; the first frame after the key counts at scale 1, the",
+        "  last before the window goes quiet for 0.15 s at scales 2 and 3 (the complete frame).",
+        "- Full-screen changes: the start screen's help page opened with F9 and closed with Esc",
+        "  in turn; the delay runs to the last frame before the window goes quiet for 0.15 s (the",
+        "  complete picture), the frames are those presented for the change, and the CPU time",
+        "  is the program's from just before the key to then. The bare window converts its whole",
+        "  picture and presents it for every key: one conversion and present.",
+        "- The pie: `zendrill_bench --benchmark_filter=BM_sector_meter` (Release build), the",
+        "  meter's pie at its centre and radius to the given angle.",
         "- Speech: the trainer with speech switched on in its preferences file against the same",
         "  with it switched off, both with a sound device (SDL's disk driver writing to",
         "  /dev/null, which takes samples at a sound card's pace); %d starts of each, alternating,"
@@ -535,9 +748,10 @@ def markdown(r, out):
         "",
         "    bench/report.sh            # Release build in build-bench/, then writes this file",
         "    bench/idle.sh              # idle CPU share and resident memory of the trainer alone",
+        "    bench/storm.sh             # a 60 s storm of window resizes and how the trainer recovers",
         "",
-        "Both need xvfb, xdotool, imagemagick and python3. `BUILD=<dir>` picks another build",
-        "folder. Neither runs in `make test`.",
+        "They need xvfb, xdotool, imagemagick and python3. `BUILD=<dir>` picks another build",
+        "folder, `TRAINER=<path>` another trainer. None runs in `make test`.",
         "",
     ]
     # Notes written by hand below the generated part are kept.
@@ -553,11 +767,32 @@ def markdown(r, out):
     return "\n".join(lines)
 
 
+def write(window_json, scaled_json, build, out):
+    with open(window_json) as f:
+        r = json.load(f)
+    sc = {}
+    if os.path.exists(scaled_json):
+        with open(scaled_json) as f:
+            sc = json.load(f)
+    text = markdown(r, sc, pie_micros(build), out)
+    with open(out, "w") as f:
+        f.write(text)
+    print(text)
+    return 0
+
+
 def main():
-    if len(sys.argv) == 4 and sys.argv[1] == "report":
-        return report(sys.argv[2], sys.argv[3])
-    if len(sys.argv) == 3 and sys.argv[1] == "idle":
-        return idle_only(sys.argv[2])
+    args = sys.argv[1:]
+    if len(args) == 3 and args[0] == "window":
+        return window_part(args[1], args[2])
+    if len(args) == 3 and args[0] == "scaled":
+        return scaled_part(args[1], args[2])
+    if len(args) == 5 and args[0] == "write":
+        return write(args[1], args[2], args[3], args[4])
+    if len(args) == 2 and args[0] == "storm":
+        return storm(args[1], int(os.environ.get("STORM_SECONDS", "60")))
+    if len(args) == 2 and args[0] == "idle":
+        return idle_only(args[1])
     print(__doc__.strip(), file=sys.stderr)
     return 2
 

@@ -17,6 +17,7 @@ struct backendhooks {
     int64_t (*nowms)();       // the clock in milliseconds
     void (*pause)(int16_t secs);  // sys::sleep
     void (*warp)(int16_t x, int16_t y);  // mousesetpos moved the pointer (nullptr: nothing to do)
+    void (*show)();           // updatescreen: show a changed picture now
 };
 extern backendhooks backend;
 void defaulthooks();
@@ -78,16 +79,35 @@ bool takesignals();
 bool inputwaiting();
 
 // ---- Presenting --------------------------------------------------------------------------
-// A changed picture is shown at most once per refresh interval; a poll that has seen nothing
-// new for `quietpolls` polls in a row may block until the next event, but never while input
-// waits for the program: a backlog of keys is worked off at full speed, with the pointer and
-// the clicks after it answered at once. Every backend asks this one rule.
+// When a backend shows the picture; the one rule for every backend (platform/pacing.cpp). A
+// changed picture is shown when the program waits for input: at a poll that follows
+// `quietpolls` polls in a row with no new input and nothing drawn (after which the backend may
+// block until the next event), in getch's wait and in a pause. So a change drawn between two
+// waits is shown once, whole, even when the drawing code looks at the mouse on the way. Only a
+// program that keeps drawing without waiting (an animation) is shown while it draws: once it
+// has drawn for a whole refresh interval, at most once per interval.
 constexpr int quietpolls = 8;
-inline bool mayblock(int quiet) { return quiet >= quietpolls && !inputwaiting(); }
+
+struct pacing {
+    int quiet = 0;                  // polls in a row with no new input and nothing drawn
+    bool waited = true;             // the program has blocked for input since the last picture
+    int64_t drawingsince = -1;      // when it began drawing without a wait; -1: it has not
+    int64_t lastpresent = -1000000; // when the last picture was shown
+    uint32_t lastgen = 0;           // the framebuffer's generation at the last poll
+};
+
+// What a poll asks of the backend: nothing, a frame of an animation if the picture changed,
+// or a wait (show a changed picture, else block until the next event).
+enum class pollstep { go, frame, wait };
+pollstep afterpoll(pacing &p, bool gotinput, int64_t now, int64_t interval);
+// At a wait with a changed picture: show it now (true), or first hold it until one interval
+// after the last picture (the program drew on without blocking since that one)?
+bool presentnow(const pacing &p, int64_t now, int64_t interval);
+void markshown(pacing &p, int64_t now);  // a picture went out
+void markblocked(pacing &p);             // the backend blocked waiting for input
+// A poll may block only while no input waits for the program: a backlog of keys is worked
+// off at full speed, with the pointer and the clicks after it answered at once.
+inline bool mayblock() { return !inputwaiting(); }
 // Longest a blocking poll waits when nothing arrives, so a loop that watches the whole-second
 // clock stays alive.
 constexpr int safetywaitms = 1000;
-constexpr bool presentdue(int64_t now, int64_t lastpresent, int64_t interval)
-{
-    return now - lastpresent >= interval;
-}

@@ -30,6 +30,10 @@ void sector(int16_t x, int16_t y, int16_t stangle, int16_t endangle, int16_t xra
 void putimage(int16_t x, int16_t y, const uint8_t *image, int16_t mode);
 void putpixel(int16_t x, int16_t y, int16_t colour);
 uint8_t getpixel(int16_t x, int16_t y);  // 0 outside the screen
+// The picture is shown by itself whenever the program next waits for input. Work that keeps
+// the program from waiting for a while (a password hash) calls this first, so that what it
+// has drawn (a "please wait" message) is on the screen meanwhile.
+void updatescreen();
 
 // ---- Mouse (the interrupt 33h functions the program uses) ---------------------------------
 int16_t mousereset(int16_t *buttons);  // fn 0: status (0 = no mouse), pointer hidden (-1)

@@ -53,7 +53,13 @@ void span(int32_t y, int32_t x1, int32_t x2, uint8_t c)
     if (x1 > x2) std::swap(x1, x2);
     x1 = std::max<int32_t>(x1, 0);
     x2 = std::min<int32_t>(x2, scrwidth - 1);
-    for (int32_t x = x1; x <= x2; ++x) plot(x, y, c);
+    if (x1 > x2) return;
+    uint8_t *row = framebuffer[y];
+    uint8_t differ = 0;
+    for (int32_t x = x1; x <= x2; ++x) differ |= uint8_t(row[x] ^ c);
+    if (differ == 0) return;
+    std::memset(row + x1, c, size_t(x2 - x1 + 1));
+    ++framegen;
 }
 
 // Bresenham from end point to end point, both included.
@@ -109,6 +115,8 @@ void fillpolygon(int count, const int16_t *p, uint8_t c)
 }
 
 // Is (dx, dy) from the centre inside the pie from `from` to `to` degrees (to - from in 0..360)?
+// The angle itself in floating point: the sector's fill decides with integer tests below and
+// asks this only for the pixels that lie exactly on one of its two rays.
 bool inpie(int32_t dx, int32_t dy, int32_t rx, int32_t ry, double from, double to)
 {
     const double ex = double(dx) / (rx + 0.5), ey = double(dy) / (ry + 0.5);
@@ -121,6 +129,124 @@ bool inpie(int32_t dx, int32_t dy, int32_t rx, int32_t ry, double from, double t
     if (a < from) a += 360.0;
     return a <= to;
 }
+
+// Products of the ellipse test for the largest radii need more than 64 bits.
+__extension__ typedef __int128 wide128;
+
+// One run of a row, x1..x2 inclusive, relative to the centre.
+struct run {
+    int32_t x1, x2;
+};
+
+// The pixels of an elliptic pie, row by row, as runs. Every test is exact in integers: the
+// ellipse as 4 dx^2 B^2 + 4 dy^2 A^2 < A^2 B^2 with A = 2 rx + 1 and B = 2 ry + 1 (the edge
+// runs half a pixel outside the radii), and the angle as cross products of the point, in the
+// ellipse's own scale (dx B, -dy A), with the start and end rays. A cross product changes
+// sign at most once along a row, so each row needs the tests only near those places.
+class pieshape {
+public:
+    pieshape(int32_t rx, int32_t ry, double from, double to)
+        : rx(rx), ry(ry), a(2 * int64_t(rx) + 1), b(2 * int64_t(ry) + 1), from(from), to(to),
+          full(to - from >= 360.0), wide(to - from > 180.0)
+    {
+        const double r1 = from * std::numbers::pi / 180.0, r2 = to * std::numbers::pi / 180.0;
+        ux = std::llround(std::cos(r1) * raysteps);
+        uy = std::llround(std::sin(r1) * raysteps);
+        vx = std::llround(std::cos(r2) * raysteps);
+        vy = std::llround(std::sin(r2) * raysteps);
+    }
+
+    // Runs of row dy (relative to the centre), left to right, into `out`; returns the count.
+    int row(int32_t dy, run *out) const
+    {
+        const int32_t half = halfwidth(dy);
+        if (half < 0) return 0;
+        if (full) {
+            out[0] = {-half, half};
+            return 1;
+        }
+        // The places where the inside test may change: around each ray's crossing of the row.
+        int32_t cuts[8];
+        int ncuts = 0;
+        for (const double root : {crossing(ux, uy, dy), crossing(vx, vy, dy)}) {
+            if (!std::isfinite(root)) continue;
+            const double c = std::clamp(std::floor(root), -double(half) - 3, double(half) + 3);
+            for (int k = -1; k <= 2; ++k) {
+                // Kept in order as they come (at most eight).
+                int at = ncuts++;
+                for (; at > 0 && cuts[at - 1] > int32_t(c) + k; --at) cuts[at] = cuts[at - 1];
+                cuts[at] = int32_t(c) + k;
+            }
+        }
+        int n = 0;
+        auto add = [&](int32_t x1, int32_t x2) {
+            if (x1 > x2) return;
+            if (n > 0 && out[n - 1].x2 + 1 == x1) out[n - 1].x2 = x2;
+            else out[n++] = {x1, x2};
+        };
+        // Between the cuts the test is the same for every pixel (unless the whole row lies on
+        // a ray, then every pixel is asked); at the cuts each pixel is asked alone.
+        const bool rowonray = (uy == 0 && dy == 0) || (vy == 0 && dy == 0);
+        int32_t x = -half;
+        for (int i = 0; i <= ncuts && x <= half; ++i) {
+            const int32_t end = i < ncuts ? std::min(cuts[i] - 1, half) : half;
+            if (end >= x) {
+                if (rowonray) {
+                    for (int32_t px = x; px <= end; ++px)
+                        if (inside(px, dy)) add(px, px);
+                } else if (inside(x, dy)) {
+                    add(x, end);
+                }
+                x = end + 1;
+            }
+            if (i < ncuts && cuts[i] >= x && cuts[i] <= half) {
+                if (inside(cuts[i], dy)) add(cuts[i], cuts[i]);
+                x = cuts[i] + 1;
+            }
+        }
+        return n;
+    }
+
+private:
+    // The rays' directions, scaled to integers.
+    static constexpr double raysteps = double(1 << 28);
+
+    // Largest dx inside the ellipse on row dy, or -1 when the row misses it.
+    int32_t halfwidth(int32_t dy) const
+    {
+        const wide128 ab = wide128(a * b) * (a * b);
+        const wide128 rest = ab - 4 * wide128(dy) * dy * a * a;
+        if (rest <= 0) return -1;
+        auto fits = [&](int64_t dx) { return 4 * wide128(dx) * dx * b * b < rest; };
+        if (!fits(0)) return -1;
+        int64_t dx = int64_t(std::sqrt(double(rest) / double(4 * b * b)));
+        while (dx > 0 && !fits(dx)) --dx;
+        while (fits(dx + 1)) ++dx;
+        return int32_t(dx);
+    }
+
+    // Where the ray (x, y) crosses row dy (dx in screen pixels), or not finite.
+    double crossing(int64_t x, int64_t y, int32_t dy) const
+    {
+        if (y == 0) return NAN;
+        return double(x) * double(-dy) * double(a) / (double(y) * double(b));
+    }
+
+    bool inside(int32_t dx, int32_t dy) const
+    {
+        const int64_t px = dx * b, py = -int64_t(dy) * a;
+        const int64_t cu = ux * py - uy * px;  // > 0: counter-clockwise of the start ray
+        const int64_t cv = px * vy - py * vx;  // > 0: clockwise of the end ray
+        if (cu == 0 || cv == 0) return inpie(dx, dy, rx, ry, from, to);
+        return wide ? (cu > 0 || cv > 0) : (cu > 0 && cv > 0);
+    }
+
+    int32_t rx, ry;
+    int64_t a, b;
+    double from, to;
+    bool full, wide;
+    int64_t ux = 0, uy = 0, vx = 0, vy = 0;
+};
 }  // namespace
 
 uint32_t rasterframegen() { return framegen; }
@@ -205,18 +331,45 @@ void sector(int16_t x, int16_t y, int16_t stangle, int16_t endangle, int16_t xra
         if (sweep < 0) sweep += 360.0;
     }
     const double to = from + sweep;
-    auto inside = [&](int32_t px, int32_t py) { return inpie(px - x, py - y, rx, ry, from, to); };
-    const int32_t x1 = std::max<int32_t>(x - rx, 0), x2 = std::min<int32_t>(x + rx, scrwidth - 1);
-    const int32_t y1 = std::max<int32_t>(y - ry, 0), y2 = std::min<int32_t>(y + ry, scrheight - 1);
-    // Fill first, then the border of the filled shape and the two radii in the drawing colour.
-    for (int32_t py = y1; py <= y2; ++py)
-        for (int32_t px = x1; px <= x2; ++px)
-            if (inside(px, py)) plot(px, py, fillcolour);
-    for (int32_t py = y1; py <= y2; ++py)
-        for (int32_t px = x1; px <= x2; ++px)
-            if (inside(px, py) && (!inside(px - 1, py) || !inside(px + 1, py) ||
-                                   !inside(px, py - 1) || !inside(px, py + 1)))
-                plot(px, py, drawcolour);
+    const pieshape pie(rx, ry, from, to);
+    // The runs of the rows on the screen and of one row beyond them on each side (their
+    // neighbours in the border test), with an empty row above and below the pie.
+    const int32_t lo = std::max(-ry, -1 - int32_t(y)), hi = std::min(ry, scrheight - int32_t(y));
+    if (lo <= hi) {
+        constexpr int perrow = 8;
+        const int32_t rows = hi - lo + 3;
+        std::vector<run> runs(size_t(rows) * perrow);
+        std::vector<int> counts(size_t(rows), 0);
+        for (int32_t r = 1; r < rows - 1; ++r)
+            counts[size_t(r)] = pie.row(lo + r - 1, &runs[size_t(r) * perrow]);
+        // Fill first, then the border of the filled shape (a pixel with a 4-neighbour outside
+        // it) and the two radii in the drawing colour.
+        for (int32_t r = 1; r < rows - 1; ++r)
+            for (int i = 0; i < counts[size_t(r)]; ++i) {
+                const run &s = runs[size_t(r) * perrow + size_t(i)];
+                span(y + lo + r - 1, x + s.x1, x + s.x2, fillcolour);
+            }
+        for (int32_t r = 1; r < rows - 1; ++r) {
+            const int32_t py = y + lo + r - 1;
+            if (py < 0 || py >= scrheight) continue;
+            for (int i = 0; i < counts[size_t(r)]; ++i) {
+                const run &s = runs[size_t(r) * perrow + size_t(i)];
+                plot(x + s.x1, py, drawcolour);
+                plot(x + s.x2, py, drawcolour);
+                // Pixels of the run that the row above or below does not cover.
+                for (const int32_t other : {r - 1, r + 1}) {
+                    const run *o = &runs[size_t(other) * perrow];
+                    const int no = counts[size_t(other)];
+                    int32_t gap = s.x1 + 1;
+                    for (int k = 0; k <= no && gap < s.x2; ++k) {
+                        const int32_t upto = k < no ? std::min(o[k].x1 - 1, s.x2 - 1) : s.x2 - 1;
+                        if (upto >= gap) span(py, x + gap, x + upto, drawcolour);
+                        if (k < no) gap = std::max(gap, o[k].x2 + 1);
+                    }
+                }
+            }
+        }
+    }
     if (sweep < 360.0) {
         for (double a : {from, to}) {
             const double r = a * std::numbers::pi / 180.0;

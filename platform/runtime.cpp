@@ -29,13 +29,15 @@ void wallpause(int16_t secs)
 }
 }  // namespace
 
-backendhooks backend = {noinput, noinput, escape, wallms, wallpause, nullptr};
+backendhooks backend = {noinput, noinput, escape, wallms, wallpause, nullptr, noinput};
 
 bool (*persisthook)() = nullptr;
 
 bool persistfiles() { return persisthook == nullptr || persisthook(); }
 
-void defaulthooks() { backend = {noinput, noinput, escape, wallms, wallpause, nullptr}; }
+void defaulthooks() { backend = {noinput, noinput, escape, wallms, wallpause, nullptr, noinput}; }
+
+void updatescreen() { backend.show(); }
 
 namespace sys {
 int32_t time() { return int32_t(backend.nowms() / 1000); }

@@ -104,6 +104,19 @@ static void drawlist(personaldata2 *rows, fileid *ids)
     }
 }
 
+void showchecking()
+{
+    // In place of the typed line, which says nothing once Enter has been pressed.
+    const int16_t wipe[] = {290, 238, 495, 238, 495, 258, 290, 258};
+    mousehide();
+    setcolor(0);
+    setfillstyle(1, 0);
+    fillpoly(4, wipe);
+    bigstr("Checking the password ...", 293, 240, 15);
+    mouseshow();
+    updatescreen();
+}
+
 // Asks for the password of a chosen row; true when it was entered and matches.
 static bool checkpassword(const personaldata2 &row)
 {
@@ -115,6 +128,7 @@ static bool checkpassword(const personaldata2 &row)
     bigstr("Enter the password", 298, 210, 15);
     while (kbdone == 0 && endprog == 0) parsekb(strout, &kbdone, &endprog, 15);
     mouseshow();
+    if (endprog == 0) showchecking();
     bool ok = endprog == 0 && passwordmatches(strout, row.passw);
     sodium_memzero(strout, sizeof strout);
     return ok;

@@ -136,8 +136,9 @@ static bool takepassword(char *line)
         std::memcpy(password, line, sizeof password);
         sodium_memzero(line, linebytes);
         showprompt("Confirm your password");
-        ok = takeentry(line, 15) && std::strcmp(password, line) == 0 &&
-             makeverifier(password, persondata.passw);
+        ok = takeentry(line, 15) && std::strcmp(password, line) == 0;
+        if (ok) showchecking();
+        ok = ok && makeverifier(password, persondata.passw);
     }
     sodium_memzero(password, sizeof password);
     return ok;

@@ -20,3 +20,6 @@ int16_t getname();
 void makelvl10();
 void outcvtname(char *name, int16_t len);
 void incvtname(char *name, int16_t len);
+// The password window says "Checking the password ..." and is shown at once, before the
+// password hash, which keeps the program busy for a moment, runs.
+void showchecking();

@@ -652,6 +652,37 @@ TEST(PlatformPresent, AWindowWouldPresentOnlyWhenThePictureChanged)
     EXPECT_EQ(headless::presents(), before + 1);
 }
 
+TEST(PlatformPresent, AChangeIsPresentedWhenTheProgramWaitsOnceAndWhole)
+{
+    fresh();
+    auto poll = [] {
+        int16_t b, x, y;
+        mousestate(&b, &x, &y);
+    };
+    for (int i = 0; i < 20; ++i) poll();
+    const int base = headless::presents();
+    // Drawing that looks at the mouse between its steps, more often in all than a quiet run
+    // is long, and for less than a frame interval (the headless clock: 1 ms a poll).
+    for (int16_t step = 0; step < 4; ++step) {
+        filledrect(int16_t(step * 20), 0, int16_t(step * 20 + 19), 100, 4);
+        for (int i = 0; i < 3; ++i) poll();
+    }
+    EXPECT_EQ(headless::presents(), base) << "nothing half-drawn while the drawing goes on";
+    for (int i = 0; i < 20; ++i) poll();
+    EXPECT_EQ(headless::presents(), base + 1) << "the complete picture at the wait";
+    // getch's wait and a pause show what was drawn before them at once.
+    putpixel(5, 300, 14);
+    headless::key('x');
+    EXPECT_EQ(getch(), 'x');
+    putpixel(6, 300, 14);
+    const int before = headless::presents();
+    const int64_t t0 = headless::nowms();
+    sys::sleep(1);
+    EXPECT_EQ(headless::presents(), before + 1);
+    EXPECT_EQ(headless::shownpixel(6, 300), 14);
+    EXPECT_EQ(headless::nowms() - t0, 1000) << "no frame interval waited for first";
+}
+
 // ---- Runtime -----------------------------------------------------------------------------
 
 TEST(PlatformRuntime, RandomNumbersAreDeterministicForASeed)

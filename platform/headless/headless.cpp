@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -35,11 +36,11 @@ int64_t lastinput = 0;
 int64_t failafter = 10 * 60 * 1000;
 // Called when a poll finds the queue empty.
 std::function<void()> idlehook;
-// Frames a real window would have shown, and when it last showed one.
+// Frames a real window would have shown, and when to show and when to block.
 int frames = 0;
-int64_t lastframe = -1000000;
-// Polls in a row that found nothing new.
-int quiet = 0;
+pacing pace;
+// The picture a real window would show now, pointer included.
+uint8_t shown[scrheight * scrwidth];
 // Result of the last initgraph.
 int16_t result = -1;
 
@@ -56,25 +57,38 @@ void stallcheck()
     throw Stalled(msg);
 }
 
-// Shows the picture the way the window would: on change, at most once per frame interval. A
-// change that is not yet due after a run of polls waits for the interval, as the window does.
-// A run of quiet polls with nothing left to take blocks as the window's poll does: the
-// virtual clock moves on by the longest wait, since no event would have ended it sooner.
+// Shows a changed picture the way the window would (see afterpoll): at once after a wait,
+// else no sooner than one frame interval after the last one.
+void showchanges()
+{
+    if (!screenchanged()) return;
+    if (!presentnow(pace, clockms, frameinterval)) clockms = pace.lastpresent + frameinterval;
+    ++frames;
+    markshown(pace, clockms);
+    markpresented();
+    framewithpointer(shown);
+}
+
+// After each poll, as in the window: at a wait a changed picture is shown or else the program
+// would block until the next event; an animation is shown as it draws.
 void present(bool gotinput)
 {
-    if (gotinput) quiet = 0;
-    if (!screenchanged()) {
-        if (!gotinput && mayblock(++quiet) && queue.empty()) clockms += safetywaitms;
-        return;
+    switch (afterpoll(pace, gotinput, clockms, frameinterval)) {
+        case pollstep::go: return;
+        case pollstep::frame:
+            if (screenchanged()) showchanges();
+            return;
+        case pollstep::wait:
+            if (screenchanged()) {
+                showchanges();
+            } else if (!inputwaiting()) {
+                // The window's poll would block here until the next event, or for its longest
+                // wait when none comes: the virtual clock moves on by that much.
+                markblocked(pace);
+                if (queue.empty()) clockms += safetywaitms;
+            }
+            return;
     }
-    if (!presentdue(clockms, lastframe, frameinterval)) {
-        if (!mayblock(++quiet)) return;
-        clockms = lastframe + frameinterval;
-    }
-    ++frames;
-    lastframe = clockms;
-    quiet = 0;
-    markpresented();
 }
 
 // Takes the entry at the head of the queue, leaving no copy of its bytes behind.
@@ -162,6 +176,7 @@ void pollkeys()
 // wait, then the key. (What the wait keeps of the mouse is getch's own rule.)
 void waitkey()
 {
+    showchanges();
     for (;;) {
         takecloses();
         if (closepending()) return;
@@ -172,7 +187,7 @@ void waitkey()
         }
         if (!queue.empty() && queue.front().what == kind::keys) {
             takekey();
-            present(true);
+            markblocked(pace);
             return;
         }
         if (queue.empty()) {
@@ -187,8 +202,10 @@ int64_t nowvirtual() { return clockms; }
 
 void pausevirtual(int16_t secs)
 {
-    if (secs > 0) clockms += int64_t(secs) * 1000;
-    present(false);
+    if (secs <= 0) return;
+    showchanges();
+    clockms += int64_t(secs) * 1000;
+    markblocked(pace);
 }
 
 void push(const entry &e)
@@ -218,6 +235,7 @@ void installhooks()
     backend.nowms = nowvirtual;
     backend.pause = pausevirtual;
     backend.warp = nullptr;
+    backend.show = showchanges;
 }
 }  // namespace
 
@@ -233,8 +251,9 @@ void reset(int32_t startsecs)
     failafter = 10 * 60 * 1000;
     idlehook = nullptr;
     frames = 0;
-    lastframe = clockms - 1000000;
-    quiet = 0;
+    pace = pacing{};
+    pace.lastpresent = clockms - 1000000;
+    std::memset(shown, 0, sizeof shown);
     voicereset();
     int16_t driver = 9, mode = 2;
     initgraph(&driver, &mode, "");
@@ -286,6 +305,12 @@ bool queueempty() { return queue.empty(); }
 
 int64_t nowms() { return clockms; }
 void setfailafter(int64_t ms) { failafter = ms; }
+
+uint8_t shownpixel(int x, int y)
+{
+    if (x < 0 || y < 0 || x >= scrwidth || y >= scrheight) return 0;
+    return shown[size_t(y) * scrwidth + size_t(x)];
+}
 
 uint8_t pixel(int x, int y) { return getpixel(int16_t(std::clamp(x, -1, 640)), int16_t(std::clamp(y, -1, 480))); }
 

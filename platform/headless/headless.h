@@ -47,6 +47,7 @@ bool savepng(const std::string &path, bool withpointer = false);
 int16_t pointercounter();   // the mouse driver's visibility counter
 void pointerpos(int *x, int *y);
 int presents();             // how many frames a real window would have presented
+uint8_t shownpixel(int x, int y);  // the picture last presented, pointer included
 
 // ---- Voice: what would be said, written down ----
 void audiodevice(bool present);    // whether a sound device would open (after reset: none)

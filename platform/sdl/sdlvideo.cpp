@@ -2,69 +2,76 @@
 // and pause of a desktop session.
 //
 // Video pipeline. The program draws palette indices into the shared 640x480 framebuffer
-// (platform/raster.cpp). When a poll finds the picture changed, the indices go through the
-// 16-colour palette into a 640x480 ARGB streaming texture, the pointer is composited into the
-// texture only (never into the framebuffer), and the renderer scales the texture to the window
-// with nearest-neighbour sampling: by a whole factor with black bars when the window is at least
-// 640x480, to fit otherwise. So: indices -> palette -> texture -> scale.
+// (platform/raster.cpp). When the program waits for input and the picture has changed, the
+// pointer is composited over a copy of the indices (never into the framebuffer), the rows that
+// differ from what the window shows are found, and only those go through the 16-colour palette,
+// in the window surface's own pixel format, into the window's surface as s x s blocks (whole
+// factor s, black bars around), and only those rectangles are sent to the display
+// (platform/sdl/sdlpresent.cpp). So: indices -> changed rows -> palette -> s x s blocks ->
+// window surface. A window smaller than the screen shows it scaled down to fit, the nearest
+// screen pixel for each window pixel. Where a window has no surface of its own, a renderer
+// scales a texture instead.
 //
-// Renderer: SDL's software renderer, with framebuffer acceleration off so the window surface is a
-// plain shared-memory image. Measured under Xvfb on a bare window against the OpenGL renderer
-// (Mesa, which draws on the CPU there), 200 changed frames each: software shows its first frame
-// 25-65 ms after start with 13 MiB resident, and converts and presents a frame in 0.5 ms at scale
-// 1 (0.2 ms of it the conversion), 2 ms at scale 2 and 4.6 ms at scale 3; OpenGL needs 150-230 ms
-// to its first frame and 100-120 MiB for its driver, and presents no faster (0.9 ms at scale 1, 2
-// ms at scale 2). A real GPU would scale faster, but its start-up and memory stay. A picture that
-// changes a few times a second has no use for a GPU, and even a large full screen stays well
-// inside one refresh. The scaling is nearest-neighbour, so the window shows only the 16 palette
-// colours.
+// Why the window surface. With framebuffer acceleration off the surface is a plain
+// shared-memory image of the window: nothing starts a GPU driver (which took 150-230 ms and
+// 100 MiB before the first frame when measured against it), and writing the blocks ourselves
+// costs a third of the software renderer's per-pixel scaled copy with its full-window clear.
 //
-// Input and idling. Every mouse read and keyboard test pumps SDL's events into the shared
-// queues (each button change keeps its own entry). A changed picture is presented at most once
-// per display refresh. After a run of polls with nothing new the poll blocks in
-// SDL_WaitEventTimeout until the next event, so a screen waiting for input costs no CPU; the
-// 1-second safety wake-up keeps any loop watching the whole-second clock alive. Whether a poll
-// may block is the shared rule's to say (never while keys or clicks wait for the program).
-// Window close arrives as SDL_QUIT; SIGINT, SIGTERM and SIGHUP are caught by the shared signal
-// code instead of SDL's; both become close requests. Events that carried typed text are wiped
-// once taken, so no copy of a password stays in our memory.
+// When to present. Not on a timer: the picture goes out when the program next waits for input
+// (a quiet run of polls, getch's wait, a pause), so a change drawn between two waits is shown
+// once and whole; only a program that keeps drawing without waiting is held to one picture per
+// display refresh (see presentnow in platform/backend.h).
+//
+// Input and idling. Every mouse read and keyboard test takes the events queued so far into the
+// shared queues (each button change keeps its own entry); window events among them are taken
+// together, and a run of size changes is acted on once, for the last size. After a run of polls
+// with nothing new the poll blocks in SDL_WaitEventTimeout until the next event, so a screen
+// waiting for input costs no CPU; the 1-second safety wake-up keeps any loop watching the
+// whole-second clock alive. Whether a poll may block is the shared rule's to say (never while
+// keys or clicks wait for the program). Window close arrives as SDL_QUIT; SIGINT, SIGTERM and
+// SIGHUP are caught by the shared signal code instead of SDL's; both become close requests.
+// Events that carried typed text are wiped once taken, so no copy of a password stays in our
+// memory.
 #include <SDL.h>
+
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/backend.h"
 #include "platform/sdl/sdlkeys.h"
+#include "platform/sdl/sdlpresent.h"
 #include "platform/sdl/sdlvideo.h"
 #include "platform/voice.h"
 
 namespace {
-// The window, its renderer and the texture the framebuffer is converted into.
+// The window.
 SDL_Window *window = nullptr;
-SDL_Renderer *renderer = nullptr;
-SDL_Texture *texture = nullptr;
 // Result of the last initgraph and its message.
 int16_t result = -1;
 char message[320] = "Graphics not initialized";
 // Milliseconds between two presents: one display refresh.
 int64_t refreshms = 16;
-// When the picture was last presented (SDL ticks).
-int64_t lastpresent = -1000000;
+// When to present and when to block (SDL ticks).
+pacing pace;
 // The window needs a present whatever changed (exposed, resized, full screen toggled).
 bool mustpresent = true;
+// The desktop lost what the window showed: the next present sends all of it.
+bool wholepresent = true;
 // The desktop's pointer is over the window; outside it the desktop shows its own pointer, so
 // ours is left out of the picture rather than standing at the edge where it left.
 bool pointerinside = true;
-// Polls in a row that found nothing new.
-int quiet = 0;
 // Polls that blocked waiting for an event, since initgraph.
 int blockingwaits = 0;
 // The last key pressed and its modifiers: the text event that follows belongs to it.
 int32_t lastsym = 0;
 uint16_t lastmod = 0;
-// Frames presented since initgraph.
+// Frames presented since initgraph, and how often the window's size was taken in.
 int presents = 0;
+int refits = 0;
 // The button word as the events have built it.
 int16_t sdlbuttons = 0;
 // Last pointer position the events reported, in screen pixels.
@@ -87,64 +94,67 @@ int16_t buttonbit(uint8_t b)
     }
 }
 
-// SDL's renderer turns window positions into screen pixels by truncating toward zero, so at a
-// scale of 2 or more the window pixels just above and left of the picture would read as its top
-// row and left column. This watch sees each mouse event before the renderer converts it and
-// moves a position in those bars a whole screen pixel further out, so it reads as off the
-// screen (where a press is no press).
-int barwatch(void *, SDL_Event *e)
+// Screen pixel under a window position.
+void toscreen(int wx, int wy)
 {
-    int *x = nullptr, *y = nullptr;
-    Uint32 id = 0;
-    switch (e->type) {
-        case SDL_MOUSEMOTION: x = &e->motion.x; y = &e->motion.y; id = e->motion.windowID; break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: x = &e->button.x; y = &e->button.y; id = e->button.windowID; break;
-        default: return 1;
-    }
-    if (renderer == nullptr || window == nullptr || id != SDL_GetWindowID(window)) return 1;
-    int left = 0, top = 0, right = 0, bottom = 0;
-    SDL_RenderLogicalToWindow(renderer, 0, 0, &left, &top);
-    SDL_RenderLogicalToWindow(renderer, scrwidth, scrheight, &right, &bottom);
-    const int stepx = (right - left + scrwidth - 1) / scrwidth;
-    const int stepy = (bottom - top + scrheight - 1) / scrheight;
-    if (*x < left) *x = std::min(*x, left - std::max(stepx, 1));
-    if (*y < top) *y = std::min(*y, top - std::max(stepy, 1));
-    return 1;
+    int sx = 0, sy = 0;
+    windowtoscreen(presenterplacement(), wx, wy, &sx, &sy);
+    lastx = clamp16(sx);
+    lasty = clamp16(sy);
 }
 
-// Whole-factor scaling once the window can hold the screen at least once.
-void fitscale()
+// The window has a new size: place the screen in it again.
+void refit()
 {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    SDL_RenderSetIntegerScale(renderer, w >= scrwidth && h >= scrheight ? SDL_TRUE : SDL_FALSE);
+    presenterresized();
+    ++refits;
     mustpresent = true;
+    wholepresent = true;
 }
 
 void togglefullscreen()
 {
     const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    fitscale();
+    refit();
 }
 
 void present()
 {
-    void *pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        framergba(static_cast<uint32_t *>(pixels), pitch / 4, pointerinside);
-        SDL_UnlockTexture(texture);
-    }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    uint8_t *picture = presenternext();
+    if (pointerinside) framewithpointer(picture);
+    else std::memcpy(picture, framebuffer, sizeof framebuffer);
+    if (presenterframe(wholepresent)) ++presents;
     markpresented();
-    ++presents;
-    lastpresent = ticks();
+    markshown(pace, ticks());
     mustpresent = false;
+    wholepresent = false;
+}
+
+// Shows a changed picture: at once after a wait, and no sooner than one refresh after the last
+// one while the program draws on without waiting. True when there was one to show.
+bool showchanges()
+{
+    if (!mustpresent && !screenchanged()) return false;
+    const int64_t now = ticks();
+    if (!presentnow(pace, now, refreshms))
+        SDL_Delay(Uint32(refreshms - (now - pace.lastpresent)));
+    present();
+    return true;
+}
+
+// Blocks until the next event (or the safety wake-up).
+void block(int ms)
+{
+    ++blockingwaits;
+    SDL_WaitEventTimeout(nullptr, ms);
+    markblocked(pace);
+}
+
+bool sizeevent(const SDL_Event &e)
+{
+    return e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                         e.window.event == SDL_WINDOWEVENT_RESIZED);
 }
 
 // Takes one event into the shared queues; true when it was input from the student.
@@ -155,10 +165,12 @@ bool handle(const SDL_Event &e)
         case SDL_QUIT: closerequest(); return true;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED: fitscale(); break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN: mustpresent = true; break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    mustpresent = true;
+                    wholepresent = true;
+                    break;
                 case SDL_WINDOWEVENT_ENTER:
                 case SDL_WINDOWEVENT_LEAVE:
                     pointerinside = e.window.event == SDL_WINDOWEVENT_ENTER;
@@ -176,8 +188,7 @@ bool handle(const SDL_Event &e)
             }
             return false;
         case SDL_MOUSEMOTION:
-            lastx = clamp16(e.motion.x);
-            lasty = clamp16(e.motion.y);
+            toscreen(e.motion.x, e.motion.y);
             mouseinput(sdlbuttons, lastx, lasty);
             return true;
         case SDL_MOUSEBUTTONDOWN:
@@ -185,8 +196,7 @@ bool handle(const SDL_Event &e)
             const int16_t bit = buttonbit(e.button.button);
             if (bit == 0) return false;
             sdlbuttons = int16_t(e.type == SDL_MOUSEBUTTONDOWN ? sdlbuttons | bit : sdlbuttons & ~bit);
-            lastx = clamp16(e.button.x);
-            lasty = clamp16(e.button.y);
+            toscreen(e.button.x, e.button.y);
             mouseinput(sdlbuttons, lastx, lasty);
             return true;
         }
@@ -215,51 +225,66 @@ bool handle(const SDL_Event &e)
     }
 }
 
-// Takes the queued events into the shared queues (up to the first one that typed a key, when
-// `tokey`); true when any was input from the student.
+// Takes in every event queued so far, but none that arrive meanwhile, so that a flood of them
+// cannot hold the program here (and, when `tokey`, none after the first that typed a key, so
+// what came after the key waits for the next screen). Size changes are taken together: the
+// window is refitted once, to its size after the last of them. True when any was input from
+// the student.
 bool takeevents(bool tokey)
 {
     bool got = takesignals();
+    SDL_PumpEvents();
+    int left = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    bool resized = false;
     SDL_Event e;
-    while ((!tokey || keyqueueempty()) && SDL_PollEvent(&e)) {
-        got = handle(e) || got;
+    while (left-- > 0 && (!tokey || keyqueueempty()) &&
+           SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        if (sizeevent(e)) {
+            resized = true;
+        } else {
+            // Input after a run of size changes is placed in the window as it is now.
+            if (resized) refit();
+            resized = false;
+            got = handle(e) || got;
+        }
         wipebytes(&e, sizeof e);
     }
+    if (resized) refit();
     return got;
 }
 
-// Blocks until the next event or `ms` have passed.
-void block(int ms)
+// Takes in the events; at a wait (see afterpoll) shows a changed picture or else blocks until
+// the next event, unless input already waits for the program.
+void poll()
 {
-    ++blockingwaits;
-    SDL_WaitEventTimeout(nullptr, ms);
-}
-
-// Pumps the events and presents a changed picture when one is due. A poll that has found
-// nothing new `quietpolls` times in a row blocks until the next event; a change that is not yet
-// due after such a run waits for the next refresh instead of spinning. `tokey`: a blocking read
-// takes the events up to its key only, so what came after the key waits for the next screen.
-void pump(bool tokey)
-{
-    const bool got = takeevents(tokey);
-    if (got) quiet = 0;
-    if (mustpresent || screenchanged()) {
-        const int64_t now = ticks();
-        if (!presentdue(now, lastpresent, refreshms)) {
-            if (!mayblock(++quiet)) return;
-            block(int(refreshms - (now - lastpresent)));
-        }
-        present();
-        quiet = 0;
-        return;
+    const bool got = takeevents(false);
+    switch (afterpoll(pace, got, ticks(), refreshms)) {
+        case pollstep::go: return;
+        case pollstep::frame:
+            if (mustpresent || screenchanged()) present();
+            return;
+        case pollstep::wait:
+            if (!showchanges() && mayblock()) block(safetywaitms);
+            return;
     }
-    if (!got) ++quiet;
-    if (mayblock(quiet)) block(safetywaitms);
 }
 
-void poll() { pump(false); }
+// getch found no byte: show the picture, then wait for the next event. The events are taken
+// up to the key only.
+void waitkey()
+{
+    takeevents(true);
+    if (!keyqueueempty() || closepending()) return;
+    if (showchanges()) return;
+    if (mayblock()) block(safetywaitms);
+}
 
-void waitkey() { pump(true); }
+// updatescreen: what has been drawn goes out now.
+void showpicture()
+{
+    takeevents(false);
+    showchanges();
+}
 
 int64_t wallms()
 {
@@ -267,10 +292,10 @@ int64_t wallms()
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// The pause keeps the window alive: the pointer follows the mouse, changed pictures are shown
-// (at most once per refresh), and the keys typed meanwhile wait in the buffer. Clicks made
-// during it are not read later as answers to the next screen: only where the pointer is and
-// which buttons are held at the end count. A close request ends the pause early.
+// The pause keeps the window alive: the picture drawn before it is shown at once, the pointer
+// follows the mouse, and the keys typed meanwhile wait in the buffer. Clicks made during it are
+// not read later as answers to the next screen: only where the pointer is and which buttons are
+// held at the end count. A close request ends the pause early.
 void pause(int16_t secs)
 {
     if (secs <= 0) return;
@@ -280,15 +305,10 @@ void pause(int16_t secs)
         takeevents(false);
         // The pointer follows the mouse; the button changes on the way are not kept.
         mouseflush();
-        int64_t wait = std::min<int64_t>(deadline - now, safetywaitms);
-        if (mustpresent || screenchanged()) {
-            if (presentdue(now, lastpresent, refreshms)) present();
-            else wait = std::min(wait, refreshms - (now - lastpresent));
-        }
-        SDL_WaitEventTimeout(nullptr, int(wait));
+        showchanges();
+        block(int(std::min<int64_t>(deadline - now, safetywaitms)));
     }
     mouseflush();
-    quiet = 0;
 }
 
 // The desktop's pointer is over the window's picture area. Asked of the desktop itself, since
@@ -308,7 +328,7 @@ void warp(int16_t x, int16_t y)
 {
     if (!pointerinside) return;
     int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(renderer, x + 0.5f, y + 0.5f, &wx, &wy);
+    screentowindow(presenterplacement(), x, y, &wx, &wy);
     SDL_WarpMouseInWindow(window, wx, wy);
 }
 
@@ -354,14 +374,29 @@ bool choosevideodriver()
 // Lets go of the window and what draws into it, and of the video subsystem.
 void destroywindow()
 {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
+    presenterclose();
     if (window) SDL_DestroyWindow(window);
-    SDL_DelEventWatch(barwatch, nullptr);
-    texture = nullptr;
-    renderer = nullptr;
     window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Starts SDL's video. On X11 that opens the desktop's input method in the locale of the
+// environment, and Xlib's own input method then parses the locale's whole compose table: in a
+// UTF-8 locale 512 KB of it, half of all the instructions the trainer runs before its first
+// frame (measured with callgrind: 49 of 80 million). The trainer takes no character beyond
+// the German letters, all in Latin-1, whose compose table (20 KB) has every dead-key and
+// Compose-key sequence for them: so the video starts in the C locale, whose table that is.
+// Text still arrives as UTF-8; the environment is as it was afterwards.
+bool initvideo()
+{
+    const char *was = SDL_getenv("LC_ALL");
+    char *saved = was ? SDL_strdup(was) : nullptr;
+    SDL_setenv("LC_ALL", "C", 1);
+    const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (saved) SDL_setenv("LC_ALL", saved, 1);
+    else unsetenv("LC_ALL");
+    SDL_free(saved);
+    return ok;
 }
 
 void fail(const char *what)
@@ -379,7 +414,6 @@ void initgraph(int16_t *, int16_t *, const char *)
     mousedriverinit();
     keyboardinit();
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     // Our own pointer is drawn; keep the desktop's compositor from being asked to bypass.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -389,7 +423,7 @@ void initgraph(int16_t *, int16_t *, const char *)
         SDL_SetError("no display to open a window on");
         return fail("video");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video");
+    if (!initvideo()) return fail("video");
     if (invisibledriver()) {
         SDL_SetError("no display to open a window on");
         return fail("video");
@@ -398,15 +432,7 @@ void initgraph(int16_t *, int16_t *, const char *)
     window = SDL_CreateWindow("Zendrill", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               scrwidth * scale, scrheight * scale, SDL_WINDOW_RESIZABLE);
     if (window == nullptr) return fail("window");
-    // Before the renderer, so that it sees the window's own positions.
-    SDL_AddEventWatch(barwatch, nullptr);
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer == nullptr) return fail("renderer");
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                scrwidth, scrheight);
-    if (texture == nullptr) return fail("texture");
-    SDL_RenderSetLogicalSize(renderer, scrwidth, scrheight);
-    fitscale();
+    if (!presenteropen(window)) return fail("window surface");
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
         mode.refresh_rate > 0)
@@ -419,15 +445,19 @@ void initgraph(int16_t *, int16_t *, const char *)
     backend.nowms = wallms;
     backend.pause = pause;
     backend.warp = warp;
-    quiet = 0;
+    backend.show = showpicture;
+    pace = pacing{};
+    pace.lastpresent = ticks() - 1000000;
     presents = 0;
+    refits = 0;
+    // The first picture goes out at the program's first wait, when the start screen is drawn.
     mustpresent = true;
+    wholepresent = true;
     blockingwaits = 0;
     lastsym = 0;
     lastmod = 0;
     pointerinside = pointeroverwindow();
     catchsignals();
-    present();
     result = 0;
     std::snprintf(message, sizeof message, "No error");
 }
@@ -439,6 +469,13 @@ SDL_Window *sdlwindow() { return window; }
 int sdlpresents() { return presents; }
 
 int sdlblockingwaits() { return blockingwaits; }
+
+int sdlrefits() { return refits; }
+
+void sdlscreentowindow(int x, int y, int *wx, int *wy)
+{
+    screentowindow(presenterplacement(), x, y, wx, wy);
+}
 
 const char *grapherrormsg(int16_t code)
 {

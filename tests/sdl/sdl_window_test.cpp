@@ -17,6 +17,7 @@
 
 #include "platform/backend.h"
 #include "support/memscan.h"
+#include "platform/sdl/sdlpresent.h"
 #include "platform/sdl/sdlvideo.h"
 #include "platform/platform.h"
 
@@ -50,8 +51,8 @@ bool presentedsince(int before)
 }
 bool presented() { return presentedsince(sdlpresents()); }
 
-// What the window shows as 0xRRGGBB at window pixel (wx, wy): the software renderer's
-// window surface holds exactly the picture last presented.
+// What the window shows as 0xRRGGBB at window pixel (wx, wy): the window surface holds
+// exactly the picture last presented.
 uint32_t surfacepixel(int wx, int wy)
 {
     SDL_Surface *s = SDL_GetWindowSurface(sdlwindow());
@@ -69,7 +70,7 @@ uint32_t surfacepixel(int wx, int wy)
 uint32_t shown(int x, int y)
 {
     int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(SDL_GetRenderer(sdlwindow()), x + 0.5f, y + 0.5f, &wx, &wy);
+    sdlscreentowindow(x, y, &wx, &wy);
     return surfacepixel(wx, wy);
 }
 
@@ -78,7 +79,7 @@ bool waitforsize(int w, int h)
     for (int i = 0; i < 200; ++i) {
         int ow = 0, oh = 0;
         poll();
-        SDL_GetRendererOutputSize(SDL_GetRenderer(sdlwindow()), &ow, &oh);
+        SDL_GetWindowSize(sdlwindow(), &ow, &oh);
         if (ow == w && oh == h) return true;
         SDL_Delay(5);
     }
@@ -90,7 +91,7 @@ void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 void pushbutton(bool down, uint8_t button, int x, int y)
 {
     int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(SDL_GetRenderer(sdlwindow()), x + 0.5f, y + 0.5f, &wx, &wy);
+    sdlscreentowindow(x, y, &wx, &wy);
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.windowID = SDL_GetWindowID(sdlwindow());
@@ -245,9 +246,9 @@ TEST_F(SdlWindow, OpensScaledShowsTheFramebufferAndCloses)
     EXPECT_EQ(shown(200, 150), 0x000000u);
     EXPECT_EQ(shown(639, 479), 0xFFFF55u);
     // Each screen pixel fills its whole scaled square.
-    int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(SDL_GetRenderer(w), 639, 479, &wx, &wy);
-    EXPECT_EQ(surfacepixel(wx, wy), 0xFFFF55u);
+    const placement p = presenterplacement();
+    EXPECT_EQ(p.scale, scale);
+    EXPECT_EQ(surfacepixel(p.x + 639 * scale, p.y + 479 * scale), 0xFFFF55u);
     EXPECT_EQ(surfacepixel(ww - 1, wh - 1), 0xFFFF55u);
 
     // The pointer is in the window's picture, not in the framebuffer.
@@ -282,7 +283,6 @@ TEST_F(SdlWindow, OpensScaledShowsTheFramebufferAndCloses)
 
 TEST_F(SdlWindow, ResizedWindowsAreLetterboxedWithNearestNeighbourScaling)
 {
-    SDL_Renderer *r = SDL_GetRenderer(sdlwindow());
     for (int16_t c = 0; c < 16; ++c) filledrect(int16_t(c * 40), 0, int16_t(c * 40 + 39), 479, c);
     putpixel(0, 0, 15);
     ASSERT_TRUE(presented());  // so the only frame still to come is the one the resize asks for
@@ -292,10 +292,7 @@ TEST_F(SdlWindow, ResizedWindowsAreLetterboxedWithNearestNeighbourScaling)
     SDL_SetWindowSize(sdlwindow(), 1000, 700);
     ASSERT_TRUE(waitforsize(1000, 700));
     ASSERT_TRUE(presentedsince(frames));
-    EXPECT_TRUE(SDL_RenderGetIntegerScale(r));
-    float sx = 0, sy = 0;
-    SDL_RenderGetScale(r, &sx, &sy);
-    EXPECT_EQ(sx, 1.0f);
+    EXPECT_EQ(presenterplacement().scale, 1);
     EXPECT_EQ(surfacepixel(5, 5), 0x000000u) << "bar";
     EXPECT_EQ(surfacepixel(180, 110), 0xFFFFFFu) << "the top left pixel, centred";
     EXPECT_EQ(surfacepixel(180 + 639, 110 + 479), 0xFFFFFFu);
@@ -306,7 +303,9 @@ TEST_F(SdlWindow, ResizedWindowsAreLetterboxedWithNearestNeighbourScaling)
     SDL_SetWindowSize(sdlwindow(), 500, 400);
     ASSERT_TRUE(waitforsize(500, 400));
     ASSERT_TRUE(presentedsince(frames));
-    EXPECT_FALSE(SDL_RenderGetIntegerScale(r));
+    EXPECT_EQ(presenterplacement().scale, 0) << "scaled down to fit";
+    EXPECT_EQ(presenterplacement().w, 500);
+    EXPECT_EQ(presenterplacement().h, 375);
     int offpalette = 0;
     for (int y = 0; y < 400; y += 3)
         for (int x = 0; x < 500; ++x) {
@@ -376,6 +375,66 @@ TEST_F(SdlWindow, APressInTheBarsAroundThePictureIsNoPress)
     EXPECT_EQ(b, 0);
 }
 
+TEST_F(SdlWindow, AChangeDrawnBetweenTwoWaitsIsPresentedOnceAndWhole)
+{
+    settle();
+    const int frames = sdlpresents();
+    // A screen that looks at the mouse while it draws: those polls are not a wait.
+    filledrect(0, 0, 319, 479, 2);
+    poll();
+    poll();
+    EXPECT_EQ(sdlpresents(), frames) << "nothing half-drawn goes out";
+    filledrect(320, 0, 639, 479, 4);
+    ASSERT_TRUE(presented());
+    EXPECT_EQ(sdlpresents(), frames + 1);
+    EXPECT_EQ(shown(0, 0), 0x00AA00u);
+    EXPECT_EQ(shown(639, 479), 0xAA0000u);
+    // getch's wait shows the picture before it blocks.
+    putpixel(5, 5, 14);
+    const SDL_TimerID timer = SDL_AddTimer(50, [](Uint32, void *) -> Uint32 {
+        pushtext("q");
+        return 0;
+    }, nullptr);
+    EXPECT_EQ(getch(), 'q');
+    SDL_RemoveTimer(timer);
+    EXPECT_EQ(sdlpresents(), frames + 2);
+    EXPECT_EQ(shown(5, 5), 0xFFFF55u);
+}
+
+TEST_F(SdlWindow, AStormOfSizeChangesIsTakenInOnceForTheLastSize)
+{
+    settle();
+    filledrect(0, 0, 9, 9, 14);
+    ASSERT_TRUE(presented());
+    // Hundreds of size changes waiting at the next poll, as a window manager's storm leaves
+    // them: one refit, one present.
+    const int refits = sdlrefits(), frames = sdlpresents();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(sdlwindow());
+    for (int i = 0; i < 500; ++i) {
+        e.window.event = i % 2 ? SDL_WINDOWEVENT_SIZE_CHANGED : SDL_WINDOWEVENT_RESIZED;
+        e.window.data1 = 700 + i;
+        e.window.data2 = 500 + i;
+        push(e);
+    }
+    settle();
+    EXPECT_EQ(sdlrefits(), refits + 1);
+    EXPECT_EQ(sdlpresents(), frames + 1);
+
+    // Real ones, several before each poll: the window shows the screen placed for the last size.
+    for (int i = 1; i <= 12; ++i) SDL_SetWindowSize(sdlwindow(), 700 + 25 * i, 500 + 15 * i);
+    ASSERT_TRUE(waitforsize(1000, 680));
+    settle();
+    const placement p = presenterplacement();
+    EXPECT_EQ(p.x, 180);
+    EXPECT_EQ(p.y, 100);
+    EXPECT_EQ(shown(0, 0), 0xFFFF55u);
+    EXPECT_EQ(shown(10, 10), 0x000000u);
+    EXPECT_EQ(surfacepixel(179, 99), 0x000000u) << "bar";
+    EXPECT_LE(sdlrefits() - refits, 13) << "size changes taken in together";
+}
+
 TEST_F(SdlWindow, EveryClickAndKeyReachesTheProgramInOrder)
 {
     // A press and its release, and a two-button chord, all before the next poll.
@@ -415,6 +474,46 @@ TEST_F(SdlWindow, EveryClickAndKeyReachesTheProgramInOrder)
     poll();
     EXPECT_FALSE(SDL_GetWindowFlags(sdlwindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
     EXPECT_EQ(kbhit(), 0);
+}
+
+// Typed on the desktop's keyboard (XTest), not pushed as SDL events: the German letters of a
+// German layout, and the dead-key sequences of the US international layout, arrive through the
+// input method the window opened.
+TEST_F(SdlWindow, GermanLettersTypedOnTheKeyboardArrive)
+{
+    if (std::system("command -v xdotool >/dev/null && command -v setxkbmap >/dev/null") != 0)
+        GTEST_SKIP() << "needs xdotool and setxkbmap";
+    SDL_RaiseWindow(sdlwindow());
+    SDL_SetWindowInputFocus(sdlwindow());
+    const struct {
+        const char *layout, *keys;
+        int want;
+    } table[] = {
+        // The letters' own code page 437 characters: ä 132, Ä 142, ö 148, ü 129, Ü 154, ß 225.
+        {"de", "adiaeresis", 132},        {"de", "odiaeresis", 148},
+        {"de", "udiaeresis", 129},        {"de", "ssharp", 225},
+        {"de", "shift+adiaeresis", 142},  {"us -variant intl", "dead_diaeresis a", 132},
+        {"us -variant intl", "dead_diaeresis o", 148}, {"us -variant intl", "dead_diaeresis U", 154},
+        {"us -variant intl", "ssharp", 225},
+    };
+    std::string layout;
+    for (const auto &c : table) {
+        if (layout != c.layout) {
+            layout = c.layout;
+            ASSERT_EQ(std::system(("setxkbmap -layout " + layout).c_str()), 0) << layout;
+            settle();
+            while (kbhit()) getch();
+        }
+        const std::string command = std::string("xdotool key --clearmodifiers ") + c.keys;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        int got = -1;
+        for (int i = 0; i < 200 && got < 0; ++i) {
+            if (kbhit()) got = getch();
+            else SDL_Delay(2);
+        }
+        EXPECT_EQ(got, c.want) << layout << ": " << c.keys;
+    }
+    EXPECT_EQ(std::system("setxkbmap -layout us"), 0);
 }
 
 TEST_F(SdlWindow, WindowCloseAndSignalsBecomeCloseRequests)
@@ -474,7 +573,7 @@ TEST_F(SdlWindow, APauseKeepsShowingThePointerAndKeepsTheKeysForLater)
     mousereset(nullptr);
     mouseshow();
     settle();
-    SDL_RenderLogicalToWindow(SDL_GetRenderer(sdlwindow()), 100.5f, 50.5f, &pausex, &pausey);
+    sdlscreentowindow(100, 50, &pausex, &pausey);
     const SDL_TimerID timer = SDL_AddTimer(300, duringpause, nullptr);
     ASSERT_NE(timer, 0) << SDL_GetError();
     const int frames = sdlpresents();
@@ -497,7 +596,7 @@ TEST_F(SdlWindow, AClickDuringABlockingKeyReadIsNotKeptForLater)
     mousereset(nullptr);
     mouseshow();
     settle();
-    SDL_RenderLogicalToWindow(SDL_GetRenderer(sdlwindow()), 100.5f, 50.5f, &pausex, &pausey);
+    sdlscreentowindow(100, 50, &pausex, &pausey);
     const SDL_TimerID timer = SDL_AddTimer(200, duringpause, nullptr);
     ASSERT_NE(timer, 0) << SDL_GetError();
     EXPECT_EQ(getch(), 'k');
@@ -586,7 +685,7 @@ TEST_F(SdlWindow, AtStartUpThePointerIsShownOnlyInsideAndTheStartMoveIsMade)
     settle();
     int wx = 0, wy = 0, px = 0, py = 0;
     SDL_GetWindowPosition(sdlwindow(), &wx, &wy);
-    SDL_RenderLogicalToWindow(SDL_GetRenderer(sdlwindow()), 480.5f, 240.5f, &px, &py);
+    sdlscreentowindow(480, 240, &px, &py);
     SDL_GetGlobalMouseState(&gx, &gy);
     EXPECT_NEAR(gx, wx + px, 1) << "the start-up move took the desktop's pointer along";
     EXPECT_NEAR(gy, wy + py, 1);

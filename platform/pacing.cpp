@@ -1,0 +1,43 @@
+// When a backend shows the picture (see backend.h): the same decisions for the window, the
+// headless backend and the browser, so that no backend shows more, or sooner, than another.
+#include "platform/backend.h"
+
+pollstep afterpoll(pacing &p, bool gotinput, int64_t now, int64_t interval)
+{
+    // Drawn since the last poll: pixels were written and the picture is not the one shown.
+    // A loop that draws the same picture again on every pass is waiting all the same.
+    const uint32_t gen = rasterframegen();
+    const bool drawn = gen != p.lastgen && screenchanged();
+    p.lastgen = gen;
+    if (gotinput || drawn) p.quiet = 0;
+    else if (p.quiet < quietpolls) ++p.quiet;
+    if (p.quiet >= quietpolls) return pollstep::wait;
+    if (!drawn) return pollstep::go;
+    if (p.drawingsince < 0) p.drawingsince = now;
+    // Drawing on for a whole interval without waiting: an animation, shown as it goes.
+    const bool animating = now - p.drawingsince >= interval && now - p.lastpresent >= interval;
+    return animating ? pollstep::frame : pollstep::go;
+}
+
+bool presentnow(const pacing &p, int64_t now, int64_t interval)
+{
+    return p.waited || now - p.lastpresent >= interval;
+}
+
+void markshown(pacing &p, int64_t now)
+{
+    p.lastpresent = now;
+    p.waited = false;
+    // The next poll with nothing drawn and no input is a wait again: the quiet run has shown
+    // that the program was done, and a program that draws on resets it by drawing.
+    p.quiet = quietpolls - 1;
+    p.drawingsince = -1;
+    p.lastgen = rasterframegen();
+}
+
+void markblocked(pacing &p)
+{
+    p.waited = true;
+    p.quiet = 0;
+    p.drawingsince = -1;
+}
