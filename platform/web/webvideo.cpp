@@ -106,8 +106,6 @@ bool pointerinside = true;
 bool mustpresent = true;
 // Polls in a row that found nothing new.
 int quiet = 0;
-// Longest a quiet poll yields before it looks again.
-constexpr int safetywaitms = 1000;
 // Yield while a frame waits for the browser to show it; it wakes the poll when shown.
 constexpr int framewaitms = 50;
 
@@ -169,7 +167,9 @@ void pump()
     const bool got = takeevents();
     if (got) quiet = 0;
     const bool waiting = showchanged();
-    if (got || ++quiet < quietpolls) return;
+    // Never yields while keys or clicks already wait for the program: a backlog is worked off
+    // at full speed.
+    if (got || ++quiet < quietpolls || !mayblock()) return;
     webwait(waiting ? framewaitms : safetywaitms);
     quiet = 0;
     takeevents();
@@ -196,6 +196,15 @@ void pause(int16_t secs)
     quiet = 0;
 }
 
+// updatescreen: what has been drawn goes to the canvas, and the page gets to show it before
+// the program goes on (a password check that takes a moment shows its message first).
+void showpicture()
+{
+    takeevents();
+    showchanged();
+    if (webframepending()) webwait(framewaitms);
+}
+
 bool persist() { return websyncfiles() != 0; }
 }  // namespace
 
@@ -210,6 +219,7 @@ void initgraph(int16_t *, int16_t *, const char *)
     backend.nowms = wallms;
     backend.pause = pause;
     backend.warp = nullptr;  // a page cannot move the system's pointer
+    backend.show = showpicture;
     persisthook = persist;
     quiet = 0;
     // The first poll shows the first picture; the page is black until then anyway.
