@@ -35,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     buildresult built = buildwordlist("f", xml ? "kvtml" : "CSV", groups);
     for (const auto &line : built.leftout) check(line.find('\n') == std::string::npos);
+    // With no noun at all the tool refuses the file, as the list reader refuses an empty list.
+    if (built.nouns == 0) return 0;
     std::vector<std::string> faults;
     std::vector<nounentry> entries = parsenounlist(built.list, "f", &faults);
     checknounlist(entries, "f:", &faults);
