@@ -22,7 +22,7 @@ run: build
 	mkdir -p run
 	cd run && ../build/zendrill
 
-test: build build-asan
+test: build build-asan web-deps
 	cd build && ctest --output-on-failure -j $(JOBS)
 	# Once more as one process in random order: state one test leaves behind fails here.
 	cd build && ZENDRILL_FAIL_DIR=$(CURDIR)/build/failed-screens ./zendrill_tests --gtest_shuffle --gtest_brief=1
@@ -31,8 +31,7 @@ test: build build-asan
 	$(MAKE) deb
 	sh tests/package_deb_test.sh build-deb/zendrill_*.deb build/screenquery
 	$(MAKE) fuzz
-	@if command -v emcc >/dev/null && command -v chromium >/dev/null; then $(MAKE) web-test; \
-	else echo "web tests skipped: emscripten or chromium is not installed (make web-deps)"; fi
+	$(MAKE) web-test
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
