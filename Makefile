@@ -29,7 +29,7 @@ test: build build-asan web-deps
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 	$(MAKE) deb
-	sh tests/package_deb_test.sh build-deb/zendrill_*.deb build/screenquery
+	sh tests/package/package_deb_test.sh build-deb/zendrill_*.deb build/screenquery
 	$(MAKE) fuzz
 	$(MAKE) web-test
 
@@ -100,8 +100,8 @@ web-deps:
 web: web-deps
 	cmake -S . -B build -DZENDRILL_WERROR=$(WERROR) >/dev/null
 	cmake --build build -j $(JOBS) --target mkimages noundata
-	JOBS=$(JOBS) platform/web/sodium.sh $(WEBCACHE)/sodium
-	emcmake cmake -S platform/web -B $(WEBCACHE)/cmake -DZENDRILL_WERROR=$(WERROR) \
+	JOBS=$(JOBS) src/platform/web/sodium.sh $(WEBCACHE)/sodium
+	emcmake cmake -S src/platform/web -B $(WEBCACHE)/cmake -DZENDRILL_WERROR=$(WERROR) \
 	  -DZENDRILL_HOSTTOOLS=$(CURDIR)/build -DZENDRILL_SODIUM=$(CURDIR)/$(WEBCACHE)/sodium \
 	  -DZENDRILL_SITE=$(CURDIR)/build-web >/dev/null
 	cmake --build $(WEBCACHE)/cmake -j $(JOBS)

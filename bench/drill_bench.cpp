@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "drill/drills.h"
+#include "screens/drill/drills.h"
 #include "platform/headless/headless.h"
-#include "state/state.h"
+#include "model/state/state.h"
 
 namespace {
 

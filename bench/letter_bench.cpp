@@ -3,7 +3,7 @@
 // about 20 such lines; a line should take well under a millisecond.
 #include <benchmark/benchmark.h>
 
-#include "draw/letter.h"
+#include "ui/draw/letter.h"
 #include "platform/headless/headless.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "nouns/nounfile.h"
-#include "state/state.h"
+#include "storage/nouns/nounfile.h"
+#include "model/state/state.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/platform.h"
-#include "review/review.h"
-#include "settings/settings.h"
-#include "state/state.h"
+#include "model/review/review.h"
+#include "storage/settings/settings.h"
+#include "model/state/state.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "sessions/sessionfile.h"
-#include "sessions/sessions.h"
-#include "sessions/verifier.h"
-#include "state/state.h"
+#include "storage/sessions/sessionfile.h"
+#include "screens/sessions/sessions.h"
+#include "storage/sessions/verifier.h"
+#include "model/state/state.h"
 
 namespace {
 

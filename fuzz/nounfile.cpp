@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "nouns/nounfile.h"
-#include "state/state.h"
+#include "storage/nouns/nounfile.h"
+#include "model/state/state.h"
 
 namespace {
 

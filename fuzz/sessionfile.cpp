@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sessions/sessionfile.h"
-#include "sessions/verifier.h"
+#include "storage/sessions/sessionfile.h"
+#include "storage/sessions/verifier.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "nouns/nounlist.h"
+#include "storage/nouns/nounlist.h"
 #include "tools/wordlists/csv.h"
 #include "tools/wordlists/kvtml.h"
 #include "tools/wordlists/wordbuild.h"

@@ -1,7 +1,7 @@
 # What `cmake --install` puts beside the trainer and zendrill-nouns (installed by their own
 # fragments): the desktop entry and its icon, drawn from the LESSON picture by mkicon. The
 # install test puts a tree into a scratch prefix, moves it, and starts the moved trainer.
-add_executable(mkicon ${CMAKE_SOURCE_DIR}/share/mkicon.cpp)
+add_executable(mkicon ${CMAKE_SOURCE_DIR}/src/tools/mkicon.cpp)
 target_link_libraries(mkicon PRIVATE zendrill_core PkgConfig::PNG)
 
 # The books of button3 without the label (rows 0..47): pixel for pixel at 64 and doubled at 128,
@@ -24,6 +24,6 @@ add_custom_target(desktopicon ALL DEPENDS ${icon_files})
 install(FILES ${CMAKE_SOURCE_DIR}/share/zendrill.desktop DESTINATION share/applications)
 
 add_test(NAME install.moved_tree
-  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR})
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/package/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR})
 # xvfb-run -a picks a free display racily: one Xvfb test at a time.
 set_tests_properties(install.moved_tree PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)

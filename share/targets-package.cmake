@@ -49,7 +49,7 @@ install(FILES ${changelog} ${CMAKE_SOURCE_DIR}/share/copyright DESTINATION share
 
 # ---- Checks of the installed files (skipped, with a line saying why, without the tools) ----
 add_test(NAME package.files
-  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/package_files_test.sh ${CMAKE_BINARY_DIR}
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/package/package_files_test.sh ${CMAKE_BINARY_DIR}
     ${CMAKE_SOURCE_DIR}/share/zendrill.desktop
     ${CMAKE_BINARY_DIR}/share/metainfo/${ZENDRILL_APPID}.metainfo.xml
     ${PROJECT_VERSION})

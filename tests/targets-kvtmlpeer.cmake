@@ -4,7 +4,7 @@
 find_package(Qt5 QUIET COMPONENTS Core Xml)
 find_package(LibKEduVocDocument QUIET)
 if(Qt5_FOUND AND TARGET LibKEduVocDocumentImport__KEduVocDocument)
-  add_executable(kvtmlpeer ${CMAKE_SOURCE_DIR}/tests/kvtmlpeer/kvtmlpeer.cpp)
+  add_executable(kvtmlpeer ${CMAKE_SOURCE_DIR}/tests/tools/kvtmlpeer/kvtmlpeer.cpp)
   target_link_libraries(kvtmlpeer PRIVATE LibKEduVocDocumentImport__KEduVocDocument Qt5::Core Qt5::Xml)
   target_compile_definitions(zendrill_tests PRIVATE ZENDRILL_KVTMLPEER="$<TARGET_FILE:kvtmlpeer>")
   add_dependencies(zendrill_tests kvtmlpeer)

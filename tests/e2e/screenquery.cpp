@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/letter.h"
+#include "ui/draw/letter.h"
 #include "platform/platform.h"
 
 namespace {

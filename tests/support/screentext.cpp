@@ -1,7 +1,7 @@
 // Text read-back from the framebuffer by glyph matching.
 #include "support/screentext.h"
 
-#include "draw/letter.h"
+#include "ui/draw/letter.h"
 #include "platform/headless/headless.h"
 
 std::string screentext(int x, int y, int n, int colour)

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "sessions/sessionfile.h"
-#include "sessions/verifier.h"
-#include "state/state.h"
+#include "storage/sessions/sessionfile.h"
+#include "storage/sessions/verifier.h"
+#include "model/state/state.h"
 
 namespace {
 int usage()

@@ -1,0 +1,20 @@
+// Program state: definitions of the global records and their start-up values.
+#include "model/state/state.h"
+
+systemdata maindata;
+personaldata persondata;
+nounelement datatree[601];
+int16_t level[32];
+const char word[24] = {'d', 'e', 'r', 0, 'd', 'i', 'e', 0, 'd', 'a', 's', 0,
+                       'd', 'e', 'n', 0, 'd', 'e', 'm', 0, 'd', 'e', 's', 0};
+char *cheesewhiz = nullptr;
+int16_t ifctrl = 0;
+
+void resetstate()
+{
+    maindata = systemdata{};
+    persondata = personaldata{};
+    for (auto &n : datatree) n = nounelement{};
+    for (auto &l : level) l = 0;
+    ifctrl = 0;
+}

@@ -1,0 +1,285 @@
+// Start-up, the main loop that turns control-panel clicks and function keys into actions,
+// and shutdown.
+#include "program/mainloop.h"
+
+#include <cstdio>
+#include <new>
+
+#include "ui/draw/windows.h"
+#include "screens/drill/drills.h"
+#include "model/graphs/graphs.h"
+#include "screens/help/help.h"
+#include "ui/input/lineedit.h"
+#include "screens/menus/menus.h"
+#include "storage/nouns/nounfile.h"
+#include "storage/sessions/sessionfile.h"
+#include "storage/sessions/sessionlock.h"
+#include "screens/sessions/sessions.h"
+#include "speech/speech.h"
+#include "storage/settings/settings.h"
+#include "ui/panel/panel.h"
+#include "platform/platform.h"
+#include "model/state/state.h"
+
+// Control codes of the panel icons (1000 + position).
+constexpr int16_t ctrlsystem = 1001;
+constexpr int16_t ctrltopic = 1002;
+constexpr int16_t ctrllesson = 1003;
+constexpr int16_t ctrllevel = 1004;
+constexpr int16_t ctrlgraphs = 1008;
+constexpr int16_t ctrlhelp = 1009;
+constexpr int16_t ctrlstart = 1010;
+
+// What happens to buttonstat after an action.
+constexpr int16_t bobclear = 0;    // clear it
+constexpr int16_t bobkeep = 1;     // a code handed back by a drill fires on the next pass
+constexpr int16_t bobstopped = 2;  // stopped with START/STOP: ignore the panel until release
+
+// Choices of the system menu.
+enum class filecmd : int16_t { none = 0, load = 1, save = 2, fresh = 3, remove = 4, quit = 5 };
+
+static bool isicon(int16_t code) { return code >= 1001 && code <= 1010; }
+static bool needssession(int16_t code)
+{
+    return code == ctrltopic || code == ctrllesson || code == ctrllevel || code == ctrlgraphs ||
+           code == ctrlstart;
+}
+
+// Runs a settings menu with the flag that tells the line editor a menu is open.
+static void inmenu(void (*menu)())
+{
+    ifctrl = 1;
+    menu();
+    ifctrl = 0;
+}
+
+static void dosystem(int16_t *exitprog)
+{
+    ifctrl = 1;
+    const auto filemenu = filecmd(doctrl1());
+    ifctrl = 0;
+    switch (filemenu) {
+    case filecmd::load:
+        if (persondata.loaded != 0) {
+            maindata.area = 4;
+            help();
+        } else {
+            loaddata();
+        }
+        break;
+    case filecmd::save:
+        if (persondata.loaded == 0) {
+            maindata.area = 5;
+            help();
+        } else if (savedata()) {
+            persondata.loaded = 0;  // saving closes the session; a failed save keeps it open
+        }
+        break;
+    case filecmd::fresh:
+        if (persondata.loaded != 0) {
+            maindata.area = 3;
+            help();
+        } else {
+            newdata();
+        }
+        break;
+    case filecmd::remove: deletedata(); break;
+    case filecmd::quit: *exitprog = 1; break;
+    default: break;
+    }
+}
+
+// The drill START runs for the current activity; its result is the code that ended it.
+static int16_t rundrill()
+{
+    switch (maindata.activity) {
+    case 1: case 5: return doart();
+    case 2: return onetoother(1);
+    case 3: return onetoother(2);
+    case 4: return onetoother(4);
+    case 6: return doacc();
+    case 7: return dodat();
+    case 8: return onetoother(5);
+    default: return 0;
+    }
+}
+
+static void showstop()
+{
+    mousehide();
+    clicko(10, 0, 2);
+    mouseshow();
+}
+
+// A drill or the graph browser hands back the code that ended it; START/STOP only stops.
+static void handback(int16_t code, int16_t *buttonstat, int16_t *bob)
+{
+    *buttonstat = code;
+    *bob = bobkeep;
+    if (*buttonstat == ctrlstart) {
+        *buttonstat = 0;
+        *bob = bobstopped;
+    }
+}
+
+static void doaction(int16_t *buttonstat, int16_t *exitprog, int16_t *bob)
+{
+    const int16_t code = *buttonstat;
+    if (needssession(code) && persondata.loaded == 0) {
+        help();  // the page of context 1: no session loaded
+        return;
+    }
+    switch (code) {
+    case ctrlsystem: dosystem(exitprog); break;
+    case ctrltopic: inmenu(doctrl2); break;
+    case ctrllesson: inmenu(doctrl3); break;
+    case ctrllevel: inmenu(doctrl4); break;
+    case ctrlgraphs:
+        maindata.area = 6;
+        showstop();
+        handback(dographing(), buttonstat, bob);
+        break;
+    case ctrlhelp: help(); break;
+    case ctrlstart:
+        showstop();
+        maindata.area = int16_t(10 * maindata.activity + maindata.diff);
+        handback(rundrill(), buttonstat, bob);
+        break;
+    default: break;  // the banner: the repaint only
+    }
+}
+
+// Everything below the control panel, after an action.
+static void repaint()
+{
+    clearslate();
+    clearbutton();
+    clearname();
+    showdata();
+    setcolor(15);
+    line(160, 65, 160, 479);
+    line(0, 64, 639, 64);
+}
+
+int16_t mainloop()
+{
+    drawstart();
+    inmouse();
+    makemouse(4);
+    speechinit();
+    int16_t buttonstat = 0;
+    showdata();
+
+    int16_t exitprog = 0;
+    int16_t bob = bobclear;
+    int16_t mouset = 0;
+    for (;;) {
+        while (exitprog == 0) {
+            // QUIT from the system menu ends the loop without looking at the keyboard again.
+            while (exitprog == 0 && !kbhit()) {
+                maindata.area = persondata.loaded != 0 ? 2 : 1;
+                if (speechmarkdue()) { mousehide(); showspeech(); mouseshow(); }
+                int16_t buttons = 0, x = 0, y = 0;
+                mousestate(&buttons, &x, &y);
+                // Only the left button alone is a press, and only all buttons up a release.
+                const bool down = buttons == 1;
+                const bool up = buttons == 0;
+                mouset = domouse(mouset, x, y);
+
+                if (down && y < 64 && getctrl(x) + 1000 != buttonstat &&
+                    (buttonstat == 0 || buttonstat > 1000) && bob != bobstopped) {
+                    mousehide();
+                    if (buttonstat > 1000) clicko(int16_t(buttonstat - 1000), 0, 1);
+                    clicko(getctrl(x), 1, 1);
+                    buttonstat = int16_t(getctrl(x) + 1000);
+                    mouseshow();
+                }
+                if (up && bob == bobstopped) {
+                    bob = bobclear;
+                    buttonstat = 0;
+                }
+                if (up && isicon(buttonstat)) {
+                    mousehide();
+                    clicko(int16_t(buttonstat - 1000), 0, 1);
+                    mouseshow();
+                    bob = bobclear;
+                    doaction(&buttonstat, &exitprog, &bob);
+                    mousehide();
+                    repaint();
+                    if (bob == bobclear) buttonstat = 0;
+                    mouseshow();
+                }
+            }
+            if (exitprog == 0 && kbhit()) {
+                int16_t kbdone = 0;
+                char strout[8] = {};
+                parsekb(strout, &kbdone, &exitprog, 1);
+            }
+            if (exitprog > 900) {
+                mousehide();
+                // An icon still held with the mouse gives way to the key's icon.
+                if (buttonstat > 1000 && buttonstat != exitprog)
+                    clicko(int16_t(buttonstat - 1000), 0, 1);
+                buttonstat = exitprog;
+                clicko(int16_t(buttonstat - 1000), 1, 1);
+                mouseshow();
+                exitprog = 0;
+            }
+        }
+
+        closeaccepted();
+        if (persondata.loaded == 0) return 0;
+        maindata.area = -1;
+        if (help()) return 0;
+        // Saving failed: the session stays open and the student can try again.
+        exitprog = 0;
+        mousehide();
+        repaint();
+        mouseshow();
+    }
+}
+
+int zendrill()
+{
+    int16_t gdriver = 9;
+    int16_t gmode = 2;
+    maindata.activity = 1;
+    maindata.start = 1;
+    maindata.end = 1;
+    maindata.diff = 1;
+
+    if (cheesewhiz == nullptr) cheesewhiz = new (std::nothrow) char[81];
+    if (cheesewhiz == nullptr) {
+        std::printf("Not enough memory to start\n");
+        return 1;
+    }
+
+    const int16_t count = readdata();
+    if (count == -1) {
+        std::printf("Unable to read datafile NOUN.GE");
+        std::fflush(stdout);
+        return 0;
+    }
+    if (count == -2) return 2;  // the reader has said what is wrong with the file
+
+    initgraph(&gdriver, &gmode, "");
+    const int16_t gerr = graphresult();
+    if (gerr != 0) {
+        std::printf("BGI error %d %s\n", gerr, grapherrormsg(gerr));
+        return gerr;
+    }
+
+    persondata.fname[0] = 0;
+    persondata.lname[0] = 0;
+    persondata.clas[0] = 0;
+    persondata.passw[0] = 0;
+    persondata.loaded = 0;
+    maindata.area = 1;
+    loadprefs();
+    clearleftovers();
+
+    const int status = mainloop();
+    unlocksession();
+    closegraph();
+    return status;
+}

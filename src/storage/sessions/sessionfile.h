@@ -1,0 +1,84 @@
+// Session files STU1..STU22: their names, the byte layout read and written field by field, the
+// stored form of their strings, and writing that never loses the last good file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "model/state/state.h"
+
+// Session numbers run from 1 to this; no other file numbers are created, listed or opened.
+constexpr int16_t maxsessions = 22;
+// The stored-name offset: every character of a stored string is shifted down by it. The one
+// place its value lives; it lies outside the typable characters, so no character stores as 0.
+constexpr uint8_t storedoffset = 23;
+// History bytes a session file carries: persondata.data[0] .. data[1800].
+constexpr int historybytes = 1801;
+// Capacity of persondata.data, the most a file's history may fill.
+constexpr int historycapacity = 4801;
+// Header of four 16-bit lengths.
+constexpr int headerbytes = 8;
+// The largest file the reader looks at: header, strings at their capacities, full history.
+constexpr size_t maxfilebytes = headerbytes + 11 + 16 + 11 + passwbytes + historycapacity;
+
+// Room for a session file name: "STU", the number, the terminator.
+constexpr size_t namebytes = 12;
+
+// "STU" and the number, for 1..maxsessions; out holds namebytes.
+void sessionname(int16_t n, char *out);
+// True when file STUn is present in any form (a file, a folder, a dangling link).
+bool sessionexists(int16_t n);
+
+// The whole file for `p`: L1..L4, the four strings in stored form, history bytes 0..1800.
+std::vector<uint8_t> sessionbytes(const personaldata &p);
+
+// Reads a session file's bytes into `row` (names back from stored form, exists = 1) and, when
+// `history` is given, its history into history[0..4800] (bytes the file lacks beyond the 1801
+// set to 0). False for a damaged or foreign file: a length of 0 or beyond its field or the file,
+// a string without its terminator, fewer than 1801 history bytes, or a verifier that is not an
+// accepted password hash; `row` and `history` are then left untouched.
+bool parsesession(const uint8_t *bytes, size_t size, personaldata2 *row, uint8_t *history);
+
+// Which file a session file is on disk, to tell whether another trainer has replaced or
+// changed it since it was read: its file number, size and time of change.
+struct fileid {
+    bool present = false;
+    uint64_t dev = 0;
+    uint64_t ino = 0;
+    int64_t size = 0;
+    int64_t mtimesec = 0;
+    int64_t mtimensec = 0;
+};
+
+// The file of the session the chooser returned last, as it was when the chooser listed it.
+fileid chosenfile();
+
+// The identity of STUn now (not present when it is missing).
+fileid sessionid(int16_t n);
+// The same file unchanged, or both missing.
+bool samefile(const fileid &a, const fileid &b);
+
+// Reads STUn through parsesession; false when it is missing, unreadable or damaged. `id`, when
+// given, gets the identity of the file read.
+bool readsessionfile(int16_t n, personaldata2 *row, uint8_t *history, fileid *id = nullptr);
+
+// Puts `bytes` on disk as STUn: a temporary file beside it (beside the file a symbolic link
+// leads to, which is replaced while the link stays), flushed to the disk, then renamed over it.
+// The file keeps the mode and, where the system allows, the owner and group of the file it
+// replaces; a new file gets the folder's usual permissions. True only when all of it succeeded;
+// otherwise the old file is untouched and no temporary file is left.
+bool writesessionfile(int16_t n, const std::vector<uint8_t> &bytes);
+
+// Creates STUn with `bytes` only if no STUn exists, in one step another trainer cannot come
+// between: 1 created, 0 the number is taken, -1 the file could not be written.
+int16_t createsessionfile(int16_t n, const std::vector<uint8_t> &bytes);
+
+// Temporary files are unnamed where the system offers them (nothing to leave behind on a
+// crash); off, they are named "STUn.new.XXXXXX" and removed at the next start-up instead.
+void setunnamedtemporaries(bool on);
+
+// Removes, at start-up, the temporary files and lock files of the working folder that trainers
+// which died left behind: only names of our own patterns, and only where no running trainer
+// holds that session's lock.
+void clearleftovers();

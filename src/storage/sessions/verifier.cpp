@@ -1,0 +1,112 @@
+// Password verifiers through libsodium's password hash (Argon2id), with the cost as a setting.
+#include "storage/sessions/verifier.h"
+
+#include <sodium.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "model/state/state.h"
+
+static_assert(passwbytes == crypto_pwhash_STRBYTES,
+              "the verifier fields must hold libsodium's password hash text");
+
+// Operations limit for new verifiers.
+static unsigned long long pwops = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+// Memory limit in bytes for new verifiers.
+static size_t pwmem = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+
+void setpwcost(unsigned long long opslimit, size_t memlimit)
+{
+    pwops = opslimit;
+    pwmem = memlimit;
+}
+
+void setpwcostinteractive()
+{
+    setpwcost(crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
+}
+
+// libsodium is set up once; sodium_init is safe to call again and reports 1 then.
+static bool sodiumready()
+{
+    return sodium_init() >= 0;
+}
+
+bool makeverifier(const char *password, char *out)
+{
+    out[0] = 0;
+    if (!sodiumready()) return false;
+    if (crypto_pwhash_str(out, password, std::strlen(password), pwops, pwmem) != 0) {
+        sodium_memzero(out, passwbytes);
+        return false;
+    }
+    return true;
+}
+
+bool passwordmatches(const char *password, const char *verifier)
+{
+    if (!sodiumready() || !verifieraccepted(verifier)) return false;
+    return crypto_pwhash_str_verify(verifier, password, std::strlen(password)) == 0;
+}
+
+// Reads the decimal number at *p, as libsodium writes it (no sign, no leading zero), up to the
+// character `stop`; false when there is none or it lies outside least..most.
+static bool readnumber(const char **p, char stop, unsigned long long least,
+                       unsigned long long most, unsigned long long *value)
+{
+    const char *s = *p;
+    unsigned long long v = 0;
+    if (*s < '0' || *s > '9' || (*s == '0' && s[1] != stop)) return false;
+    while (*s >= '0' && *s <= '9') {
+        v = v * 10 + static_cast<unsigned long long>(*s - '0');
+        if (v > most) return false;
+        ++s;
+    }
+    if (*s != stop || v < least) return false;
+    *p = s + 1;
+    *value = v;
+    return true;
+}
+
+// Takes `count` characters of unpadded base64 at *p followed by `stop` ('\0' for the end).
+static bool readbase64(const char **p, size_t count, char stop)
+{
+    const char *s = *p;
+    for (size_t i = 0; i < count; ++i, ++s)
+        if (!std::isalnum(static_cast<unsigned char>(*s)) && *s != '+' && *s != '/') return false;
+    if (*s != stop) return false;
+    *p = s + 1;
+    return true;
+}
+
+// The verifier has exactly the form libsodium's crypto_pwhash_str writes,
+// "$argon2id$v=19$m=<KiB>,t=<passes>,p=1$<16-byte salt>$<32-byte hash>", with a cost it can be
+// asked for up to the sensitive limits. Anything else (more lanes, which multiply the work of
+// each check, another algorithm or version, another salt or hash size) is a foreign file.
+static bool costwithinlimits(const char *verifier)
+{
+    const char *p = verifier;
+    if (std::strncmp(p, "$argon2id$v=19$m=", 17) != 0) return false;
+    p += 17;
+    unsigned long long m = 0, t = 0;
+    if (!readnumber(&p, ',', crypto_pwhash_MEMLIMIT_MIN / 1024,
+                    crypto_pwhash_MEMLIMIT_SENSITIVE / 1024, &m))
+        return false;
+    if (std::strncmp(p, "t=", 2) != 0) return false;
+    p += 2;
+    if (!readnumber(&p, ',', crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_OPSLIMIT_SENSITIVE, &t))
+        return false;
+    if (std::strncmp(p, "p=1$", 4) != 0) return false;
+    p += 4;
+    return readbase64(&p, 22, '$') && readbase64(&p, 43, '\0');
+}
+
+bool verifieraccepted(const char *verifier)
+{
+    if (std::memchr(verifier, 0, passwbytes) == nullptr) return false;
+    if (!sodiumready() || !costwithinlimits(verifier)) return false;
+    // -1 means libsodium cannot read it as a password hash; 0 and 1 only say whether its cost
+    // differs from the one given here.
+    return crypto_pwhash_str_needs_rehash(verifier, pwops, pwmem) >= 0;
+}

@@ -1,0 +1,88 @@
+// Preferences file: lines "name=value" with small integer values. Any line that is not one of
+// ours, or a value out of range, makes the whole file count as damaged: defaults are used.
+#include "storage/settings/settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+
+preferences prefs;
+
+namespace {
+
+// One known setting: its name, where it lives and its allowed range.
+struct prefentry {
+    const char *name;
+    int preferences::*field;
+    int lo, hi;
+};
+
+constexpr prefentry entries[] = {
+    {"review", &preferences::review, 0, 1},
+    {"speech", &preferences::speech, -1, 1},
+};
+
+// Parses the file text into `out`; false on anything that is not a known setting.
+bool parseprefs(const char *text, preferences &out) {
+    preferences p;
+    const char *s = text;
+    while (*s) {
+        const char *eol = std::strchr(s, '\n');
+        size_t len = eol ? size_t(eol - s) : std::strlen(s);
+        if (len > 0) {
+            const char *eq = static_cast<const char *>(std::memchr(s, '=', len));
+            if (!eq) return false;
+            const prefentry *hit = nullptr;
+            for (const prefentry &e : entries)
+                if (size_t(eq - s) == std::strlen(e.name) && std::strncmp(s, e.name, eq - s) == 0) hit = &e;
+            if (!hit) return false;
+            char num[16] = {};
+            size_t vlen = len - size_t(eq - s) - 1;
+            if (vlen == 0 || vlen >= sizeof num) return false;
+            std::memcpy(num, eq + 1, vlen);
+            char *end = nullptr;
+            long v = std::strtol(num, &end, 10);
+            if (*end != '\0' || v < hit->lo || v > hit->hi) return false;
+            p.*(hit->field) = int(v);
+        }
+        s += len;
+        if (*s == '\n') ++s;
+    }
+    out = p;
+    return true;
+}
+
+}  // namespace
+
+void loadprefs() {
+    prefs = preferences{};
+    FILE *f = std::fopen(prefsfile, "rb");
+    if (!f) return;
+    char text[512] = {};
+    size_t n = std::fread(text, 1, sizeof text - 1, f);
+    bool whole = std::feof(f) && !std::ferror(f);
+    std::fclose(f);
+    if (!whole || std::memchr(text, '\0', n)) return;
+    preferences p;
+    if (parseprefs(text, p)) prefs = p;
+}
+
+bool saveprefs() {
+    char text[256];
+    int len = 0;
+    for (const prefentry &e : entries)
+        len += std::snprintf(text + len, sizeof text - len, "%s=%d\n", e.name, prefs.*(e.field));
+    char tmp[64];
+    std::snprintf(tmp, sizeof tmp, "%s.%ld.tmp", prefsfile, long(getpid()));
+    int fd = ::open(tmp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, text, size_t(len)) == len && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(tmp, prefsfile) == 0) return persistfiles();
+    ::unlink(tmp);
+    return false;
+}

@@ -1,0 +1,185 @@
+// picsheet: draws every picture of the program into one PNG, each at its real size and
+// enlarged, labelled with its name and size, so the artwork can be looked at as a whole.
+//
+//   picsheet OUTPUT.png
+#include <png.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ui/draw/picturelist.h"
+#include "ui/draw/letter.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint32_t sheetground = 0x303030;  // between the palette's greys, so every colour shows
+constexpr uint32_t labelcolour = 0xFFFFFF;
+constexpr int margin = 16;                  // around the sheet and between the cells
+constexpr int labelheight = 20;             // one line of 8x16 lettering and a gap
+constexpr int tallpicture = 200;            // pictures this tall get a column of their own
+constexpr int sheetwidth = 1280;
+
+// The sheet being drawn, 0xRRGGBB per pixel.
+struct sheet {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb;
+    void set(int x, int y, uint32_t c)
+    {
+        if (x >= 0 && y >= 0 && x < width && y < height) rgb[static_cast<size_t>(y) * width + x] = c;
+    }
+};
+
+// A picture's place on the sheet.
+struct cell {
+    const storedpicture *pic;
+    int scale;
+    int x = 0, y = 0;
+    int w() const { return storedwidth(pic->image) * (1 + scale) + margin / 2; }
+    int h() const { return labelheight + storedheight(pic->image) * scale; }
+};
+
+// Names in reading order, numbers by value: button9 before button10a.
+bool naturalless(const char *a, const char *b)
+{
+    while (*a && *b) {
+        if (std::isdigit(static_cast<unsigned char>(*a)) && std::isdigit(static_cast<unsigned char>(*b))) {
+            char *enda, *endb;
+            long na = std::strtol(a, &enda, 10), nb = std::strtol(b, &endb, 10);
+            if (na != nb) return na < nb;
+            a = enda;
+            b = endb;
+            continue;
+        }
+        if (*a != *b) return *a < *b;
+        a++;
+        b++;
+    }
+    return *b != 0;
+}
+
+void label(sheet &s, int x, int y, const std::string &text)
+{
+    for (char ch : text) {
+        if (const int16_t *glyph = glyphof(static_cast<uint8_t>(ch)))
+            for (int r = 0; r < 16; r++)
+                for (int k = 0; k < 8; k++)
+                    if (glyph[r] & (0x80 >> k)) s.set(x + k, y + r, labelcolour);
+        x += 8;
+    }
+}
+
+// The picture at (x, y) at `scale`, after the label line.
+void blit(sheet &s, int x, int y, const uint8_t *image, int scale)
+{
+    for (int16_t py = 0; py < storedheight(image); py++)
+        for (int16_t px = 0; px < storedwidth(image); px++) {
+            uint32_t c = palette[storedpixel(image, px, py)];
+            for (int dy = 0; dy < scale; dy++)
+                for (int dx = 0; dx < scale; dx++) s.set(x + px * scale + dx, y + py * scale + dy, c);
+        }
+}
+
+void drawcell(sheet &s, const cell &c)
+{
+    const uint8_t *image = c.pic->image;
+    label(s, c.x, c.y, std::string(c.pic->name) + " " + std::to_string(storedwidth(image)) + "x" +
+                           std::to_string(storedheight(image)));
+    int top = c.y + labelheight;
+    blit(s, c.x, top, image, 1);                                   // real size
+    blit(s, c.x + storedwidth(image) + margin / 2, top, image, c.scale);  // enlarged
+}
+
+bool writepng(const sheet &s, const char *path)
+{
+    FILE *f = std::fopen(path, "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, s.width, s.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<size_t>(s.width) * 3);
+    for (int y = 0; y < s.height; y++) {
+        for (int x = 0; x < s.width; x++) {
+            uint32_t c = s.rgb[static_cast<size_t>(y) * s.width + x];
+            row[x * 3] = static_cast<png_byte>(c >> 16);
+            row[x * 3 + 1] = static_cast<png_byte>(c >> 8);
+            row[x * 3 + 2] = static_cast<png_byte>(c);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: picsheet OUTPUT.png\n");
+        return 2;
+    }
+
+    // Tall pictures stand in a column on the left; the others follow in rows on the right,
+    // largest first, so pictures of one size sit together, and by name within a size.
+    std::vector<cell> tall, rest;
+    for (int16_t i = 0; i < picturecount; i++) {
+        const storedpicture *p = &picturelist[i];
+        if (storedheight(p->image) >= tallpicture) tall.push_back({p, 2});
+        else rest.push_back({p, storedheight(p->image) > 24 ? 3 : 4});
+    }
+    std::stable_sort(rest.begin(), rest.end(), [](const cell &a, const cell &b) {
+        int areaa = storedwidth(a.pic->image) * storedheight(a.pic->image);
+        int areab = storedwidth(b.pic->image) * storedheight(b.pic->image);
+        if (areaa != areab) return areaa > areab;
+        return naturalless(a.pic->name, b.pic->name);
+    });
+
+    int x = margin, y = margin, bottom = margin;
+    for (cell &c : tall) {
+        c.x = x;
+        c.y = y;
+        x += c.w() + margin;
+        bottom = std::max(bottom, c.y + c.h());
+    }
+    const int left = x;
+    int rowheight = 0;
+    for (cell &c : rest) {
+        if (x + c.w() > sheetwidth - margin && x > left) {
+            x = left;
+            y += rowheight + margin;
+            rowheight = 0;
+        }
+        c.x = x;
+        c.y = y;
+        x += c.w() + margin;
+        rowheight = std::max(rowheight, c.h());
+        bottom = std::max(bottom, c.y + c.h());
+    }
+
+    sheet s;
+    s.width = sheetwidth;
+    s.height = bottom + margin;
+    s.rgb.assign(static_cast<size_t>(s.width) * s.height, sheetground);
+    for (const cell &c : tall) drawcell(s, c);
+    for (const cell &c : rest) drawcell(s, c);
+    if (!writepng(s, argv[1])) {
+        std::fprintf(stderr, "picsheet: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,188 @@
+// zendrill-report: the teacher's progress report of a folder of session files, as one
+// self-contained HTML page and optionally a CSV table.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "storage/nouns/nounfile.h"
+#include "report/report.h"
+#include "model/state/state.h"
+#include "version.h"
+
+namespace {
+
+// Field buffer for the noun reader, as the trainer allocates it at start-up.
+char scratch[81];
+
+const char usageline[] = "usage: zendrill-report [FOLDER] [-o report.html] [--csv report.csv]";
+
+void help()
+{
+    std::printf("%s\n\n"
+                "Writes a progress report of the session files STU1..STU22 in FOLDER (the\n"
+                "current folder when none is given): per student, lesson and area (articles,\n"
+                "translations, plurals) the share of words known, scored as the trainer's\n"
+                "\"Overall\" graph; a class summary per lesson; the words most often missed.\n"
+                "Passwords are not needed and never shown. Damaged files are listed and left out.\n"
+                "The words are named from the noun data file, looked for in FOLDER and then where\n"
+                "the trainer looks; without it they are shown by number.\n\n"
+                "  -o FILE      the HTML page (default report.html; - for standard output)\n"
+                "  --csv FILE   also a CSV table, one row per student, lesson and area\n"
+                "  --help       this text\n"
+                "  --version    the version\n",
+                usageline);
+}
+
+// Puts `text` at `path` through a temporary file beside it; "-" is standard output.
+bool writeout(const std::string &path, const std::string &text)
+{
+    if (path == "-") return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+                            std::fflush(stdout) == 0;
+    std::string tmpl = path + ".XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back(0);
+    int fd = mkstemp(name.data());
+    if (fd < 0) return false;
+    const mode_t mask = umask(0);
+    umask(mask);
+    bool ok = fchmod(fd, 0666 & ~mask) == 0;
+    size_t done = 0;
+    while (ok && done < text.size()) {
+        ssize_t k = write(fd, text.data() + done, text.size() - done);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) ok = false;
+        else done += static_cast<size_t>(k);
+    }
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && std::rename(name.data(), path.c_str()) == 0;
+    if (!ok) {
+        const int e = errno;
+        unlink(name.data());
+        errno = e;
+    }
+    return ok;
+}
+
+// Reads the noun data as the trainer does, FOLDER first; false (after saying why) without it.
+bool loadnouns(const std::string &folder)
+{
+    cheesewhiz = scratch;
+    nounfaults = stderr;
+    std::vector<std::string> folders{folder + "/"};
+    for (const std::string &f : nounfolders()) folders.push_back(f);
+    for (const std::string &f : folders) {
+        const std::string data = findinfolder(f, "noun.ge");
+        if (data.empty()) continue;
+        std::string key = findinfolder(f, "noun.key");
+        if (key.empty()) key = f + "noun.key";
+        if (!readkey(key, codeing)) {
+            std::fprintf(stderr, "zendrill-report: %s: missing or not 80 hexadecimal digits; "
+                                 "words are shown by number\n", key.c_str());
+            return false;
+        }
+        FILE *in = std::fopen(data.c_str(), "rb");
+        if (in == nullptr) break;
+        const int16_t r = readnouns(in);
+        std::fclose(in);
+        if (r == 0) return true;
+        std::fprintf(stderr, "zendrill-report: %s: not readable; words are shown by number\n",
+                     data.c_str());
+        return false;
+    }
+    std::fprintf(stderr, "zendrill-report: no noun data file found; words are shown by number\n");
+    return false;
+}
+
+// When the reading started, for the progress line of a slow folder.
+std::chrono::steady_clock::time_point started;
+// A progress line is on stderr and needs ending.
+bool progressshown = false;
+
+void progress(int16_t n)
+{
+    using namespace std::chrono;
+    if (steady_clock::now() - started < milliseconds(500)) return;
+    std::fprintf(stderr, "\rzendrill-report: reading session files, %d of %d", n, 22);
+    std::fflush(stderr);
+    progressshown = true;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "%s\n", usageline);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    std::string folder = ".", out = "report.html", csv;
+    bool havefolder = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help") {
+            help();
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("zendrill-report " ZENDRILL_VERSION "\n");
+            return 0;
+        }
+        if ((a == "-o" || a == "--csv") && i + 1 < argc && argv[i + 1][0] != 0) {
+            (a == "-o" ? out : csv) = argv[++i];
+        } else if (!a.empty() && a[0] != '-' && !havefolder) {
+            folder = a;
+            havefolder = true;
+        } else {
+            return usage();
+        }
+    }
+
+    struct stat st;
+    const int found = stat(folder.c_str(), &st) == 0 ? 0 : errno;
+    if (found != 0 || !S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr, "zendrill-report: %s: %s\n", folder.c_str(),
+                     found != 0 ? std::strerror(found) : "not a folder");
+        return 1;
+    }
+    const bool havenouns = loadnouns(folder);
+    started = std::chrono::steady_clock::now();
+    const reportfolder f = readreportfolder(folder, progress);
+    if (progressshown) std::fprintf(stderr, "\n");
+    for (int16_t n : f.damaged)
+        std::fprintf(stderr, "zendrill-report: %s/STU%d: damaged or unreadable, left out\n",
+                     folder.c_str(), n);
+    const std::vector<lessongroup> lessons = reportlessons(havenouns);
+
+    // "." says little on a printed page: the folder's own name instead.
+    std::string shownfolder = folder;
+    if (folder == "." || folder == "./") {
+        char *real = realpath(".", nullptr);
+        if (real != nullptr) {
+            const std::string r = real;
+            std::free(real);
+            const size_t slash = r.rfind('/');
+            if (slash != std::string::npos && slash + 1 < r.size()) shownfolder = r.substr(slash + 1);
+        }
+    }
+    if (!writeout(out, reporthtml(f, lessons, havenouns, shownfolder))) {
+        std::fprintf(stderr, "zendrill-report: %s: cannot be written: %s\n", out.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    if (!csv.empty() && !writeout(csv, reportcsv(f, lessons, havenouns))) {
+        std::fprintf(stderr, "zendrill-report: %s: cannot be written: %s\n", csv.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,24 @@
+# zendrill-nouns: the word-list tool teachers use to prepare and check noun data files.
+add_executable(zendrill-nouns ${CMAKE_SOURCE_DIR}/src/tools/nouns.cpp)
+target_link_libraries(zendrill-nouns PRIVATE zendrill_core)
+install(TARGETS zendrill-nouns RUNTIME DESTINATION bin)
+# The noun benchmark reads the data file the build enciphers beside the trainer.
+if(TARGET zendrill_bench)
+  target_compile_definitions(zendrill_bench PRIVATE ZENDRILL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  add_dependencies(zendrill_bench noundata)
+endif()
+
+# Word-list import and export (kvtml, CSV) for zendrill-nouns. XML is read with pugixml: small,
+# and it never fetches, includes or expands anything a document declares.
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+
+add_library(zendrill_wordlists STATIC ${ZENDRILL_WORDLISTS_SOURCES})
+target_link_libraries(zendrill_wordlists PUBLIC zendrill_core PkgConfig::PUGIXML)
+target_link_libraries(zendrill-nouns PRIVATE zendrill_wordlists)
+target_link_libraries(zendrill_tests PRIVATE zendrill_wordlists)
+add_dependencies(zendrill_tests zendrill-nouns)
+# The import's fuzz target needs the import code, counted for coverage like the core.
+if(TARGET fuzz_wordlists)
+  target_compile_options(zendrill_wordlists PRIVATE -fsanitize=fuzzer-no-link)
+  target_link_libraries(fuzz_wordlists PRIVATE zendrill_wordlists)
+endif()

@@ -1,0 +1,244 @@
+// The import and export sub-commands: their command lines and help, the input limits, and the
+// result written only when the whole run has succeeded.
+#include "tools/wordlists/wordlists.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "storage/nouns/nounlist.h"
+#include "tools/wordlists/csv.h"
+#include "tools/wordlists/kvtml.h"
+#include "tools/wordlists/wordbuild.h"
+#include "tools/wordlists/wordfiles.h"
+#include "version.h"
+
+namespace {
+
+const char importhelp[] =
+    "usage: zendrill-nouns import FILE [-o LIST.tsv] [--columns COLUMNS]\n"
+    "Reads the nouns of a vocabulary file and writes them as a noun list for\n"
+    "`zendrill-nouns encode` (to standard output without -o).\n"
+    "  FILE.kvtml   a kvtml 2.0 file with a German and an English side\n"
+    "  FILE.csv, FILE.tsv, FILE.txt\n"
+    "               comma-, semicolon- or tab-separated text, UTF-8, with a header row naming\n"
+    "               the columns (article, noun or german, english, ending, plural, lesson) or\n"
+    "               with --columns; flash-card exports with \"#separator:tab\" lines too\n"
+    "  -o LIST.tsv  write the list there (through a temporary file, so a failed run leaves\n"
+    "               nothing behind)\n"
+    "  --columns COLUMNS\n"
+    "               the columns in order, separated by commas; - skips one\n"
+    "               (for example --columns noun,english,plural,-,lesson)\n"
+    "Words that are not nouns, or whose gender is not given, are left out and listed on\n"
+    "standard error. A missing plural or accusative ending gets a TODO comment line above the\n"
+    "noun; a noun without its plural stays a comment until the plural is filled in.\n"
+    "Lessons longer than 20 nouns are cut into lessons of 20.\n"
+    "Exit status: 0 written, 1 refused (nothing written), 2 wrong command line.\n";
+
+const char exporthelp[] =
+    "usage: zendrill-nouns export LIST.tsv --to kvtml|csv [-o FILE]\n"
+    "Writes a noun list (the format `zendrill-nouns encode` reads) for other programs\n"
+    "(to standard output without -o).\n"
+    "  --to kvtml   a kvtml 2.0 file: German and English sides, one lesson container per\n"
+    "               lesson, each noun under its gender's word type with its plural\n"
+    "  --to csv     comma-separated, UTF-8, with the header row\n"
+    "               article,noun,english,ending,plural,lesson\n"
+    "  -o FILE      write the result there (through a temporary file)\n"
+    "Exit status: 0 written, 1 refused (nothing written), 2 wrong command line.\n";
+
+int usage(const char *help)
+{
+    std::fputs(help, stderr);
+    return 2;
+}
+
+bool endswith(const std::string &s, const char *tail)
+{
+    size_t n = std::strlen(tail);
+    return s.size() >= n && lowered(s.substr(s.size() - n)) == tail;
+}
+
+// An XML document by its name, or failing that by its first characters.
+bool looksxml(const std::string &path, const std::string &text)
+{
+    if (endswith(path, ".kvtml") || endswith(path, ".xml")) return true;
+    if (endswith(path, ".csv") || endswith(path, ".tsv") || endswith(path, ".txt")) return false;
+    size_t i = text.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+    return i < text.size() && text[i] == '<';
+}
+
+// Reads an input within the limits; false after its one-line message.
+bool readlimited(const std::string &path, std::string *text)
+{
+    std::string error;
+    if (!readinput(path, text, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    if (int32_t line = longline(*text)) {
+        std::fprintf(stderr, "%s:%d: the line is longer than 64 KiB, too long for a word list\n", path.c_str(), line);
+        return false;
+    }
+    return true;
+}
+
+// "1 noun", "2 nouns", "1 entry", "2 entries".
+std::string counted(int32_t n, const std::string &what)
+{
+    if (n == 1) return "1 " + what;
+    if (what.back() == 'y') return std::to_string(n) + " " + what.substr(0, what.size() - 1) + "ies";
+    return std::to_string(n) + " " + what + "s";
+}
+
+// The lesson titles a list gives in its "# Lesson N: TITLE" comments, as import writes them.
+std::map<int, std::string> lessontitles(const std::string &list)
+{
+    std::map<int, std::string> titles;
+    size_t from = 0;
+    while (from < list.size()) {
+        size_t end = list.find('\n', from);
+        if (end == std::string::npos) end = list.size();
+        const std::string line = trimmed(list.substr(from, end - from));
+        from = end + 1;
+        if (line.rfind("# Lesson ", 0) != 0) continue;
+        size_t digits = line.find_first_not_of("0123456789", 9);
+        if (digits == 9 || digits > 11 || digits == std::string::npos || line.compare(digits, 2, ": ") != 0) continue;
+        std::string title = printable(trimmed(line.substr(digits + 2)), 120);
+        if (!title.empty()) titles.emplace(std::stoi(line.substr(9, digits - 9)), title);
+    }
+    return titles;
+}
+
+}  // namespace
+
+int wordimport(int argc, char **argv)
+{
+    std::string input, output = "-", columns;
+    bool hascolumns = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(importhelp, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::puts("zendrill-nouns " ZENDRILL_VERSION);
+            return 0;
+        }
+        if (a == "-o" && i + 1 < argc) {
+            output = argv[++i];
+        } else if (a == "--columns" && i + 1 < argc) {
+            columns = argv[++i];
+            hascolumns = true;
+        } else if (a.rfind("--columns=", 0) == 0) {
+            columns = a.substr(10);
+            hascolumns = true;
+        } else if (!a.empty() && a[0] == '-' && a != "-") {
+            std::fprintf(stderr, "zendrill-nouns import: unknown option %s\n", a.c_str());
+            return usage(importhelp);
+        } else if (input.empty()) {
+            input = a;
+        } else {
+            return usage(importhelp);
+        }
+    }
+    if (input.empty() || output.empty()) return usage(importhelp);
+    if (hascolumns && columns.find_first_not_of(" ,") == std::string::npos) {
+        std::fprintf(stderr, "--columns: no column names given\n");
+        return 2;
+    }
+
+    std::string text;
+    if (!readlimited(input, &text)) return 1;
+    const bool xml = looksxml(input, text);
+    std::vector<wordgroup> groups;
+    std::string error;
+    bool read = xml ? readkvtml(input, text, &groups, &error) : readcsv(input, text, columns, &groups, &error);
+    if (!read) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    buildresult built = buildwordlist(input, xml ? "kvtml" : "CSV", groups);
+    for (auto &line : built.leftout) std::fprintf(stderr, "%s\n", line.c_str());
+    // A list of nouns that only wait for their plurals is still worth writing: the teacher
+    // fills them in.
+    if (built.nouns == 0 && built.waiting == 0) {
+        std::fprintf(stderr, "%s: no nouns to import%s\n", input.c_str(),
+                     built.leftout.empty() ? "" : " (every entry is left out, as listed above)");
+        return 1;
+    }
+    // What is written must be what `encode` takes; a fault here is the import's own.
+    std::vector<std::string> faults;
+    if (built.nouns > 0)
+        checknounlist(parsenounlist(built.list, "imported list", &faults), "imported list:", &faults);
+    if (!faults.empty()) {
+        std::fprintf(stderr, "%s: the imported list breaks a rule (%s); nothing written\n", input.c_str(),
+                     faults.front().c_str());
+        return 1;
+    }
+    if (!writeresult(output, built.list, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::string summary = (output == "-" ? input : output) + ": " + counted(built.nouns, "noun") + " in " +
+                          counted(built.lessons, "lesson") + ", " + counted(built.leftoutcount, "entry") +
+                          " left out, " + counted(built.todos, "TODO line");
+    // Standard output carries the list itself when there is no -o.
+    std::fprintf(output == "-" ? stderr : stdout, "%s\n", summary.c_str());
+    return 0;
+}
+
+int wordexport(int argc, char **argv)
+{
+    std::string input, output = "-", to;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(exporthelp, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::puts("zendrill-nouns " ZENDRILL_VERSION);
+            return 0;
+        }
+        if (a == "-o" && i + 1 < argc) {
+            output = argv[++i];
+        } else if (a == "--to" && i + 1 < argc) {
+            to = lowered(argv[++i]);
+        } else if (a.rfind("--to=", 0) == 0) {
+            to = lowered(a.substr(5));
+        } else if (!a.empty() && a[0] == '-' && a != "-") {
+            std::fprintf(stderr, "zendrill-nouns export: unknown option %s\n", a.c_str());
+            return usage(exporthelp);
+        } else if (input.empty()) {
+            input = a;
+        } else {
+            return usage(exporthelp);
+        }
+    }
+    if (input.empty() || output.empty() || (to != "kvtml" && to != "csv")) return usage(exporthelp);
+
+    std::string text;
+    if (!readlimited(input, &text)) return 1;
+    std::vector<std::string> faults;
+    std::vector<nounentry> entries = parsenounlist(text, input, &faults);
+    checknounlist(entries, input + ":", &faults);
+    if (!faults.empty()) {
+        for (const auto &f : faults) std::fprintf(stderr, "%s\n", f.c_str());
+        return 1;
+    }
+    if (entries.empty()) {
+        std::fprintf(stderr, "%s: holds no nouns\n", input.c_str());
+        return 1;
+    }
+    std::string error;
+    if (!writeresult(output, to == "kvtml" ? kvtmltext(entries, lessontitles(text)) : csvtext(entries), &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    if (output != "-") std::printf("%s: %s\n", output.c_str(), counted(static_cast<int32_t>(entries.size()), "noun").c_str());
+    return 0;
+}

@@ -1,0 +1,382 @@
+// The keys of the button panel: the on-screen keyboard, the answer buttons, the session chooser
+// buttons and the graph selectors. Their codes, boxes and labels, hit-testing, and the click
+// handling every polling loop calls once per pass.
+#include "ui/input/buttons.h"
+
+#include <cstring>
+
+#include "ui/draw/icons.h"
+#include "ui/draw/letter.h"
+#include "ui/draw/windows.h"
+#include "screens/help/help.h"
+#include "ui/panel/panel.h"
+#include "platform/platform.h"
+#include "model/state/state.h"
+
+namespace {
+
+// Button codes with a meaning of their own.
+constexpr int16_t keyback = 30;     // backspace of the on-screen keyboard
+constexpr int16_t keyenter = 60;    // Enter of the on-screen keyboard
+constexpr int16_t keyhelp = 1009;   // the HELP icon of the control panel
+constexpr int16_t loadordel = 504;  // the chooser button that reads LOAD, DEL or EXIT
+
+// Labels of keys 1..29 and 31..59 in code page 437; index 30 is the backspace key.
+constexpr char keylabels[] =
+    " ABCDEFGHIJKLMNOPQRSTUVWXYZ\x8e\x99\x9a"
+    " abcdefghijklmnopqrstuvwxyz\x84\x94\x81";
+
+// Chooser buttons 500..505: box, label (504 depends on the mode) and picture.
+struct chooserkey {
+    int16_t x, y;
+    const char *label;
+    const uint8_t *picture;
+};
+const chooserkey chooserkeys[6] = {
+    {8, 188, " UP", buttonup},      {8, 268, "DOWN", buttondn},   {56, 188, "PGUP", buttondu},
+    {56, 268, "PGDN", buttondd},    {104, 188, "LOAD", loadbutn}, {104, 268, "EXIT", quitbutn},
+};
+
+// Answer buttons 100..104: box, width in units and label.
+struct answerkey {
+    int16_t x, y, sizex;
+    const char *label;
+};
+const answerkey answerkeys[5] = {
+    {67, 190, 2, "A"}, {67, 240, 2, "B"}, {67, 290, 2, "C"}, {52, 200, 5, "True"},
+    {52, 280, 5, "False"},
+};
+
+// Boxes of the graph choices 731..739.
+const int16_t choicex[9] = {128, 128, 128, 128, 128, 128, 128, 79, 119};
+const int16_t choicey[9] = {105, 130, 155, 190, 222, 246, 272, 316, 316};
+
+// Where retstr writes when the scratch buffer has not been allocated yet.
+char spare[81];
+
+bool between(int v, int lo, int hi) { return v >= lo && v <= hi; }
+bool isletter(int16_t code) { return between(code, 1, 59) && code != keyback; }
+bool isanswer(int16_t code) { return between(code, 100, 104); }
+bool ischooser(int16_t code) { return between(code, 500, 505); }
+bool isgraphlesson(int16_t code) { return between(code, 701, 730); }
+bool isgraphchoice(int16_t code) { return between(code, 731, 739); }
+
+// The picture of chooser button `code` in the current mode.
+const uint8_t *chooserpicture(int16_t code)
+{
+    if (code != loadordel) return chooserkeys[code - 500].picture;
+    if (maindata.diff == 11) return delbutn;
+    if (maindata.diff == 10 || maindata.diff == 50) return loadbutn;
+    return quitbutn;
+}
+
+// The graph-browser field that remembers the mark of choice `code`'s group.
+int16_t *groupfield(int16_t code)
+{
+    if (code <= 734) return &maindata.graphtype;
+    if (code <= 737) return &maindata.graphlen;
+    return &maindata.graphlan;
+}
+
+// Moves the mark of a graph selector's group to `code`: the old mark is put out first.
+void movemark(int16_t code)
+{
+    if (isgraphlesson(code)) {
+        if (isgraphlesson(maindata.graphles)) lessonrow(maindata.graphles, false);
+        maindata.graphles = code;
+    } else {
+        int16_t *field = groupfield(code);
+        if (isgraphchoice(*field)) putimage(getboxx(*field), getboxy(*field), buttonde, 0);
+        *field = code;
+    }
+}
+
+// Draws a key of the button panel pressed (label blue) or raised (label light blue).
+// The graph selectors are only drawn when pressed: they keep their mark after the release.
+void drawkey(int16_t code, bool pressed)
+{
+    const int16_t x = getboxx(code), y = getboxy(code);
+    const int16_t colour = pressed ? 1 : 9;
+    const int16_t clikd = pressed ? 1 : 0;
+    const int16_t shift = pressed ? 1 : 0;
+    if (isletter(code)) {
+        makewordbox(retstr(code), x, y, 1, 1, colour, clikd);
+    } else if (code == keyback) {
+        makewordbox("", x, y, 7, 2, colour, clikd);
+        putimage(int16_t(x + 6), int16_t(y + 10), pressed ? bkspace : bkspace2, 0);
+    } else if (code == keyenter) {
+        makewordbox("", x, y, 12, 2, colour, clikd);
+        putimage(int16_t(x + 32), int16_t(y + 14), pressed ? enter : enter2, 0);
+    } else if (isanswer(code)) {
+        makewordbox(retstr(code), x, y, answerkeys[code - 100].sizex, 1, colour, clikd);
+    } else if (ischooser(code)) {
+        makewordbox(retstr(code), x, y, 4, 4, colour, clikd);
+        putimage(int16_t(x + 12 + shift), int16_t(y + 26 + shift), chooserpicture(code), 0);
+    } else if (pressed && isgraphlesson(code)) {
+        lessonrow(code, true);
+    } else if (pressed && isgraphchoice(code)) {
+        putimage(x, y, buttonac, 0);
+    }
+}
+
+// Code of the mode-0 key at (x, y). The hit areas lie one column right of the drawn boxes.
+int16_t keyboardhit(int16_t x, int16_t y)
+{
+    const int r = 20 * (y / 20);
+    const int c = x - 9;
+    if (c < 0 || c > 143 || r < 100 || r > 240) return 0;
+    switch (r) {
+    case 100: return int16_t(1 + c / 12);
+    case 120: return int16_t(13 + c / 12);
+    case 140: return c < 60 ? int16_t(25 + c / 12) : keyback;
+    case 160: return c < 60 ? int16_t(31 + c / 12) : keyback;
+    case 180: return int16_t(36 + c / 12);
+    case 200: return int16_t(48 + c / 12);
+    default: return keyenter;  // rows 220 and 240
+    }
+}
+
+// Code of the graph selector at (x, y); the choice pictures are tried before the lesson rows.
+int16_t graphhit(int16_t x, int16_t y)
+{
+    if (between(x, 128, 151)) {
+        const int16_t tops[7] = {105, 130, 155, 190, 222, 246, 272};
+        for (int16_t i = 0; i < 7; i++)
+            if (between(y, tops[i], tops[i] + 23)) return int16_t(731 + i);
+    }
+    if (between(x, 79, 102) && between(y, 316, 339)) return 738;
+    if (between(x, 119, 142) && between(y, 316, 339)) return 739;
+    if (between(x, 7, 65) && between(y, 85, 354)) return int16_t(701 + (y - 85) / 9);
+    return 0;
+}
+
+// Code of the chooser button at (x, y): three columns of 48, two rows of 80.
+int16_t chooserhit(int16_t x, int16_t y)
+{
+    int16_t lower;
+    if (between(y, 188, 267)) lower = 0;
+    else if (between(y, 268, 347)) lower = 1;
+    else return 0;
+    if (between(x, 8, 55)) return int16_t(500 + lower);
+    if (between(x, 56, 103)) return int16_t(502 + lower);
+    if (between(x, 104, 151)) return int16_t(504 + lower);
+    return 0;
+}
+
+// Step 1 of clickbutton: a press on the control panel becomes that icon's control code.
+void panelclick(int16_t x, int16_t y, int16_t button, int16_t *buttonstat, int16_t *endprog)
+{
+    if (maindata.diff == 10 || maindata.diff == 11) return;
+    if (button != 1 || y >= 64) return;
+    const int16_t code = int16_t(getctrl(x) + 1000);
+    if (code == *buttonstat) return;
+    if (*buttonstat != 0 && *buttonstat <= 1000) return;
+
+    mousehide();
+    if (*buttonstat > 1000) clicko(int16_t(*buttonstat - 1000), 0, 2);
+    clicko(getctrl(x), 1, 2);
+    *buttonstat = code;
+    *endprog = 1;
+    if (code == keyhelp) {
+        // Help is shown over the loop, which then goes on.
+        clicko(9, 0, 2);
+        mouseshow();
+        help();
+        *endprog = 0;
+        *buttonstat = 0;
+        return;
+    }
+    mouseshow();
+}
+
+// Step 2: a press in the button panel picks the key under the pointer and draws it pressed.
+void panelpress(int16_t x, int16_t y, int16_t button, int16_t *buttonpos, int16_t *buttonstat)
+{
+    if ((button & 1) == 0 || x >= 160 || y <= 64 || *buttonpos != 0) return;
+    const int16_t code = getbutton(x, y, maindata.diff);
+    // A mode without keys answers -1; that is no key either.
+    *buttonstat = code > 0 ? code : 0;
+    if (*buttonstat == 0) return;
+    mousehide();
+    if (isgraphlesson(code) || isgraphchoice(code)) movemark(code);
+    *buttonpos = 1;
+    drawkey(code, true);
+    mouseshow();
+}
+
+// Step 3: the button comes up over the panel; the held key is drawn raised again.
+void panelrelease(int16_t x, int16_t y, int16_t button, int16_t *buttonpos, int16_t *buttonstat)
+{
+    if (button != 0 || !between(*buttonstat, 1, 999) || x >= 160 || y < 64 || *buttonpos != 1)
+        return;
+    *buttonpos = 0;
+    mousehide();
+    drawkey(*buttonstat, false);
+    mouseshow();
+}
+
+}  // namespace
+
+// A lesson row of the graph browser, raised (white top and left) or sunken (black).
+void lessonrow(int16_t code, bool sunken)
+{
+    const int16_t t = getboxy(code);
+    setcolor(sunken ? 0 : 15);
+    line(7, t, 65, t);
+    line(7, t, 7, int16_t(t + 8));
+    setcolor(sunken ? 15 : 0);
+    line(7, int16_t(t + 8), 65, int16_t(t + 8));
+    line(65, t, 65, int16_t(t + 8));
+}
+
+int16_t getbutton(int16_t x, int16_t y, int16_t mode)
+{
+    switch (mode) {
+    case 0: return keyboardhit(x, y);
+    case 1:
+        if (!between(x, 67, 90)) return 0;
+        if (between(y, 190, 209)) return 100;
+        if (between(y, 240, 259)) return 101;
+        if (between(y, 290, 309)) return 102;
+        return 0;
+    case 2:
+        if (!between(x, 52, 111)) return 0;
+        if (between(y, 200, 219)) return 103;
+        if (between(y, 280, 299)) return 104;
+        return 0;
+    case 10: case 11: case 50: return chooserhit(x, y);
+    case 20: return graphhit(x, y);
+    default: return -1;
+    }
+}
+
+int16_t getboxx(int16_t code)
+{
+    if (between(code, 1, 12)) return int16_t(8 + 12 * (code - 1));
+    if (between(code, 13, 24)) return int16_t(8 + 12 * (code - 13));
+    if (between(code, 25, 29)) return int16_t(8 + 12 * (code - 25));
+    if (code == keyback) return 68;
+    if (between(code, 31, 35)) return int16_t(8 + 12 * (code - 31));
+    if (between(code, 36, 47)) return int16_t(8 + 12 * (code - 36));
+    if (between(code, 48, 59)) return int16_t(8 + 12 * (code - 48));
+    if (code == keyenter) return 8;
+    if (isanswer(code)) return answerkeys[code - 100].x;
+    if (ischooser(code)) return chooserkeys[code - 500].x;
+    if (isgraphlesson(code)) return 7;
+    if (isgraphchoice(code)) return choicex[code - 731];
+    return -1;
+}
+
+int16_t getboxy(int16_t code)
+{
+    if (between(code, 1, 12)) return 100;
+    if (between(code, 13, 24)) return 120;
+    if (between(code, 25, 30)) return 140;
+    if (between(code, 31, 35)) return 160;
+    if (between(code, 36, 47)) return 180;
+    if (between(code, 48, 59)) return 200;
+    if (code == keyenter) return 220;
+    if (isanswer(code)) return answerkeys[code - 100].y;
+    if (ischooser(code)) return chooserkeys[code - 500].y;
+    if (isgraphlesson(code)) return int16_t(85 + 9 * (code - 701));
+    if (isgraphchoice(code)) return choicey[code - 731];
+    return -1;
+}
+
+char *retstr(int16_t code)
+{
+    char *out = cheesewhiz != nullptr ? cheesewhiz : spare;
+    out[0] = '\0';
+    if (isletter(code)) {
+        out[0] = keylabels[code];
+        out[1] = '\0';
+    } else if (code == keyback) {
+        std::strcpy(out, "bkspace");
+    } else if (code == keyenter) {
+        std::strcpy(out, "   ENTER");
+    } else if (isanswer(code)) {
+        std::strcpy(out, answerkeys[code - 100].label);
+    } else if (code == loadordel) {
+        const int16_t mode = maindata.diff;
+        std::strcpy(out, mode == 11 ? "DEL" : mode == 10 || mode == 50 ? "LOAD" : "EXIT");
+    } else if (ischooser(code)) {
+        std::strcpy(out, chooserkeys[code - 500].label);
+    }
+    return out;
+}
+
+void makelvl0()
+{
+    for (int16_t code = 1; code <= 59; code++)
+        if (isletter(code)) makewordbox(retstr(code), getboxx(code), getboxy(code), 1, 1, 9, 0);
+    makewordbox("", 68, 140, 7, 2, 9, 0);
+    putimage(74, 150, bkspace2, 0);
+    makewordbox("", 8, 220, 12, 2, 9, 0);
+    putimage(40, 234, enter2, 0);
+}
+
+int16_t clickbutton(int16_t x, int16_t y, int16_t button, int16_t *buttonpos,
+                    int16_t *buttonstat, int16_t *endprog)
+{
+    panelclick(x, y, button, buttonstat, endprog);
+    panelpress(x, y, button, buttonpos, buttonstat);
+    panelrelease(x, y, button, buttonpos, buttonstat);
+    return 0;
+}
+
+int16_t parseinput(int16_t *buttonstat, char *strout, int16_t *kbdone, int16_t buttonpos,
+                   int16_t lenostr)
+{
+    if (buttonpos != 0) return 0;  // the key is still held
+    const int16_t mode = maindata.diff;
+    const int16_t code = *buttonstat;
+    size_t len = std::strlen(strout);
+    // The caller's line holds lenostr + 2 bytes: the character that overflows it ends the entry.
+    const bool room = len < size_t(lenostr < 0 ? 0 : lenostr) + 1;
+
+    if (mode == 1) {
+        if (between(code, 1, 999) && room) {
+            strout[len] = char(code - 35);  // 100, 101, 102 give A, B, C
+            strout[len + 1] = '\0';
+            *kbdone = 1;
+        }
+        return 0;
+    }
+    if (mode == 2) {
+        if ((code == 103 || code == 104) && room) {
+            strout[len] = code == 103 ? 'T' : 'F';
+            strout[len + 1] = '\0';
+            *kbdone = 1;
+        }
+        return 0;
+    }
+    if (mode != 0) return 0;
+
+    bool acted = true;
+    if (isletter(code)) {
+        if (room) {
+            strout[len] = retstr(code)[0];
+            strout[++len] = '\0';
+        }
+        *kbdone = 0;
+        *buttonstat = 0;
+    } else if (code == keyback) {
+        if (len > 0) strout[--len] = '\0';
+        *kbdone = 0;
+        *buttonstat = 0;
+    } else if (code == keyenter) {
+        *kbdone = 1;
+        *buttonstat = 0;
+    } else {
+        acted = false;
+    }
+    if (std::strlen(strout) > size_t(lenostr < 0 ? 0 : lenostr)) *kbdone = 1;
+
+    if (acted) {
+        mousehide();
+        wipe(leterase4, 0);
+        bigstr(strout, 298, 240, 15);
+        mouseshow();
+    }
+    return 0;
+}

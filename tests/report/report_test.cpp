@@ -1,0 +1,232 @@
+// The progress report: session files made by scripted drills, and the report's figures checked
+// against the bars the graph browser draws for the same history; the page's escaping and the
+// damaged files; the tool's command line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "screens/drill/drills.h"
+#include "model/graphs/graphs.h"
+#include "platform/headless/headless.h"
+#include "report/report.h"
+#include "support/sessions_fixture.h"
+#include "support/screentext.h"
+#include "version.h"
+
+namespace {
+
+constexpr int yellow = 14;
+
+std::string trimmed(std::string s)
+{
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// The word asked on the drill screen (activity 1 articles, 2 German to English, 4 plurals of
+// the English noun's German).
+int askedword(int16_t activity)
+{
+    const std::string shown = trimmed(screentext(activity == 1 ? 300 : 260, 168, 24, yellow));
+    for (int w = 1; w <= 600 && datatree[w].noun; ++w)
+        if (!shown.empty() && shown == (activity == 4 ? datatree[w].english : datatree[w].noun))
+            return w;
+    return 0;
+}
+
+std::string rightanswer(int16_t activity, int w)
+{
+    static const char *const nom[4] = {"", "der", "die", "das"};
+    if (activity == 2) return datatree[w].english;
+    if (activity == 4) return datatree[w].plural;
+    return nom[datatree[w].art];
+}
+
+// Runs one Fill-in-the-blank drill of the lesson range, answering right where `right` says.
+void drill(int16_t activity, int16_t lesson, const std::function<bool(int)> &right)
+{
+    maindata.activity = activity;
+    maindata.start = maindata.end = lesson;
+    maindata.diff = 0;
+    std::set<int> asked;
+    headless::onidle([&] {
+        // A drill with words missed ends with the offer to drill them again: declined.
+        if (showstext(185, 162, "     You missed", 4)) {
+            headless::key('n');
+            return;
+        }
+        const int w = askedword(activity);
+        if (w == 0 || asked.count(w)) return;
+        asked.insert(w);
+        headless::type((right(w) ? rightanswer(activity, w) : std::string("xx")) + "\r");
+    });
+    if (activity == 1) doart();
+    else onetoother(activity == 2 ? 1 : 4);
+    headless::onidle(nullptr);
+}
+
+// The colour of the Overall bar the graph browser draws for `value`.
+int barcolour(int16_t value)
+{
+    headless::reset(1000000);
+    computegraph(736, value, 100);
+    for (int c : {10, 12, 14, 15})
+        if (headless::count(294, 104, 294, 104, c) == 1) return c;
+    return -1;
+}
+
+int run(const std::string &command)
+{
+    const int status = std::system((command + " >out.txt 2>err.txt").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readtext(const std::string &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const std::string tool = std::string(ZENDRILL_BINARY_DIR) + "/zendrill-report";
+
+}  // namespace
+
+using Report = SessionsFolder;
+
+TEST_F(Report, FiguresAreThoseOfTheOverallGraph)
+{
+    loadtestnouns(3, 6);
+    // Four students drilled by script, each with their own habits, some lessons twice.
+    struct student {
+        const char *fname, *lname, *clas;
+        int modulus;  // answers wrong every modulus-th word
+    };
+    const student students[] = {{"Anna", "Berg", "7b", 2}, {"Bert", "<script>", "7b", 3},
+                                {"Cem", "Dorn", "8a", 5}, {"Dora", "Eck", "8a", 7}};
+    int16_t number = 1;
+    for (const student &s : students) {
+        std::memset(persondata.data, 0, sizeof persondata.data);
+        persondata.loaded = 1;
+        for (int pass = 0; pass < 1 + number % 3; ++pass)
+            for (int16_t activity : {1, 2, 4})
+                for (int16_t lesson = 1; lesson <= 3 - (number == 4); ++lesson)
+                    drill(activity, lesson, [&](int w) { return (w + pass) % s.modulus != 0; });
+        std::strcpy(persondata.fname, s.fname);
+        std::strcpy(persondata.lname, s.lname);
+        std::strcpy(persondata.clas, s.clas);
+        ASSERT_TRUE(makeverifier("pw", persondata.passw));
+        ASSERT_TRUE(writesessionfile(number++, sessionbytes(persondata)));
+    }
+    writebytes("STU9", {1, 0, 2});  // damaged
+
+    const reportfolder f = readreportfolder(".");
+    ASSERT_EQ(f.students.size(), 4u);
+    EXPECT_EQ(f.damaged, std::vector<int16_t>{9});
+    const std::vector<lessongroup> lessons = reportlessons(true);
+    ASSERT_EQ(lessons.size(), 3u);
+
+    // Known: the bar the browser draws light green or white.
+    std::map<std::string, areatally> bygraph;
+    int known = 0, words = 0;
+    for (const reportstudent &s : f.students)
+        for (const lessongroup &g : lessons)
+            for (int16_t area : reportareas) {
+                areatally t;
+                for (int16_t w = g.first; w <= g.last; ++w) {
+                    const int c = barcolour(graphvalue(area, s.history.data(), w));
+                    ++t.words;
+                    t.known += c == 10 || c == 15;
+                }
+                const areatally r = tallyarea(s, area, g, true);
+                EXPECT_EQ(r.words, t.words);
+                EXPECT_EQ(r.known, t.known) << s.fname << " lesson " << g.lesson << " " << area;
+                known += t.known;
+                words += t.words;
+                bygraph["STU" + std::to_string(s.number) + "," + std::to_string(g.lesson) + "," +
+                        std::to_string(area)] = t;
+            }
+    EXPECT_GT(known, 0);
+    EXPECT_LT(known, words);  // the script's wrong answers show
+
+    // The CSV: one row per student, lesson and area, with the same figures.
+    std::istringstream csv(reportcsv(f, lessons, true));
+    std::string row;
+    std::getline(csv, row);
+    EXPECT_EQ(row.rfind("session,first_name,", 0), 0u);
+    int rows = 0;
+    const std::map<std::string, std::string> areacode = {
+        {"articles", "731"}, {"translations", "732"}, {"plurals", "733"}};
+    while (std::getline(csv, row)) {
+        std::vector<std::string> cells;
+        std::stringstream cs(row);
+        for (std::string c; std::getline(cs, c, ',');) cells.push_back(c);
+        ASSERT_EQ(cells.size(), 10u) << row;
+        const areatally &t = bygraph.at(cells[0] + "," + cells[4] + "," + areacode.at(cells[5]));
+        EXPECT_EQ(std::stoi(cells[6]), t.words) << row;
+        EXPECT_EQ(std::stoi(cells[7]), t.known) << row;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 4 * 3 * 3);
+
+    const std::string page = reporthtml(f, lessons, true, "class <7b>");
+    EXPECT_NE(page.find("Bert &lt;script&gt;"), std::string::npos);
+    EXPECT_EQ(page.find("<script"), std::string::npos);
+    EXPECT_NE(page.find("class &lt;7b&gt;"), std::string::npos);
+    EXPECT_NE(page.find("STU9"), std::string::npos);
+    for (const char *fetch : {"http:", "https:", "src=", "href=", "url("})
+        EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;  // nothing fetched
+    EXPECT_EQ(page.find("$argon2"), std::string::npos);  // no verifier
+    EXPECT_NE(page.find("<svg"), std::string::npos);
+    EXPECT_NE(page.find(" Wort"), std::string::npos);  // the missed words by name
+    // Dora never reached lesson 3: it is not in her part, but in the class summary.
+    const size_t dora = page.find("Dora");
+    ASSERT_NE(dora, std::string::npos);
+    EXPECT_EQ(page.find("Lesson 3", dora), std::string::npos);
+
+    // Without the noun data: one group of the words met, by number.
+    const std::vector<lessongroup> all = reportlessons(false);
+    ASSERT_EQ(all.size(), 1u);
+    const areatally t = tallyarea(f.students[0], 731, all[0], false);
+    EXPECT_EQ(t.words, 18);
+    EXPECT_NE(reporthtml(f, all, false, ".").find("<td>word "), std::string::npos);
+}
+
+TEST_F(Report, ToolBehavesLikeAUnixTool)
+{
+    makesession(2, "Anna", "=1+2", "7b", "pw", [](int i) { return uint8_t(i % 3 ? 0xff : 0); });
+    writebytes("STU3", {9, 9});
+    EXPECT_EQ(run(tool + " --version"), 0);
+    EXPECT_EQ(readtext("out.txt"), "zendrill-report " ZENDRILL_VERSION "\n");
+    EXPECT_EQ(run(tool + " --help"), 0);
+    EXPECT_NE(readtext("out.txt").find("usage: zendrill-report [FOLDER]"), std::string::npos);
+    for (const char *bad : {" --nonsense", " -o", " . other", " --csv"}) {
+        EXPECT_EQ(run(tool + bad), 2) << bad;
+        EXPECT_EQ(readtext("err.txt"),
+                  "usage: zendrill-report [FOLDER] [-o report.html] [--csv report.csv]\n");
+    }
+    EXPECT_EQ(run(tool + " nowhere"), 1);
+    EXPECT_EQ(run(tool + " . -o sub/none.html"), 1);  // a folder that is not there
+
+    std::filesystem::create_directory("out");
+    EXPECT_EQ(run(tool + " . -o out/r.html --csv out/r.csv"), 0);
+    const std::string err = readtext("err.txt");
+    EXPECT_NE(err.find("STU3: damaged or unreadable, left out"), std::string::npos) << err;
+    EXPECT_NE(readtext("out/r.html").find("Anna"), std::string::npos);
+    // A name a spreadsheet would take for a formula stays text.
+    EXPECT_NE(readtext("out/r.csv").find(",'=1+2,"), std::string::npos);
+    std::vector<std::string> made;
+    for (const auto &e : std::filesystem::directory_iterator("out"))
+        made.push_back(e.path().filename().string());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"r.csv", "r.html"}));  // no temporary left
+}

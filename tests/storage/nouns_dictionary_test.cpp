@@ -1,0 +1,268 @@
+// The shipped noun list checked against an outside reference: Debian's German-English
+// dictionary (package trans-de-en, one entry a line: German side " :: " English side, the
+// German side in groups split by " | ", each group a "; " list of terms like "Haus {n}", and a
+// group of "{pl}" terms right after a group of singulars giving their plurals, term by term
+// when the counts agree).
+//
+// The rule:
+// - gender: when the dictionary gives the noun with any gender, ours must be one of them;
+// - plural: when the dictionary pairs plurals with the noun in our gender, ours must be one of
+//   them;
+// - a disagreement fails the test unless data/nouns-exceptions.tsv lists it (noun, "gender" or
+//   "plural", and the reason it was reviewed and kept); an exception that no longer matches a
+//   disagreement fails too, so the file stays honest;
+// - nouns the dictionary does not know, or knows with no plural in our gender, are only
+//   reported: the list's own rules and review cover them.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "storage/nouns/nounlist.h"
+
+namespace {
+
+const char *dictionarypath = "/usr/share/trans/de-en";
+
+struct term {
+    std::string word;
+    std::set<std::string> tags;  // m, f, n, pl
+};
+
+std::vector<std::string> split(const std::string &s, const std::string &by)
+{
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (;;) {
+        size_t at = s.find(by, from);
+        parts.push_back(s.substr(from, at - from));
+        if (at == std::string::npos) return parts;
+        from = at + by.size();
+    }
+}
+
+std::string trim(const std::string &s)
+{
+    size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(' ');
+    return s.substr(a, b - a + 1);
+}
+
+// "die Menschen {pl} (als Kategorie) [geh.]" -> word "Menschen", tags {pl}.
+term parseterm(const std::string &text)
+{
+    term t;
+    std::string word;
+    int depth = 0;
+    std::string tag;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        // An abbreviation between slashes after a space: "Montag {m} /Mo/".
+        if (c == '/' && depth == 0 && (i == 0 || text[i - 1] == ' ')) {
+            size_t close = text.find('/', i + 1);
+            if (close != std::string::npos) { i = close; continue; }
+        }
+        if (c == '(' || c == '[' || c == '<') { ++depth; continue; }
+        if (c == ')' || c == ']' || c == '>') { if (depth > 0) --depth; continue; }
+        if (depth > 0) continue;
+        if (c == '{') { tag = ""; depth = -1; continue; }
+        if (depth == -1) {
+            if (c == '}') {
+                for (const auto &g : split(tag, ",")) t.tags.insert(trim(g));
+                depth = 0;
+            } else {
+                tag += c;
+            }
+            continue;
+        }
+        word += c;
+    }
+    word = trim(word);
+    for (const char *article : {"der ", "die ", "das "})
+        if (word.rfind(article, 0) == 0) word = word.substr(4);
+    t.word = word;
+    return t;
+}
+
+// The first two letters with umlauts folded: Wort, Wörter -> "wo".
+std::string stem(const std::string &w)
+{
+    std::string out;
+    for (size_t i = 0; i < w.size() && out.size() < 2; ++i) {
+        unsigned char c = static_cast<unsigned char>(w[i]);
+        if (c == 0xc3 && i + 1 < w.size()) {
+            unsigned char d = static_cast<unsigned char>(w[++i]);
+            out += d == 0xa4 || d == 0x84 ? 'a' : d == 0xb6 || d == 0x96 ? 'o' : d == 0xbc || d == 0x9c ? 'u' : '?';
+        } else {
+            out += static_cast<char>(std::tolower(c));
+        }
+    }
+    return out;
+}
+
+// Whether a "{pl}" term of the next group can be the plural of `singular` at all: entries
+// also list plurals of the compounds and synonyms around a word ("Nebel {m} | Nebelwolken {pl}").
+bool pluralof(const std::string &singular, const std::string &plural)
+{
+    long grow = static_cast<long>(plural.size()) - static_cast<long>(singular.size());
+    return stem(singular) == stem(plural) && grow >= -3 && grow <= 4;
+}
+
+bool hasgender(const term &t, std::string *gender)
+{
+    for (const char *g : {"m", "f", "n"})
+        if (t.tags.count(g)) { *gender = g; return true; }
+    return false;
+}
+
+struct dictionary {
+    std::map<std::string, std::set<std::string>> genders;  // noun -> genders
+    std::map<std::string, std::set<std::string>> plurals;  // noun + " " + gender -> plurals
+};
+
+void readdictionary(std::istream &in, const std::set<std::string> &wanted, dictionary *d)
+{
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        size_t sides = line.find(" :: ");
+        if (sides == std::string::npos) continue;
+        std::vector<std::vector<term>> groups;
+        for (const auto &g : split(line.substr(0, sides), " | ")) {
+            std::vector<term> terms;
+            for (const auto &t : split(g, "; ")) terms.push_back(parseterm(t));
+            groups.push_back(terms);
+        }
+        for (size_t k = 0; k < groups.size(); ++k) {
+            std::vector<std::pair<std::string, std::string>> singulars;  // word, gender
+            for (const auto &t : groups[k]) {
+                std::string g;
+                if (!hasgender(t, &g)) continue;
+                for (const char *each : {"m", "f", "n"})
+                    if (t.tags.count(each) && wanted.count(t.word)) d->genders[t.word].insert(each);
+                singulars.push_back({t.word, g});
+            }
+            if (k + 1 == groups.size() || singulars.empty()) continue;
+            std::vector<std::string> pl;
+            for (const auto &t : groups[k + 1])
+                if (t.tags.count("pl")) pl.push_back(t.word);
+            if (pl.empty()) continue;
+            for (size_t s = 0; s < singulars.size(); ++s) {
+                if (!wanted.count(singulars[s].first)) continue;
+                // The genders of a term with several ("{m,f}") all take its plural.
+                for (const auto &t : groups[k]) {
+                    if (t.word != singulars[s].first) continue;
+                    for (const char *each : {"m", "f", "n"}) {
+                        if (!t.tags.count(each)) continue;
+                        std::set<std::string> &into = d->plurals[t.word + " " + each];
+                        if (pl.size() == singulars.size()) {
+                            if (pluralof(t.word, pl[s])) into.insert(pl[s]);
+                        } else {
+                            for (const auto &p : pl)
+                                if (pluralof(t.word, p)) into.insert(p);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+std::string readfile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const char *gendername(uint8_t art) { return art == 1 ? "m" : art == 2 ? "f" : "n"; }
+
+}  // namespace
+
+TEST(NounsDictionary, readsTermsGroupsAndPlurals)
+{
+    std::istringstream in(
+        "See {m}; Loch {m} | Seen {pl}; Lochs {pl} :: loch [Sc.] | lochs\n"
+        "Wort {n} [ling.] | Worte {pl}; W\xc3\xb6rter {pl} | abgeleitetes Wort :: word | words\n"
+        "Mensch {m} (als Kategorie); Homo sapiens [geh.] | die Menschen {pl} :: human | humans\n"
+        "See {f} | auf See :: sea | at sea\n"
+        "Band {m,n} :: volume\n");
+    dictionary d;
+    readdictionary(in, {"See", "Loch", "Wort", "Mensch", "Band"}, &d);
+    EXPECT_EQ(d.genders["See"], (std::set<std::string>{"m", "f"}));
+    EXPECT_EQ(d.plurals["See m"], (std::set<std::string>{"Seen"}));
+    EXPECT_EQ(d.plurals["Loch m"], (std::set<std::string>{"Lochs"}));
+    EXPECT_EQ(d.plurals.count("See f"), 0u);
+    EXPECT_EQ(d.plurals["Wort n"], (std::set<std::string>{"Worte", "W\xc3\xb6rter"}));
+    EXPECT_EQ(d.plurals["Mensch m"], (std::set<std::string>{"Menschen"}));
+    EXPECT_EQ(d.genders["Band"], (std::set<std::string>{"m", "n"}));
+}
+
+TEST(NounsDictionary, shippedListAgreesWithTheDictionary)
+{
+    std::ifstream in(dictionarypath, std::ios::binary);
+    if (!in) GTEST_SKIP() << dictionarypath << " is missing: install the package trans-de-en";
+
+    std::vector<std::string> faults;
+    auto entries = parsenounlist(readfile(ZENDRILL_SOURCE_DIR "/data/nouns.tsv"), "nouns.tsv", &faults);
+    ASSERT_TRUE(faults.empty()) << faults.front();
+    std::set<std::string> wanted;
+    for (const auto &e : entries) wanted.insert(toutf8(e.noun));
+    dictionary d;
+    readdictionary(in, wanted, &d);
+
+    // noun + " " + field -> reason
+    std::map<std::string, std::string> exceptions;
+    std::istringstream ex(readfile(ZENDRILL_SOURCE_DIR "/data/nouns-exceptions.tsv"));
+    std::string line;
+    while (std::getline(ex, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        auto f = split(line, "\t");
+        ASSERT_EQ(f.size(), 3u) << "exception line needs noun, field and reason: " << line;
+        ASSERT_TRUE(f[1] == "gender" || f[1] == "plural") << line;
+        ASSERT_FALSE(trim(f[2]).empty()) << "an exception needs its reason: " << line;
+        exceptions[f[0] + " " + f[1]] = f[2];
+    }
+
+    std::set<std::string> used;
+    std::vector<std::string> unknown, noplural;
+    for (const auto &e : entries) {
+        std::string noun = toutf8(e.noun), plural = toutf8(e.plural), g = gendername(e.art);
+        auto gs = d.genders.find(noun);
+        if (gs == d.genders.end()) {
+            unknown.push_back(noun);
+            continue;
+        }
+        if (!gs->second.count(g)) {
+            if (exceptions.count(noun + " gender")) used.insert(noun + " gender");
+            else ADD_FAILURE() << noun << ": gender " << g << " here, the dictionary has only "
+                               << testing::PrintToString(gs->second);
+        }
+        auto ps = d.plurals.find(noun + " " + g);
+        if (ps == d.plurals.end() || ps->second.empty()) {
+            noplural.push_back(noun);
+            continue;
+        }
+        if (!ps->second.count(plural)) {
+            if (exceptions.count(noun + " plural")) used.insert(noun + " plural");
+            else ADD_FAILURE() << noun << ": plural " << plural << " here, the dictionary has "
+                               << testing::PrintToString(ps->second);
+        }
+    }
+    for (const auto &[key, reason] : exceptions)
+        EXPECT_TRUE(used.count(key)) << "exception \"" << key << "\" matches no disagreement any more";
+
+    std::string report;
+    for (const auto &n : unknown) report += " " + n;
+    if (!unknown.empty()) std::printf("Not in the dictionary:%s\n", report.c_str());
+    report.clear();
+    for (const auto &n : noplural) report += " " + n;
+    if (!noplural.empty()) std::printf("No plural in the dictionary:%s\n", report.c_str());
+}
