@@ -33,7 +33,8 @@ static void convert(SDL_Surface *s, int scale, const Uint32 colours[16])
             const Uint32 v = colours[picture[y][x]];
             for (int k = 0; k < scale; ++k) *d++ = v;
         }
-        for (int k = 1; k < scale; ++k) memcpy(row + (size_t)k * s->pitch, row, (size_t)640 * scale * 4);
+        for (int k = 1; k < scale; ++k)
+            memcpy(row + (size_t)k * s->pitch, row, (size_t)640 * scale * 4);
     }
 }
 

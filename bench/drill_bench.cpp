@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "screens/drill/drills.h"
-#include "platform/headless/headless.h"
 #include "model/state/state.h"
+#include "platform/headless/headless.h"
+#include "screens/drill/drills.h"
 
 namespace {
 

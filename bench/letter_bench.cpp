@@ -3,8 +3,8 @@
 // about 20 such lines; a line should take well under a millisecond.
 #include <benchmark/benchmark.h>
 
-#include "ui/draw/letter.h"
 #include "platform/headless/headless.h"
+#include "ui/draw/letter.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "storage/nouns/nounfile.h"
 #include "model/state/state.h"
+#include "storage/nouns/nounfile.h"
 
 namespace {
 

@@ -25,8 +25,8 @@ static void stamp(void)
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     char line[32];
-    const int n = snprintf(line, sizeof line, "%lld\n",
-                           (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+    const int n =
+        snprintf(line, sizeof line, "%lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
     const ssize_t written = write(fd, line, (size_t)n);
     (void)written;
 }

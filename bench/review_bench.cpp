@@ -3,10 +3,10 @@
 // work, and the scrambled order the drill asks them in.
 #include <benchmark/benchmark.h>
 
-#include "platform/platform.h"
 #include "model/review/review.h"
-#include "storage/settings/settings.h"
 #include "model/state/state.h"
+#include "platform/platform.h"
+#include "storage/settings/settings.h"
 
 namespace {
 

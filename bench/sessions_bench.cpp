@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
-#include "storage/sessions/sessionfile.h"
-#include "screens/sessions/sessions.h"
-#include "storage/sessions/verifier.h"
 #include "model/state/state.h"
+#include "platform/headless/headless.h"
+#include "screens/sessions/sessions.h"
+#include "storage/sessions/sessionfile.h"
+#include "storage/sessions/verifier.h"
 
 namespace {
 

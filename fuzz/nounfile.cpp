@@ -1,6 +1,8 @@
 // Fuzz target for the noun data file reader. The first 40 bytes of an input are the key (missing
 // bytes are 0), the rest is the stored file. Any stream is either read into a table whose texts
 // fit the field buffer and whose lesson index is consistent, or refused with nothing left behind.
+#include "storage/nouns/nounfile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include <cstring>
 #include <vector>
 
-#include "storage/nouns/nounfile.h"
 #include "model/state/state.h"
 
 namespace {
@@ -53,7 +54,8 @@ void checkread()
         checktext(n.special);
         checktext(n.plural);
     }
-    for (int16_t i = static_cast<int16_t>(records + 1); i <= 600; ++i) check(datatree[i].noun == nullptr);
+    for (int16_t i = static_cast<int16_t>(records + 1); i <= 600; ++i)
+        check(datatree[i].noun == nullptr);
 }
 
 }  // namespace

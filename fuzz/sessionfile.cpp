@@ -1,11 +1,12 @@
 // Fuzz target for the session file reader: any bytes either parse into fields that stay within
 // their capacities and end in their terminators, or are refused without touching the outputs.
+#include "storage/sessions/sessionfile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "storage/sessions/sessionfile.h"
 #include "storage/sessions/verifier.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -18,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     // Every field must be terminated inside itself; reading them must stay in bounds.
-    if (!std::memchr(row.fname, 0, sizeof row.fname) || !std::memchr(row.lname, 0, sizeof row.lname) ||
+    if (!std::memchr(row.fname, 0, sizeof row.fname) ||
+        !std::memchr(row.lname, 0, sizeof row.lname) ||
         !std::memchr(row.clas, 0, sizeof row.clas) || !std::memchr(row.passw, 0, sizeof row.passw))
         std::abort();
     if (row.exists != 1 || !verifieraccepted(row.passw)) std::abort();

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);
     std::vector<wordgroup> groups;
     std::string error;
-    bool read = xml ? readkvtml("f", text, &groups, &error) : readcsv("f", text, "", &groups, &error);
+    bool read =
+        xml ? readkvtml("f", text, &groups, &error) : readcsv("f", text, "", &groups, &error);
     if (!read) {
         check(!error.empty() && error.find('\n') == std::string::npos);
         return 0;

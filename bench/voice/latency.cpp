@@ -44,7 +44,10 @@ void print(const char *what, const result &r)
                 r.callms, r.samplesms, r.soundms);
 }
 
-void pause(double secs) { std::this_thread::sleep_for(std::chrono::duration<double>(secs)); }
+void pause(double secs)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(secs));
+}
 
 }  // namespace
 
@@ -58,7 +61,8 @@ int main(int argc, char **argv)
     setenv("SDL_AUDIODRIVER", "disk", 0);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
 
-    print("first word, nothing loaded", sayandwait("das M\xc3\xa4" "dchen"));
+    print("first word, nothing loaded", sayandwait("das M\xc3\xa4"
+                                                   "dchen"));
     if (voicestatus() != voicedevice::open) {
         std::fprintf(stderr, "zendrill_voicelatency: no audio device or no synthesiser\n");
         voiceclose();
@@ -71,7 +75,12 @@ int main(int argc, char **argv)
     pause(1.0);
     print("first word of a drill (warmed at its start)", sayandwait("der Hund"));
 
-    const char *words[] = {"den Hunden", "die Stra\xc3\x9f" "e", "dem Jungen", "die B\xc3\xa4" "ume",
+    const char *words[] = {"den Hunden",
+                           "die Stra\xc3\x9f"
+                           "e",
+                           "dem Jungen",
+                           "die B\xc3\xa4"
+                           "ume",
                            "der Katze"};
     std::vector<double> sound;
     double worstcall = 0;

@@ -11,13 +11,13 @@
 // Until then the built-in defaults apply: no input, the real clock, and a keyboard that answers
 // a blocking read with Esc, so code running without any backend unwinds instead of hanging.
 struct backendhooks {
-    void (*pollmouse)();      // before every mouse read: take in new input
-    void (*pollkeys)();       // before every keyboard test: take in new input
-    void (*waitkey)();        // getch found nothing queued: take input up to the next key
-    int64_t (*nowms)();       // the clock in milliseconds
+    void (*pollmouse)();          // before every mouse read: take in new input
+    void (*pollkeys)();           // before every keyboard test: take in new input
+    void (*waitkey)();            // getch found nothing queued: take input up to the next key
+    int64_t (*nowms)();           // the clock in milliseconds
     void (*pause)(int16_t secs);  // sys::sleep
     void (*warp)(int16_t x, int16_t y);  // mousesetpos moved the pointer (nullptr: nothing to do)
-    void (*show)();           // updatescreen: show a changed picture now
+    void (*show)();                      // updatescreen: show a changed picture now
 };
 extern backendhooks backend;
 void defaulthooks();
@@ -27,8 +27,8 @@ extern bool (*persisthook)();
 
 // ---- Framebuffer -------------------------------------------------------------------------
 extern uint8_t framebuffer[scrheight][scrwidth];  // palette indices, row by row
-void rasterinit();  // black screen, colour and fill white
-uint32_t rasterframegen();  // changes whenever a pixel takes a new value
+void rasterinit();                                // black screen, colour and fill white
+uint32_t rasterframegen();                        // changes whenever a pixel takes a new value
 
 // The palette as 0xAARRGGBB words, opaque.
 extern const uint32_t argbpalette[16];
@@ -65,8 +65,8 @@ void keyboardinit();  // empty queue, no close requests
 void wipebytes(void *p, size_t n);
 
 // ---- Close requests ----------------------------------------------------------------------
-void closerequest();   // window close or signal: every loop unwinds as after Esc
-bool closepending();   // a close request has not yet been accepted by the quit path
+void closerequest();  // window close or signal: every loop unwinds as after Esc
+bool closepending();  // a close request has not yet been accepted by the quit path
 // A backend of a desktop process catches SIGINT, SIGTERM and SIGHUP while its display is open
 // and turns each into a close request in its polls (takesignals: true when any came).
 void catchsignals();
@@ -89,11 +89,11 @@ bool inputwaiting();
 constexpr int quietpolls = 8;
 
 struct pacing {
-    int quiet = 0;                  // polls in a row with no new input and nothing drawn
-    bool waited = true;             // the program has blocked for input since the last picture
-    int64_t drawingsince = -1;      // when it began drawing without a wait; -1: it has not
-    int64_t lastpresent = -1000000; // when the last picture was shown
-    uint32_t lastgen = 0;           // the framebuffer's generation at the last poll
+    int quiet = 0;                   // polls in a row with no new input and nothing drawn
+    bool waited = true;              // the program has blocked for input since the last picture
+    int64_t drawingsince = -1;       // when it began drawing without a wait; -1: it has not
+    int64_t lastpresent = -1000000;  // when the last picture was shown
+    uint32_t lastgen = 0;            // the framebuffer's generation at the last poll
 };
 
 // What a poll asks of the backend: nothing, a frame of an animation if the picture changed,
@@ -107,7 +107,10 @@ void markshown(pacing &p, int64_t now);  // a picture went out
 void markblocked(pacing &p);             // the backend blocked waiting for input
 // A poll may block only while no input waits for the program: a backlog of keys is worked
 // off at full speed, with the pointer and the clicks after it answered at once.
-inline bool mayblock() { return !inputwaiting(); }
+inline bool mayblock()
+{
+    return !inputwaiting();
+}
 // Longest a blocking poll waits when nothing arrives, so a loop that watches the whole-second
 // clock stays alive.
 constexpr int safetywaitms = 1000;

@@ -60,9 +60,15 @@ void keyinput(uint8_t byte)
     ++count;
 }
 
-bool keyqueueempty() { return count == 0; }
+bool keyqueueempty()
+{
+    return count == 0;
+}
 
-bool inputwaiting() { return count > 0 || !mousequeueempty() || closepending(); }
+bool inputwaiting()
+{
+    return count > 0 || !mousequeueempty() || closepending();
+}
 
 void keyboardinit()
 {
@@ -87,9 +93,15 @@ void closerequest()
     quietnext = true;
 }
 
-bool closepending() { return requests > accepted; }
+bool closepending()
+{
+    return requests > accepted;
+}
 
-int16_t closerequests() { return requests; }
+int16_t closerequests()
+{
+    return requests;
+}
 
 int16_t closeagain()
 {

@@ -35,17 +35,22 @@ uint16_t masks[32];
 uint32_t shapegen = 0;
 
 // The standard arrow, hot spot at its tip.
-constexpr uint16_t arrow[32] = {
-    0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F,
-    0x003F, 0x001F, 0x01FF, 0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC3F,
-    0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
-    0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000};
+constexpr uint16_t arrow[32] = {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F,
+                                0x003F, 0x001F, 0x01FF, 0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC3F,
+                                0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
+                                0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000};
 
 // Where the pointer waits while a close request unwinds the loops: below every button.
 constexpr int16_t parkx = 150, parky = 470;
 
-int16_t clampx(int32_t x) { return int16_t(std::clamp<int32_t>(x, minx, maxx)); }
-int16_t clampy(int32_t y) { return int16_t(std::clamp<int32_t>(y, miny, maxy)); }
+int16_t clampx(int32_t x)
+{
+    return int16_t(std::clamp<int32_t>(x, minx, maxx));
+}
+int16_t clampy(int32_t y)
+{
+    return int16_t(std::clamp<int32_t>(y, miny, maxy));
+}
 
 void apply(const mouseevent &e)
 {
@@ -151,9 +156,15 @@ void mouseflush()
     }
 }
 
-bool mousequeueempty() { return events.empty(); }
+bool mousequeueempty()
+{
+    return events.empty();
+}
 
-int16_t pointercount() { return counter; }
+int16_t pointercount()
+{
+    return counter;
+}
 
 void currentpointer(int16_t *x, int16_t *y)
 {
@@ -244,17 +255,16 @@ void framewithpointer(uint8_t *out)
 {
     std::memcpy(out, framebuffer, sizeof framebuffer);
     if (counter == 0)
-        eachpointerpixel([&](int32_t px, int32_t py, uint8_t c) {
-            out[size_t(py) * scrwidth + px] = c;
-        });
+        eachpointerpixel(
+            [&](int32_t px, int32_t py, uint8_t c) { out[size_t(py) * scrwidth + px] = c; });
 }
 
 bool screenchanged()
 {
     const shownstate now = shownnow();
     if (now.visible != presented.visible) return true;
-    if (now.visible && (now.shapegen != presented.shapegen || now.x != presented.x ||
-                        now.y != presented.y))
+    if (now.visible &&
+        (now.shapegen != presented.shapegen || now.x != presented.x || now.y != presented.y))
         return true;
     if (now.framegen == presented.framegen || now.framegen == samegen) return false;
     // Pixels were written: only a real difference from the shown picture counts, so a loop

@@ -9,8 +9,10 @@ pollstep afterpoll(pacing &p, bool gotinput, int64_t now, int64_t interval)
     const uint32_t gen = rasterframegen();
     const bool drawn = gen != p.lastgen && screenchanged();
     p.lastgen = gen;
-    if (gotinput || drawn) p.quiet = 0;
-    else if (p.quiet < quietpolls) ++p.quiet;
+    if (gotinput || drawn)
+        p.quiet = 0;
+    else if (p.quiet < quietpolls)
+        ++p.quiet;
     if (p.quiet >= quietpolls) return pollstep::wait;
     if (!drawn) return pollstep::go;
     if (p.drawingsince < 0) p.drawingsince = now;

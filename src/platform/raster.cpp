@@ -15,9 +15,8 @@ const uint32_t palette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 
                               0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 const uint32_t argbpalette[16] = {
-    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA,
-    0xFFAA5500, 0xFFAAAAAA, 0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,
-    0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF};
+    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
+    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF};
 
 uint8_t framebuffer[scrheight][scrwidth];
 
@@ -34,7 +33,10 @@ constexpr bool onscreen(int32_t x, int32_t y)
     return x >= 0 && x < scrwidth && y >= 0 && y < scrheight;
 }
 
-constexpr uint8_t colourof(int32_t c) { return static_cast<uint8_t>(c & 15); }
+constexpr uint8_t colourof(int32_t c)
+{
+    return static_cast<uint8_t>(c & 15);
+}
 
 void plot(int32_t x, int32_t y, uint8_t c)
 {
@@ -124,7 +126,8 @@ bool inpie(int32_t dx, int32_t dy, int32_t rx, int32_t ry, double from, double t
     if (to - from >= 360.0) return true;
     if (dx == 0 && dy == 0) return true;
     // Screen y grows downwards; angles grow counter-clockwise on the screen.
-    double a = std::atan2(-double(dy) * (rx + 0.5) / (ry + 0.5), double(dx)) * 180.0 / std::numbers::pi;
+    double a =
+        std::atan2(-double(dy) * (rx + 0.5) / (ry + 0.5), double(dx)) * 180.0 / std::numbers::pi;
     if (a < from) a += 360.0;
     if (a < from) a += 360.0;
     return a <= to;
@@ -144,10 +147,16 @@ struct run {
 // ellipse's own scale (dx B, -dy A), with the start and end rays. A cross product changes
 // sign at most once along a row, so each row needs the tests only near those places.
 class pieshape {
-public:
+   public:
     pieshape(int32_t rx, int32_t ry, double from, double to)
-        : rx(rx), ry(ry), a(2 * int64_t(rx) + 1), b(2 * int64_t(ry) + 1), from(from), to(to),
-          full(to - from >= 360.0), wide(to - from > 180.0)
+        : rx(rx),
+          ry(ry),
+          a(2 * int64_t(rx) + 1),
+          b(2 * int64_t(ry) + 1),
+          from(from),
+          to(to),
+          full(to - from >= 360.0),
+          wide(to - from > 180.0)
     {
         const double r1 = from * std::numbers::pi / 180.0, r2 = to * std::numbers::pi / 180.0;
         ux = std::llround(std::cos(r1) * raysteps);
@@ -181,8 +190,10 @@ public:
         int n = 0;
         auto add = [&](int32_t x1, int32_t x2) {
             if (x1 > x2) return;
-            if (n > 0 && out[n - 1].x2 + 1 == x1) out[n - 1].x2 = x2;
-            else out[n++] = {x1, x2};
+            if (n > 0 && out[n - 1].x2 + 1 == x1)
+                out[n - 1].x2 = x2;
+            else
+                out[n++] = {x1, x2};
         };
         // Between the cuts the test is the same for every pixel (unless the whole row lies on
         // a ray, then every pixel is asked); at the cuts each pixel is asked alone.
@@ -207,7 +218,7 @@ public:
         return n;
     }
 
-private:
+   private:
     // The rays' directions, scaled to integers.
     static constexpr double raysteps = double(1 << 28);
 
@@ -249,7 +260,10 @@ private:
 };
 }  // namespace
 
-uint32_t rasterframegen() { return framegen; }
+uint32_t rasterframegen()
+{
+    return framegen;
+}
 
 void rasterinit()
 {
@@ -259,18 +273,28 @@ void rasterinit()
     fillcolour = 15;
 }
 
-void setcolor(int16_t colour) { drawcolour = colourof(colour); }
+void setcolor(int16_t colour)
+{
+    drawcolour = colourof(colour);
+}
 
-void setfillstyle(int16_t, int16_t colour) { fillcolour = colourof(colour); }
+void setfillstyle(int16_t, int16_t colour)
+{
+    fillcolour = colourof(colour);
+}
 
-void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { drawline(x1, y1, x2, y2, drawcolour); }
+void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
+{
+    drawline(x1, y1, x2, y2, drawcolour);
+}
 
 void drawpoly(int16_t count, const int16_t *points)
 {
     if (points == nullptr || count <= 0) return;
     if (count == 1) plot(points[0], points[1], drawcolour);
     for (int i = 0; i + 1 < count; ++i)
-        drawline(points[2 * i], points[2 * i + 1], points[2 * i + 2], points[2 * i + 3], drawcolour);
+        drawline(points[2 * i], points[2 * i + 1], points[2 * i + 2], points[2 * i + 3],
+                 drawcolour);
 }
 
 void fillpoly(int16_t count, const int16_t *points)
@@ -400,17 +424,32 @@ void putimage(int16_t x, int16_t y, const uint8_t *image, int16_t mode)
                 v = uint8_t(v << 1 | ((row[plane * planebytes + byte] >> bit) & 1));
             const uint8_t old = framebuffer[py][px];
             switch (mode) {
-                case 1: v ^= old; break;           // XOR
-                case 2: v |= old; break;           // OR
-                case 3: v &= old; break;           // AND
-                case 4: v = uint8_t(~v & 15); break;  // NOT
-                default: break;                     // 0: copy
+                case 1:
+                    v ^= old;
+                    break;  // XOR
+                case 2:
+                    v |= old;
+                    break;  // OR
+                case 3:
+                    v &= old;
+                    break;  // AND
+                case 4:
+                    v = uint8_t(~v & 15);
+                    break;  // NOT
+                default:
+                    break;  // 0: copy
             }
             plot(px, py, v);
         }
     }
 }
 
-void putpixel(int16_t x, int16_t y, int16_t colour) { plot(x, y, colourof(colour)); }
+void putpixel(int16_t x, int16_t y, int16_t colour)
+{
+    plot(x, y, colourof(colour));
+}
 
-uint8_t getpixel(int16_t x, int16_t y) { return onscreen(x, y) ? framebuffer[y][x] : 0; }
+uint8_t getpixel(int16_t x, int16_t y)
+{
+    return onscreen(x, y) ? framebuffer[y][x] : 0;
+}

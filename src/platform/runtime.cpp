@@ -17,7 +17,10 @@ uint32_t seed = 1;
 
 void noinput() {}
 // Without a backend nobody can type: a blocking read gets Esc, so loops unwind.
-void escape() { keyinput(27); }
+void escape()
+{
+    keyinput(27);
+}
 int64_t wallms()
 {
     using namespace std::chrono;
@@ -33,18 +36,36 @@ backendhooks backend = {noinput, noinput, escape, wallms, wallpause, nullptr, no
 
 bool (*persisthook)() = nullptr;
 
-bool persistfiles() { return persisthook == nullptr || persisthook(); }
+bool persistfiles()
+{
+    return persisthook == nullptr || persisthook();
+}
 
-void defaulthooks() { backend = {noinput, noinput, escape, wallms, wallpause, nullptr, noinput}; }
+void defaulthooks()
+{
+    backend = {noinput, noinput, escape, wallms, wallpause, nullptr, noinput};
+}
 
-void updatescreen() { backend.show(); }
+void updatescreen()
+{
+    backend.show();
+}
 
 namespace sys {
-int32_t time() { return int32_t(backend.nowms() / 1000); }
+int32_t time()
+{
+    return int32_t(backend.nowms() / 1000);
+}
 
-void sleep(int16_t secs) { backend.pause(secs); }
+void sleep(int16_t secs)
+{
+    backend.pause(secs);
+}
 
-void srand(uint32_t s) { seed = s; }
+void srand(uint32_t s)
+{
+    seed = s;
+}
 
 // The classic linear congruential generator, top bits of the state.
 int16_t rand()
@@ -91,7 +112,9 @@ const char *exedir()
     }
     dir[n] = 0;
     char *slash = std::strrchr(dir, '/');
-    if (slash) slash[1] = 0;
-    else dir[0] = 0;
+    if (slash)
+        slash[1] = 0;
+    else
+        dir[0] = 0;
     return dir;
 }

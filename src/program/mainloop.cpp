@@ -5,21 +5,21 @@
 #include <cstdio>
 #include <new>
 
-#include "ui/draw/windows.h"
-#include "screens/drill/drills.h"
 #include "model/graphs/graphs.h"
+#include "model/state/state.h"
+#include "platform/platform.h"
+#include "screens/drill/drills.h"
 #include "screens/help/help.h"
-#include "ui/input/lineedit.h"
 #include "screens/menus/menus.h"
+#include "screens/sessions/sessions.h"
+#include "speech/speech.h"
 #include "storage/nouns/nounfile.h"
 #include "storage/sessions/sessionfile.h"
 #include "storage/sessions/sessionlock.h"
-#include "screens/sessions/sessions.h"
-#include "speech/speech.h"
 #include "storage/settings/settings.h"
+#include "ui/draw/windows.h"
+#include "ui/input/lineedit.h"
 #include "ui/panel/panel.h"
-#include "platform/platform.h"
-#include "model/state/state.h"
 
 // Control codes of the panel icons (1000 + position).
 constexpr int16_t ctrlsystem = 1001;
@@ -38,7 +38,10 @@ constexpr int16_t bobstopped = 2;  // stopped with START/STOP: ignore the panel 
 // Choices of the system menu.
 enum class filecmd : int16_t { none = 0, load = 1, save = 2, fresh = 3, remove = 4, quit = 5 };
 
-static bool isicon(int16_t code) { return code >= 1001 && code <= 1010; }
+static bool isicon(int16_t code)
+{
+    return code >= 1001 && code <= 1010;
+}
 static bool needssession(int16_t code)
 {
     return code == ctrltopic || code == ctrllesson || code == ctrllevel || code == ctrlgraphs ||
@@ -59,33 +62,38 @@ static void dosystem(int16_t *exitprog)
     const auto filemenu = filecmd(doctrl1());
     ifctrl = 0;
     switch (filemenu) {
-    case filecmd::load:
-        if (persondata.loaded != 0) {
-            maindata.area = 4;
-            help();
-        } else {
-            loaddata();
-        }
-        break;
-    case filecmd::save:
-        if (persondata.loaded == 0) {
-            maindata.area = 5;
-            help();
-        } else if (savedata()) {
-            persondata.loaded = 0;  // saving closes the session; a failed save keeps it open
-        }
-        break;
-    case filecmd::fresh:
-        if (persondata.loaded != 0) {
-            maindata.area = 3;
-            help();
-        } else {
-            newdata();
-        }
-        break;
-    case filecmd::remove: deletedata(); break;
-    case filecmd::quit: *exitprog = 1; break;
-    default: break;
+        case filecmd::load:
+            if (persondata.loaded != 0) {
+                maindata.area = 4;
+                help();
+            } else {
+                loaddata();
+            }
+            break;
+        case filecmd::save:
+            if (persondata.loaded == 0) {
+                maindata.area = 5;
+                help();
+            } else if (savedata()) {
+                persondata.loaded = 0;  // saving closes the session; a failed save keeps it open
+            }
+            break;
+        case filecmd::fresh:
+            if (persondata.loaded != 0) {
+                maindata.area = 3;
+                help();
+            } else {
+                newdata();
+            }
+            break;
+        case filecmd::remove:
+            deletedata();
+            break;
+        case filecmd::quit:
+            *exitprog = 1;
+            break;
+        default:
+            break;
     }
 }
 
@@ -93,14 +101,23 @@ static void dosystem(int16_t *exitprog)
 static int16_t rundrill()
 {
     switch (maindata.activity) {
-    case 1: case 5: return doart();
-    case 2: return onetoother(1);
-    case 3: return onetoother(2);
-    case 4: return onetoother(4);
-    case 6: return doacc();
-    case 7: return dodat();
-    case 8: return onetoother(5);
-    default: return 0;
+        case 1:
+        case 5:
+            return doart();
+        case 2:
+            return onetoother(1);
+        case 3:
+            return onetoother(2);
+        case 4:
+            return onetoother(4);
+        case 6:
+            return doacc();
+        case 7:
+            return dodat();
+        case 8:
+            return onetoother(5);
+        default:
+            return 0;
     }
 }
 
@@ -130,22 +147,33 @@ static void doaction(int16_t *buttonstat, int16_t *exitprog, int16_t *bob)
         return;
     }
     switch (code) {
-    case ctrlsystem: dosystem(exitprog); break;
-    case ctrltopic: inmenu(doctrl2); break;
-    case ctrllesson: inmenu(doctrl3); break;
-    case ctrllevel: inmenu(doctrl4); break;
-    case ctrlgraphs:
-        maindata.area = 6;
-        showstop();
-        handback(dographing(), buttonstat, bob);
-        break;
-    case ctrlhelp: help(); break;
-    case ctrlstart:
-        showstop();
-        maindata.area = int16_t(10 * maindata.activity + maindata.diff);
-        handback(rundrill(), buttonstat, bob);
-        break;
-    default: break;  // the banner: the repaint only
+        case ctrlsystem:
+            dosystem(exitprog);
+            break;
+        case ctrltopic:
+            inmenu(doctrl2);
+            break;
+        case ctrllesson:
+            inmenu(doctrl3);
+            break;
+        case ctrllevel:
+            inmenu(doctrl4);
+            break;
+        case ctrlgraphs:
+            maindata.area = 6;
+            showstop();
+            handback(dographing(), buttonstat, bob);
+            break;
+        case ctrlhelp:
+            help();
+            break;
+        case ctrlstart:
+            showstop();
+            maindata.area = int16_t(10 * maindata.activity + maindata.diff);
+            handback(rundrill(), buttonstat, bob);
+            break;
+        default:
+            break;  // the banner: the repaint only
     }
 }
 
@@ -178,7 +206,11 @@ int16_t mainloop()
             // QUIT from the system menu ends the loop without looking at the keyboard again.
             while (exitprog == 0 && !kbhit()) {
                 maindata.area = persondata.loaded != 0 ? 2 : 1;
-                if (speechmarkdue()) { mousehide(); showspeech(); mouseshow(); }
+                if (speechmarkdue()) {
+                    mousehide();
+                    showspeech();
+                    mouseshow();
+                }
                 int16_t buttons = 0, x = 0, y = 0;
                 mousestate(&buttons, &x, &y);
                 // Only the left button alone is a press, and only all buttons up a release.

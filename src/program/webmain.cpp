@@ -11,10 +11,10 @@
 #include <cstring>
 #include <string>
 
+#include "model/state/state.h"
+#include "program/mainloop.h"
 #include "storage/sessions/sessionfile.h"
 #include "storage/sessions/verifier.h"
-#include "program/mainloop.h"
-#include "model/state/state.h"
 
 EM_JS(void, webfinished, (int status), { Module.zd.finished(status); });
 
@@ -33,7 +33,10 @@ int main()
 extern "C" {
 
 // 1 while a session is open: its drills since the last save would be lost with the page.
-EMSCRIPTEN_KEEPALIVE int webunsaved() { return persondata.loaded != 0 ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int webunsaved()
+{
+    return persondata.loaded != 0 ? 1 : 0;
+}
 
 namespace {
 // Appends `text` in the trainer's letters to `out` as UTF-8 (the German letters as themselves).
@@ -41,14 +44,30 @@ void appendutf8(std::string &out, const char *text)
 {
     for (const auto *p = reinterpret_cast<const unsigned char *>(text); *p; ++p) {
         switch (*p) {
-            case 132: out += "\u00e4"; break;
-            case 142: out += "\u00c4"; break;
-            case 148: out += "\u00f6"; break;
-            case 153: out += "\u00d6"; break;
-            case 129: out += "\u00fc"; break;
-            case 154: out += "\u00dc"; break;
-            case 225: out += "\u00df"; break;
-            default: out += *p < 128 ? char(*p) : '?'; break;
+            case 132:
+                out += "\u00e4";
+                break;
+            case 142:
+                out += "\u00c4";
+                break;
+            case 148:
+                out += "\u00f6";
+                break;
+            case 153:
+                out += "\u00d6";
+                break;
+            case 129:
+                out += "\u00fc";
+                break;
+            case 154:
+                out += "\u00dc";
+                break;
+            case 225:
+                out += "\u00df";
+                break;
+            default:
+                out += *p < 128 ? char(*p) : '?';
+                break;
         }
     }
 }

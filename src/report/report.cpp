@@ -12,9 +12,9 @@
 #include <ctime>
 
 #include "model/graphs/graphs.h"
+#include "model/state/state.h"
 #include "storage/nouns/nounlist.h"
 #include "storage/sessions/sessionfile.h"
-#include "model/state/state.h"
 
 // Measure code of the graph browser's "Overall".
 constexpr int16_t overall = 736;
@@ -120,8 +120,8 @@ bool workedon(const reportstudent &s, int16_t area, const lessongroup &g)
 }
 
 std::vector<std::pair<int16_t, int32_t>> missedwords(const reportfolder &f,
-                                                    const std::vector<lessongroup> &lessons,
-                                                    size_t most)
+                                                     const std::vector<lessongroup> &lessons,
+                                                     size_t most)
 {
     std::vector<int32_t> misses(601, 0);
     for (const reportstudent &s : f.students)
@@ -147,13 +147,23 @@ std::string htmlescape(const std::string &text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default:
-            out.push_back(static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c);
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out.push_back(static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c);
         }
     }
     return out;
@@ -168,18 +178,24 @@ static std::string shown(const std::string &cp437)
 static const char *areaname(int16_t area)
 {
     switch (area) {
-    case 731: return "Articles";
-    case 732: return "Translations";
-    default: return "Plurals";
+        case 731:
+            return "Articles";
+        case 732:
+            return "Translations";
+        default:
+            return "Plurals";
     }
 }
 
 static const char *csvarea(int16_t area)
 {
     switch (area) {
-    case 731: return "articles";
-    case 732: return "translations";
-    default: return "plurals";
+        case 731:
+            return "articles";
+        case 732:
+            return "translations";
+        default:
+            return "plurals";
     }
 }
 
@@ -214,8 +230,11 @@ static std::string barcell(const areatally &t)
                   "fill=\"#fff\" stroke=\"#555\"/><rect x=\"1\" y=\"1\" width=\"%d\" "
                   "height=\"10\" fill=\"%s\"/></svg> %d&nbsp;%% <span class=\"n\">(%d of "
                   "%d)</span></td>",
-                  p, p, p >= 70 ? "#2e7d32" : p >= 40 ? "#c9a100" : "#c62828", p, t.known,
-                  t.words);
+                  p, p,
+                  p >= 70   ? "#2e7d32"
+                  : p >= 40 ? "#c9a100"
+                            : "#c62828",
+                  p, t.known, t.words);
     return cell;
 }
 
@@ -344,8 +363,9 @@ static std::string csvfield(const std::string &text)
 std::string reportcsv(const reportfolder &f, const std::vector<lessongroup> &lessons,
                       bool havenouns)
 {
-    std::string c = "session,first_name,last_name,class,lesson,area,words,known,known_percent,"
-                    "mean_overall\n";
+    std::string c =
+        "session,first_name,last_name,class,lesson,area,words,known,known_percent,"
+        "mean_overall\n";
     for (const reportstudent &s : f.students)
         for (const lessongroup &g : lessons)
             for (int16_t area : reportareas) {

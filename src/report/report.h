@@ -17,7 +17,7 @@ constexpr int16_t missedscore = 70;
 
 // One session file of the folder that could be read.
 struct reportstudent {
-    int16_t number = 0;           // n of STUn
+    int16_t number = 0;              // n of STUn
     std::string fname, lname, clas;  // as stored (code page 437)
     std::vector<uint8_t> history;    // 4801 bytes, as loaded by the trainer
 };
@@ -58,8 +58,8 @@ bool workedon(const reportstudent &s, int16_t area, const lessongroup &g);
 // The words most often missed by the class: (word number, misses), most first, at most `most`.
 // A miss is a light-red Overall bar in an area of a lesson the student has worked on.
 std::vector<std::pair<int16_t, int32_t>> missedwords(const reportfolder &f,
-                                                    const std::vector<lessongroup> &lessons,
-                                                    size_t most);
+                                                     const std::vector<lessongroup> &lessons,
+                                                     size_t most);
 
 // The report page and the CSV table.
 std::string reporthtml(const reportfolder &f, const std::vector<lessongroup> &lessons,

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/draw/picturelist.h"
 #include "platform/platform.h"
+#include "ui/draw/picturelist.h"
 
 namespace {
 
@@ -81,7 +81,10 @@ std::vector<pixel> resample(const std::vector<pixel> &src, int sw, int sh, int d
     return out;
 }
 
-uint8_t channel(double v) { return uint8_t(std::clamp(v * 255.0 + 0.5, 0.0, 255.0)); }
+uint8_t channel(double v)
+{
+    return uint8_t(std::clamp(v * 255.0 + 0.5, 0.0, 255.0));
+}
 
 int usage()
 {
@@ -124,9 +127,8 @@ int main(int argc, char **argv)
             const uint8_t c = colour(left + x, top + y);
             if (c == background) continue;
             const uint32_t rgb = palette[c];
-            drawing[static_cast<size_t>(y) * sw + x] = {(rgb >> 16 & 255) / 255.0,
-                                                        (rgb >> 8 & 255) / 255.0,
-                                                        (rgb & 255) / 255.0, 1.0};
+            drawing[static_cast<size_t>(y) * sw + x] = {
+                (rgb >> 16 & 255) / 255.0, (rgb >> 8 & 255) / 255.0, (rgb & 255) / 255.0, 1.0};
         }
 
     const int factor = size / std::max(sw, sh);

@@ -5,7 +5,8 @@
 //
 // The picture is named after its file (button1.pic defines `button1`). In a source, lines that
 // start with '#' are comments and blank lines around the grid are ignored; every other line is
-// one pixel row, top row first, and all rows have the same width. On any fault the tool names the file and line, writes nothing and exits 1.
+// one pixel row, top row first, and all rows have the same width. On any fault the tool names the
+// file and line, writes nothing and exits 1.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -32,7 +33,8 @@ bool isidentifier(const std::string &s)
 {
     if (s.empty() || (s[0] >= '0' && s[0] <= '9')) return false;
     for (char c : s)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_'))
             return false;
     return true;
 }
@@ -81,13 +83,13 @@ bool readpicture(const std::string &path, picture &pic)
         if (blankline != 0) return fail(blankline, "blank line inside the grid");
         if (pic.height == 0) pic.width = static_cast<int>(row.size());
         if (static_cast<int>(row.size()) != pic.width)
-            return fail(lineno, "row is " + std::to_string(row.size()) + " pixels wide, the first row " +
-                                    std::to_string(pic.width));
+            return fail(lineno, "row is " + std::to_string(row.size()) +
+                                    " pixels wide, the first row " + std::to_string(pic.width));
         for (size_t x = 0; x < row.size(); ++x) {
             int idx = indexof(row[x]);
             if (idx < 0)
-                return fail(lineno, "column " + std::to_string(x + 1) + ": '" + std::string(1, row[x]) +
-                                        "' is not a colour (0-9, a-f)");
+                return fail(lineno, "column " + std::to_string(x + 1) + ": '" +
+                                        std::string(1, row[x]) + "' is not a colour (0-9, a-f)");
             pic.pixels.push_back(static_cast<uint8_t>(idx));
         }
         ++pic.height;
@@ -117,7 +119,8 @@ std::vector<uint8_t> storedform(const picture &pic)
                 uint8_t byte = 0;
                 for (int i = 0; i < 8; ++i) {
                     int x = b * 8 + i;
-                    if (x < pic.width && (pic.pixels[static_cast<size_t>(y) * pic.width + x] >> bit & 1))
+                    if (x < pic.width &&
+                        (pic.pixels[static_cast<size_t>(y) * pic.width + x] >> bit & 1))
                         byte |= static_cast<uint8_t>(0x80 >> i);
                 }
                 out.push_back(byte);
@@ -143,7 +146,8 @@ std::string generate(const std::vector<picture> &pics)
         os << "\n};\n\n";
     }
     os << "const storedpicture picturelist[] = {\n";
-    for (const picture &pic : pics) os << "    {\"" << pic.name << "\", " << pic.name << ", sizeof " << pic.name << "},\n";
+    for (const picture &pic : pics)
+        os << "    {\"" << pic.name << "\", " << pic.name << ", sizeof " << pic.name << "},\n";
     os << "};\nconst int16_t picturecount = " << pics.size() << ";\n";
     return os.str();
 }
@@ -162,9 +166,12 @@ int main(int argc, char **argv)
     std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "-o" && i + 1 < argc) outpath = argv[++i];
-        else if (!arg.empty() && arg[0] == '-') return usage();
-        else inputs.push_back(arg);
+        if (arg == "-o" && i + 1 < argc)
+            outpath = argv[++i];
+        else if (!arg.empty() && arg[0] == '-')
+            return usage();
+        else
+            inputs.push_back(arg);
     }
     if (outpath.empty() || inputs.empty()) return usage();
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "model/state/state.h"
 #include "storage/nouns/listcheck.h"
 #include "storage/nouns/nounfile.h"
 #include "storage/nouns/nounlist.h"
-#include "model/state/state.h"
-#include "version.h"
 #include "tools/wordlists/wordlists.h"
+#include "version.h"
 
 namespace {
 
@@ -179,7 +179,8 @@ int encode(const std::string &listpath, const std::string &datapath, const std::
             return 1;
         }
     } else if (!readkey(keypath, codeing)) {
-        std::fprintf(stderr, "%s: not a key file (80 hexadecimal digits on one line)\n", keypath.c_str());
+        std::fprintf(stderr, "%s: not a key file (80 hexadecimal digits on one line)\n",
+                     keypath.c_str());
         return 1;
     }
     std::string stored;
@@ -187,10 +188,11 @@ int encode(const std::string &listpath, const std::string &datapath, const std::
     if (!enciphertext(text, &stored, &badpos)) {
         // Find the list line of the record that holds the byte.
         size_t record = static_cast<size_t>(std::count(text.begin(), text.begin() + badpos, '\n'));
-        std::fprintf(stderr,
-                     "%s:%d: the key in %s cannot store this line (a stored byte would be 13 or 26, "
-                     "or a sum negative); remove the key file to choose a fresh one\n",
-                     listpath.c_str(), entries[record].line, keypath.c_str());
+        std::fprintf(
+            stderr,
+            "%s:%d: the key in %s cannot store this line (a stored byte would be 13 or 26, "
+            "or a sum negative); remove the key file to choose a fresh one\n",
+            listpath.c_str(), entries[record].line, keypath.c_str());
         return 1;
     }
     const std::string key = keytext(codeing);
@@ -205,7 +207,8 @@ bool load(const std::string &datapath, const std::string &keypath)
 {
     cheesewhiz = scratch;
     if (!readkey(keypath, codeing)) {
-        std::fprintf(stderr, "%s: missing, or not 80 hexadecimal digits on one line\n", keypath.c_str());
+        std::fprintf(stderr, "%s: missing, or not 80 hexadecimal digits on one line\n",
+                     keypath.c_str());
         return false;
     }
     FILE *f = std::fopen(datapath.c_str(), "rb");
@@ -240,7 +243,8 @@ int check(const std::string &datapath, const std::string &keypath)
     std::printf("%s: %s in %s\n", datapath.c_str(), counted(entries.size(), "noun").c_str(),
                 counted(lessons, "lesson").c_str());
     for (int16_t k = 1; k <= lessons; ++k)
-        std::printf("lesson %2d: %3d noun%s\n", k, level[k + 1] - level[k], level[k + 1] - level[k] == 1 ? "" : "s");
+        std::printf("lesson %2d: %3d noun%s\n", k, level[k + 1] - level[k],
+                    level[k + 1] - level[k] == 1 ? "" : "s");
     std::vector<std::string> faults;
     if (entries.empty()) faults.push_back(datapath + ": the file holds no nouns");
     checknounlist(entries, "record ", &faults);
@@ -277,8 +281,10 @@ int main(int argc, char **argv)
             std::printf("zendrill-nouns %s\n", ZENDRILL_VERSION);
             return 0;
         } else if (options && argv[k][0] == '-' && argv[k][1] != '\0') {
-            std::fprintf(stderr, "zendrill-nouns: unknown option %s; usage: zendrill-nouns "
-                                 "encode|decode|check|import|export FILE... (see zendrill-nouns --help)\n", argv[k]);
+            std::fprintf(stderr,
+                         "zendrill-nouns: unknown option %s; usage: zendrill-nouns "
+                         "encode|decode|check|import|export FILE... (see zendrill-nouns --help)\n",
+                         argv[k]);
             return 2;
         } else {
             args.push_back(argv[k]);

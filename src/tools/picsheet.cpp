@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "ui/draw/picturelist.h"
-#include "ui/draw/letter.h"
 #include "platform/platform.h"
+#include "ui/draw/letter.h"
+#include "ui/draw/picturelist.h"
 
 namespace {
 
 constexpr uint32_t sheetground = 0x303030;  // between the palette's greys, so every colour shows
 constexpr uint32_t labelcolour = 0xFFFFFF;
-constexpr int margin = 16;                  // around the sheet and between the cells
-constexpr int labelheight = 20;             // one line of 8x16 lettering and a gap
-constexpr int tallpicture = 200;            // pictures this tall get a column of their own
+constexpr int margin = 16;        // around the sheet and between the cells
+constexpr int labelheight = 20;   // one line of 8x16 lettering and a gap
+constexpr int tallpicture = 200;  // pictures this tall get a column of their own
 constexpr int sheetwidth = 1280;
 
 // The sheet being drawn, 0xRRGGBB per pixel.
@@ -31,7 +31,8 @@ struct sheet {
     std::vector<uint32_t> rgb;
     void set(int x, int y, uint32_t c)
     {
-        if (x >= 0 && y >= 0 && x < width && y < height) rgb[static_cast<size_t>(y) * width + x] = c;
+        if (x >= 0 && y >= 0 && x < width && y < height)
+            rgb[static_cast<size_t>(y) * width + x] = c;
     }
 };
 
@@ -48,7 +49,8 @@ struct cell {
 bool naturalless(const char *a, const char *b)
 {
     while (*a && *b) {
-        if (std::isdigit(static_cast<unsigned char>(*a)) && std::isdigit(static_cast<unsigned char>(*b))) {
+        if (std::isdigit(static_cast<unsigned char>(*a)) &&
+            std::isdigit(static_cast<unsigned char>(*b))) {
             char *enda, *endb;
             long na = std::strtol(a, &enda, 10), nb = std::strtol(b, &endb, 10);
             if (na != nb) return na < nb;
@@ -81,17 +83,19 @@ void blit(sheet &s, int x, int y, const uint8_t *image, int scale)
         for (int16_t px = 0; px < storedwidth(image); px++) {
             uint32_t c = palette[storedpixel(image, px, py)];
             for (int dy = 0; dy < scale; dy++)
-                for (int dx = 0; dx < scale; dx++) s.set(x + px * scale + dx, y + py * scale + dy, c);
+                for (int dx = 0; dx < scale; dx++)
+                    s.set(x + px * scale + dx, y + py * scale + dy, c);
         }
 }
 
 void drawcell(sheet &s, const cell &c)
 {
     const uint8_t *image = c.pic->image;
-    label(s, c.x, c.y, std::string(c.pic->name) + " " + std::to_string(storedwidth(image)) + "x" +
-                           std::to_string(storedheight(image)));
+    label(s, c.x, c.y,
+          std::string(c.pic->name) + " " + std::to_string(storedwidth(image)) + "x" +
+              std::to_string(storedheight(image)));
     int top = c.y + labelheight;
-    blit(s, c.x, top, image, 1);                                   // real size
+    blit(s, c.x, top, image, 1);                                          // real size
     blit(s, c.x + storedwidth(image) + margin / 2, top, image, c.scale);  // enlarged
 }
 
@@ -139,8 +143,10 @@ int main(int argc, char **argv)
     std::vector<cell> tall, rest;
     for (int16_t i = 0; i < picturecount; i++) {
         const storedpicture *p = &picturelist[i];
-        if (storedheight(p->image) >= tallpicture) tall.push_back({p, 2});
-        else rest.push_back({p, storedheight(p->image) > 24 ? 3 : 4});
+        if (storedheight(p->image) >= tallpicture)
+            tall.push_back({p, 2});
+        else
+            rest.push_back({p, storedheight(p->image) > 24 ? 3 : 4});
     }
     std::stable_sort(rest.begin(), rest.end(), [](const cell &a, const cell &b) {
         int areaa = storedwidth(a.pic->image) * storedheight(a.pic->image);

@@ -1,5 +1,7 @@
 // zendrill-report: the teacher's progress report of a folder of session files, as one
 // self-contained HTML page and optionally a CSV table.
+#include "report/report.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,9 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "storage/nouns/nounfile.h"
-#include "report/report.h"
 #include "model/state/state.h"
+#include "storage/nouns/nounfile.h"
 #include "version.h"
 
 namespace {
@@ -25,26 +26,28 @@ const char usageline[] = "usage: zendrill-report [FOLDER] [-o report.html] [--cs
 
 void help()
 {
-    std::printf("%s\n\n"
-                "Writes a progress report of the session files STU1..STU22 in FOLDER (the\n"
-                "current folder when none is given): per student, lesson and area (articles,\n"
-                "translations, plurals) the share of words known, scored as the trainer's\n"
-                "\"Overall\" graph; a class summary per lesson; the words most often missed.\n"
-                "Passwords are not needed and never shown. Damaged files are listed and left out.\n"
-                "The words are named from the noun data file, looked for in FOLDER and then where\n"
-                "the trainer looks; without it they are shown by number.\n\n"
-                "  -o FILE      the HTML page (default report.html; - for standard output)\n"
-                "  --csv FILE   also a CSV table, one row per student, lesson and area\n"
-                "  --help       this text\n"
-                "  --version    the version\n",
-                usageline);
+    std::printf(
+        "%s\n\n"
+        "Writes a progress report of the session files STU1..STU22 in FOLDER (the\n"
+        "current folder when none is given): per student, lesson and area (articles,\n"
+        "translations, plurals) the share of words known, scored as the trainer's\n"
+        "\"Overall\" graph; a class summary per lesson; the words most often missed.\n"
+        "Passwords are not needed and never shown. Damaged files are listed and left out.\n"
+        "The words are named from the noun data file, looked for in FOLDER and then where\n"
+        "the trainer looks; without it they are shown by number.\n\n"
+        "  -o FILE      the HTML page (default report.html; - for standard output)\n"
+        "  --csv FILE   also a CSV table, one row per student, lesson and area\n"
+        "  --help       this text\n"
+        "  --version    the version\n",
+        usageline);
 }
 
 // Puts `text` at `path` through a temporary file beside it; "-" is standard output.
 bool writeout(const std::string &path, const std::string &text)
 {
-    if (path == "-") return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-                            std::fflush(stdout) == 0;
+    if (path == "-")
+        return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+               std::fflush(stdout) == 0;
     std::string tmpl = path + ".XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back(0);
@@ -57,8 +60,10 @@ bool writeout(const std::string &path, const std::string &text)
     while (ok && done < text.size()) {
         ssize_t k = write(fd, text.data() + done, text.size() - done);
         if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) ok = false;
-        else done += static_cast<size_t>(k);
+        if (k <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(k);
     }
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
@@ -84,8 +89,10 @@ bool loadnouns(const std::string &folder)
         std::string key = findinfolder(f, "noun.key");
         if (key.empty()) key = f + "noun.key";
         if (!readkey(key, codeing)) {
-            std::fprintf(stderr, "zendrill-report: %s: missing or not 80 hexadecimal digits; "
-                                 "words are shown by number\n", key.c_str());
+            std::fprintf(stderr,
+                         "zendrill-report: %s: missing or not 80 hexadecimal digits; "
+                         "words are shown by number\n",
+                         key.c_str());
             return false;
         }
         FILE *in = std::fopen(data.c_str(), "rb");
@@ -171,7 +178,8 @@ int main(int argc, char **argv)
             const std::string r = real;
             std::free(real);
             const size_t slash = r.rfind('/');
-            if (slash != std::string::npos && slash + 1 < r.size()) shownfolder = r.substr(slash + 1);
+            if (slash != std::string::npos && slash + 1 < r.size())
+                shownfolder = r.substr(slash + 1);
         }
     }
     if (!writeout(out, reporthtml(f, lessons, havenouns, shownfolder))) {

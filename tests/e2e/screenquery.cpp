@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/draw/letter.h"
 #include "platform/platform.h"
+#include "ui/draw/letter.h"
 
 namespace {
 // Width and height of the loaded screenshot.
@@ -45,8 +45,8 @@ bool load(const char *path)
     height = static_cast<int>(img.height);
     index.assign(static_cast<size_t>(width) * height, -1);
     for (size_t i = 0; i < index.size(); ++i) {
-        const uint32_t c = (uint32_t{rgb[3 * i]} << 16) | (uint32_t{rgb[3 * i + 1]} << 8) |
-                           rgb[3 * i + 2];
+        const uint32_t c =
+            (uint32_t{rgb[3 * i]} << 16) | (uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
         for (int k = 0; k < 16; ++k)
             if (palette[k] == c) index[i] = k;
     }
@@ -63,14 +63,22 @@ int at(int x, int y)
 const char *german(int code)
 {
     switch (code) {
-    case 129: return "\xC3\xBC";  // ü
-    case 132: return "\xC3\xA4";  // ä
-    case 142: return "\xC3\x84";  // Ä
-    case 148: return "\xC3\xB6";  // ö
-    case 153: return "\xC3\x96";  // Ö
-    case 154: return "\xC3\x9C";  // Ü
-    case 225: return "\xC3\x9F";  // ß
-    default: return nullptr;
+        case 129:
+            return "\xC3\xBC";  // ü
+        case 132:
+            return "\xC3\xA4";  // ä
+        case 142:
+            return "\xC3\x84";  // Ä
+        case 148:
+            return "\xC3\xB6";  // ö
+        case 153:
+            return "\xC3\x96";  // Ö
+        case 154:
+            return "\xC3\x9C";  // Ü
+        case 225:
+            return "\xC3\x9F";  // ß
+        default:
+            return nullptr;
     }
 }
 

@@ -7,8 +7,8 @@
 
 #include "model/drill/order.h"
 #include "model/drill/rules.h"
-#include "platform/platform.h"
 #include "model/state/state.h"
+#include "platform/platform.h"
 #include "support/fixtures.h"
 
 namespace {

@@ -1,15 +1,16 @@
 // Choosing the words of a drill: the review order read from the learning history bytes, the
 // cap of twenty, the area each drill reads, and the whole range in its stepping order.
+#include "model/review/review.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "model/drill/rules.h"
-#include "platform/platform.h"
-#include "model/review/review.h"
-#include "storage/settings/settings.h"
 #include "model/state/state.h"
+#include "platform/platform.h"
+#include "storage/settings/settings.h"
 #include "support/fixtures.h"
 
 namespace {

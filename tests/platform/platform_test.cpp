@@ -1,5 +1,7 @@
 // The platform layer through the headless backend: drawing and clipping, stored images, the
 // mouse driver, the keyboard stream, close requests, the virtual clock and the runtime.
+#include "platform/platform.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,14 +12,19 @@
 
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
-#include "platform/platform.h"
 #include "support/shot.h"
 
 namespace {
 
-void fresh() { headless::reset(); }
+void fresh()
+{
+    headless::reset();
+}
 
-int screencount(int colour) { return headless::count(0, 0, scrwidth - 1, scrheight - 1, colour); }
+int screencount(int colour)
+{
+    return headless::count(0, 0, scrwidth - 1, scrheight - 1, colour);
+}
 
 void filledrect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour)
 {
@@ -153,10 +160,8 @@ TEST(PlatformDraw, SectorsFillTheirAnglesCounterClockwise)
         int16_t from, to;
         bool upperright, upperleft, lowerleft, lowerright;
     } cases[] = {
-        {0, 90, true, false, false, false},
-        {0, 180, true, true, false, false},
-        {90, 270, false, true, true, false},
-        {0, 360, true, true, true, true},
+        {0, 90, true, false, false, false},   {0, 180, true, true, false, false},
+        {90, 270, false, true, true, false},  {0, 360, true, true, true, true},
         {270, 450, true, false, false, true},
     };
     for (const auto &c : cases) {
@@ -222,12 +227,14 @@ TEST(PlatformImage, StoredImageRoundTrip)
 
 TEST(PlatformImage, StoredSizesOfTheShapesInUse)
 {
-    const struct { int w, h; size_t bytes; } sizes[] = {
-        {56, 56, 1574}, {24, 24, 294}, {72, 20, 726}, {80, 13, 526}, {64, 305, 9766}};
+    const struct {
+        int w, h;
+        size_t bytes;
+    } sizes[] = {{56, 56, 1574}, {24, 24, 294}, {72, 20, 726}, {80, 13, 526}, {64, 305, 9766}};
     for (const auto &s : sizes)
-        EXPECT_EQ(storedimage(std::vector<std::vector<uint8_t>>(s.h, std::vector<uint8_t>(s.w)))
-                      .size(),
-                  s.bytes)
+        EXPECT_EQ(
+            storedimage(std::vector<std::vector<uint8_t>>(s.h, std::vector<uint8_t>(s.w))).size(),
+            s.bytes)
             << s.w << "x" << s.h;
 }
 
@@ -266,8 +273,8 @@ TEST(PlatformMouse, PointerIsCompositedButNeverDrawnIntoTheFramebuffer)
     // AND then XOR on the colour bits: 1/1 inverts, 1/0 leaves, 0/0 black, 0/1 white.
     filledrect(0, 0, 639, 479, 5);
     uint16_t masks[32] = {};
-    masks[0] = 0xC000;       // screen mask row 0: columns 0, 1
-    masks[16] = 0xA000;      // pointer mask row 0: columns 0, 2
+    masks[0] = 0xC000;   // screen mask row 0: columns 0, 1
+    masks[16] = 0xA000;  // pointer mask row 0: columns 0, 2
     mouseshape(0, 0, masks);
     framewithpointer(&shown[0][0]);
     EXPECT_EQ(shown[100][100], 5 ^ 15) << "1/1 inverts";
@@ -289,8 +296,10 @@ TEST(PlatformMouse, PointerIsCompositedButNeverDrawnIntoTheFramebuffer)
 TEST(PlatformMouse, EveryButtonChangeIsReadInOrder)
 {
     fresh();
-    const struct { int word; int16_t x, y; } events[] = {
-        {1, 10, 10}, {0, 10, 10}, {3, 20, 20}, {2, 20, 20}, {0, 30, 30}, {4, 30, 30}};
+    const struct {
+        int word;
+        int16_t x, y;
+    } events[] = {{1, 10, 10}, {0, 10, 10}, {3, 20, 20}, {2, 20, 20}, {0, 30, 30}, {4, 30, 30}};
     for (const auto &e : events) {
         headless::move(e.x, e.y);
         headless::buttons(e.word);
@@ -317,7 +326,9 @@ TEST(PlatformMouse, PressAndReleaseBetweenTwoPollsAreBothSeen)
     mouseinput(0, 9, 9);
     mouseinput(0, 12, 12);
     mouseinput(0, 13, 13);
-    const struct { int16_t b, x; } reads[] = {{0, 6}, {1, 7}, {1, 9}, {0, 9}, {0, 13}, {0, 13}};
+    const struct {
+        int16_t b, x;
+    } reads[] = {{0, 6}, {1, 7}, {1, 9}, {0, 9}, {0, 13}, {0, 13}};
     for (const auto &r : reads) {
         int16_t b, x, y;
         mousestate(&b, &x, &y);
@@ -339,8 +350,10 @@ TEST(PlatformMouse, APressOffTheScreenIsNoPress)
     // screen: a press there must not act on the nearest edge.
     fresh();
     int16_t b, x, y;
-    const struct { int16_t x, y; const char *where; } off[] = {
-        {600, -3, "above"}, {600, 480, "below"}, {-1, 200, "left"}, {640, 200, "right"}};
+    const struct {
+        int16_t x, y;
+        const char *where;
+    } off[] = {{600, -3, "above"}, {600, 480, "below"}, {-1, 200, "left"}, {640, 200, "right"}};
     for (const auto &o : off) {
         mouseinput(1, o.x, o.y);
         mousestate(&b, &x, &y);
@@ -363,8 +376,9 @@ TEST(PlatformMouse, APressOffTheScreenIsNoPress)
     EXPECT_TRUE(headless::queueempty());
     // A press on the screen counts, and its release off the screen releases it; the right
     // button pressed off the screen adds nothing to a left press made on it.
-    const struct { int16_t word, x, y, read; } seq[] = {
-        {1, 600, 30, 1}, {3, 600, -5, 1}, {1, 600, 30, 1}, {0, 600, -5, 0}};
+    const struct {
+        int16_t word, x, y, read;
+    } seq[] = {{1, 600, 30, 1}, {3, 600, -5, 1}, {1, 600, 30, 1}, {0, 600, -5, 0}};
     for (const auto &e : seq) {
         mouseinput(e.word, e.x, e.y);
         mousestate(&b, &x, &y);
@@ -381,7 +395,10 @@ TEST(PlatformMouse, RangesConfineThePointer)
     int16_t b, x, y;
     mousestate(&b, &x, &y);
     EXPECT_EQ(y, 250) << "narrowing the range moves the pointer into it";
-    const struct { int mx, my; int16_t x, y; } moves[] = {
+    const struct {
+        int mx, my;
+        int16_t x, y;
+    } moves[] = {
         {0, 0, 200, 70}, {639, 479, 600, 250}, {400, 100, 400, 100}, {-100, 5000, 200, 250}};
     for (const auto &m : moves) {
         headless::move(m.mx, m.my);
@@ -389,7 +406,7 @@ TEST(PlatformMouse, RangesConfineThePointer)
         EXPECT_EQ(x, m.x);
         EXPECT_EQ(y, m.y);
     }
-    mousexrange(600, 200);  // given the wrong way round
+    mousexrange(600, 200);   // given the wrong way round
     mouseyrange(-50, 9999);  // beyond the screen
     headless::move(700, 700);
     mousestate(&b, &x, &y);
@@ -532,8 +549,10 @@ TEST(PlatformClose, AloopUnwindsThroughEscsWithThePointerParked)
     // a row lit by the real pointer is put out before the Esc could take it.
     const int expect[] = {0, 1, -27, 0, 1, -27, 0, 1};
     for (int e : expect) {
-        if (e < 0) EXPECT_EQ(getch(), -e);
-        else EXPECT_EQ(kbhit(), e);
+        if (e < 0)
+            EXPECT_EQ(getch(), -e);
+        else
+            EXPECT_EQ(kbhit(), e);
     }
     mousexrange(200, 600);
     mouseyrange(70, 300);
@@ -706,10 +725,14 @@ TEST(PlatformRuntime, RandomNumbersAreDeterministicForASeed)
 
 TEST(PlatformRuntime, SignificantDigits)
 {
-    const struct { double v; int digits; const char *text; } cases[] = {
-        {66.666666, 4, "66.67"}, {14.28571, 3, "14.3"}, {100, 3, "100"}, {0, 3, "0"},
-        {50, 4, "50"},           {100, 2, "100"},       {12345.6, 3, "12300"},
-        {0.5, 3, "0.5"},         {-2.25, 2, "-2.2"},    {NAN, 3, "0"}, {3.0, 0, "3"},
+    const struct {
+        double v;
+        int digits;
+        const char *text;
+    } cases[] = {
+        {66.666666, 4, "66.67"}, {14.28571, 3, "14.3"}, {100, 3, "100"},       {0, 3, "0"},
+        {50, 4, "50"},           {100, 2, "100"},       {12345.6, 3, "12300"}, {0.5, 3, "0.5"},
+        {-2.25, 2, "-2.2"},      {NAN, 3, "0"},         {3.0, 0, "3"},
     };
     for (const auto &c : cases) {
         char out[32];

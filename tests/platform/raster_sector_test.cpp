@@ -21,16 +21,16 @@ bool refinpie(int32_t dx, int32_t dy, int32_t rx, int32_t ry, double from, doubl
     if (ex * ex + ey * ey > 1.0) return false;
     if (to - from >= 360.0) return true;
     if (dx == 0 && dy == 0) return true;
-    double a = std::atan2(-double(dy) * (rx + 0.5) / (ry + 0.5), double(dx)) * 180.0 /
-               std::numbers::pi;
+    double a =
+        std::atan2(-double(dy) * (rx + 0.5) / (ry + 0.5), double(dx)) * 180.0 / std::numbers::pi;
     if (a < from) a += 360.0;
     if (a < from) a += 360.0;
     return a <= to;
 }
 
 // The reference sector, drawn with putpixel and line in fill colour `fill` and outline `edge`.
-void refsector(int16_t x, int16_t y, int16_t stangle, int16_t endangle, int16_t xrad,
-               int16_t yrad, int16_t fill, int16_t edge)
+void refsector(int16_t x, int16_t y, int16_t stangle, int16_t endangle, int16_t xrad, int16_t yrad,
+               int16_t fill, int16_t edge)
 {
     const int32_t rx = std::abs(int32_t(xrad)), ry = std::abs(int32_t(yrad));
     double from = std::fmod(double(stangle), 360.0);
@@ -43,7 +43,9 @@ void refsector(int16_t x, int16_t y, int16_t stangle, int16_t endangle, int16_t 
         if (sweep < 0) sweep += 360.0;
     }
     const double to = from + sweep;
-    auto inside = [&](int32_t px, int32_t py) { return refinpie(px - x, py - y, rx, ry, from, to); };
+    auto inside = [&](int32_t px, int32_t py) {
+        return refinpie(px - x, py - y, rx, ry, from, to);
+    };
     const int32_t x1 = std::max<int32_t>(x - rx, 0), x2 = std::min<int32_t>(x + rx, scrwidth - 1);
     const int32_t y1 = std::max<int32_t>(y - ry, 0), y2 = std::min<int32_t>(y + ry, scrheight - 1);
     for (int32_t py = y1; py <= y2; ++py)
@@ -79,7 +81,8 @@ int differences(const pie &p, int16_t fill, int16_t edge)
     setfillstyle(1, fill);
     sector(p.x, p.y, p.from, p.to, p.rx, p.ry);
     int diff = 0;
-    for (int i = 0; i < scrwidth * scrheight; ++i) diff += (&framebuffer[0][0])[i] != want[size_t(i)];
+    for (int i = 0; i < scrwidth * scrheight; ++i)
+        diff += (&framebuffer[0][0])[i] != want[size_t(i)];
     return diff;
 }
 
@@ -98,14 +101,14 @@ TEST(RasterSector, TheMetersPieMatchesTheReferenceAtEveryAngle)
 TEST(RasterSector, OtherStartsRadiiAndClippingMatchTheReference)
 {
     const pie table[] = {
-        {300, 240, 45, 135, 50, 50},    {300, 240, 90, 89, 40, 40},   {300, 240, 100, 80, 60, 60},
-        {300, 240, 200, 20, 30, 30},    {300, 240, 315, 405, 50, 50}, {300, 240, -90, 90, 50, 50},
-        {300, 240, 10, 350, 70, 20},    {300, 240, 30, 60, 20, 70},   {300, 240, 0, 0, 50, 50},
-        {300, 240, 180, 180, 50, 50},   {300, 240, 270, 630, 50, 50}, {300, 240, 0, 720, 25, 25},
-        {300, 240, 45, 46, 50, 50},     {300, 240, 0, 360, 0, 0},     {300, 240, 0, 270, 0, 10},
-        {300, 240, 135, 225, 1, 1},     {5, 5, 0, 270, 40, 40},       {630, 470, 90, 360, 50, 30},
-        {320, -20, 180, 360, 60, 60},   {320, 500, 0, 180, 60, 60},   {-30, 240, 300, 60, 50, 50},
-        {600, 460, -720, 720, 100, 100}, {417, 418, 0, 359, 49, 51},  {200, 200, 1, 359, 3, 3},
+        {300, 240, 45, 135, 50, 50},     {300, 240, 90, 89, 40, 40},   {300, 240, 100, 80, 60, 60},
+        {300, 240, 200, 20, 30, 30},     {300, 240, 315, 405, 50, 50}, {300, 240, -90, 90, 50, 50},
+        {300, 240, 10, 350, 70, 20},     {300, 240, 30, 60, 20, 70},   {300, 240, 0, 0, 50, 50},
+        {300, 240, 180, 180, 50, 50},    {300, 240, 270, 630, 50, 50}, {300, 240, 0, 720, 25, 25},
+        {300, 240, 45, 46, 50, 50},      {300, 240, 0, 360, 0, 0},     {300, 240, 0, 270, 0, 10},
+        {300, 240, 135, 225, 1, 1},      {5, 5, 0, 270, 40, 40},       {630, 470, 90, 360, 50, 30},
+        {320, -20, 180, 360, 60, 60},    {320, 500, 0, 180, 60, 60},   {-30, 240, 300, 60, 50, 50},
+        {600, 460, -720, 720, 100, 100}, {417, 418, 0, 359, 49, 51},   {200, 200, 1, 359, 3, 3},
     };
     for (const pie &p : table)
         EXPECT_EQ(differences(p, 15, 4), 0)

@@ -1,7 +1,11 @@
 // The main loop: press, slide and release on the control panel, function keys, Esc, the
 // hand-back from drills, the save prompt at quitting, and the start-up failure paths.
-#include <gtest/gtest.h>
+#include "program/mainloop.h"
 
+#include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,21 +15,16 @@
 #include <string>
 #include <vector>
 
-#include <sodium.h>
-
-#include <algorithm>
-
-#include "ui/draw/icons.h"
-#include "storage/nouns/nounfile.h"
+#include "model/state/state.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
-#include "storage/sessions/verifier.h"
-#include "program/mainloop.h"
 #include "platform/platform.h"
-#include "model/state/state.h"
+#include "storage/nouns/nounfile.h"
+#include "storage/sessions/verifier.h"
 #include "support/fixtures.h"
 #include "support/memscan.h"
 #include "support/screentext.h"
+#include "ui/draw/icons.h"
 
 namespace fs = std::filesystem;
 
@@ -69,14 +68,17 @@ std::string scene()
 }
 
 // Centre of control-panel position n.
-int panelx(int n) { return 64 * (n - 1) + 30; }
+int panelx(int n)
+{
+    return 64 * (n - 1) + 30;
+}
 constexpr int panely = 30;
 
 // A pixel on the slate that only a repaint wipes.
 constexpr int markx = 620, marky = 460;
 
 class MainLoop : public ::testing::Test {
-protected:
+   protected:
     // One entry per idle poll: what to queue next. When they run out, Esc unwinds every loop
     // (and 'n' declines the save prompt).
     std::vector<std::function<void()>> steps;
@@ -154,7 +156,10 @@ void typepassword()
     headless::key('\r');
 }
 
-int passwordcopies() { return memcopies(hiddenpassword, sizeof hiddenpassword, mask); }
+int passwordcopies()
+{
+    return memcopies(hiddenpassword, sizeof hiddenpassword, mask);
+}
 
 }  // namespace
 
@@ -186,9 +191,11 @@ TEST_F(MainLoop, IconsThatNeedASessionShowHowToBegin)
 // Clicks and function keys reach the same actions; the banner only repaints.
 TEST_F(MainLoop, IconsAndFunctionKeysWithASession)
 {
-    const struct { int position; const char *scene; } cases[] = {
-        {1, "menu"}, {2, "menu"}, {3, "menu"}, {4, "menu"}, {5, "main"}, {6, "main"},
-        {7, "main"}, {8, "graphs"}, {9, "help2"}, {10, "drill"}};
+    const struct {
+        int position;
+        const char *scene;
+    } cases[] = {{1, "menu"}, {2, "menu"}, {3, "menu"},   {4, "menu"},  {5, "main"},
+                 {6, "main"}, {7, "main"}, {8, "graphs"}, {9, "help2"}, {10, "drill"}};
     for (const auto &c : cases) {
         for (bool bykey : {false, true}) {
             scenes.clear();
@@ -300,7 +307,7 @@ TEST_F(MainLoop, StoppingADrillDoesNotRestartItWhileTheButtonIsHeld)
     steps = {
         [] { headless::click(panelx(10), panely); },
         [] { headless::press(panelx(10), panely); },  // STOP, held down
-        [] { headless::move(panelx(9), panely); },  // sliding with the button still held
+        [] { headless::move(panelx(9), panely); },    // sliding with the button still held
         [] {
             EXPECT_EQ(headless::pixel(512 + 30, 0), 7) << "HELP not pressed while held";
             headless::release(panelx(9), panely);
@@ -314,8 +321,10 @@ TEST_F(MainLoop, StoppingADrillDoesNotRestartItWhileTheButtonIsHeld)
 
 TEST_F(MainLoop, IconClickedDuringADrillOpensItsActionDirectly)
 {
-    const struct { int position; const char *then; } cases[] = {
-        {1, "menu"}, {9, "drillhelp"}, {6, "main"}, {8, "graphs"}};
+    const struct {
+        int position;
+        const char *then;
+    } cases[] = {{1, "menu"}, {9, "drillhelp"}, {6, "main"}, {8, "graphs"}};
     for (const auto &c : cases) {
         scenes.clear();
         freshprogram();
@@ -360,7 +369,7 @@ TEST_F(MainLoop, FailedSaveAtQuittingGoesBackToTheMainLoop)
 
 // Start-up runs in a working directory of its own: a noun file placed there is read first.
 class Startup : public MainLoop {
-protected:
+   protected:
     int status = -99;
     std::string console;
 
@@ -491,8 +500,8 @@ TEST_F(MainLoop, TwoCloseRequestsDuringADrillSaveAndQuit)
              }};
     EXPECT_EQ(run(), 0);
     // (The prompt is drawn, but no answer is waited for: the idle script would decline it.)
-    EXPECT_TRUE(fs::exists("STU22")) << "the second close request saved: "
-                                     << ::testing::PrintToString(scenes);
+    EXPECT_TRUE(fs::exists("STU22"))
+        << "the second close request saved: " << ::testing::PrintToString(scenes);
 }
 
 TEST_F(MainLoop, AfterASaveByClosingTwiceFailsTheNextQuitAsksAgain)

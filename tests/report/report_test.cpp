@@ -1,6 +1,8 @@
 // The progress report: session files made by scripted drills, and the report's figures checked
 // against the bars the graph browser draws for the same history; the page's escaping and the
 // damaged files; the tool's command line.
+#include "report/report.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -13,12 +15,11 @@
 #include <sstream>
 #include <string>
 
-#include "screens/drill/drills.h"
 #include "model/graphs/graphs.h"
 #include "platform/headless/headless.h"
-#include "report/report.h"
-#include "support/sessions_fixture.h"
+#include "screens/drill/drills.h"
 #include "support/screentext.h"
+#include "support/sessions_fixture.h"
 #include "version.h"
 
 namespace {
@@ -68,8 +69,10 @@ void drill(int16_t activity, int16_t lesson, const std::function<bool(int)> &rig
         asked.insert(w);
         headless::type((right(w) ? rightanswer(activity, w) : std::string("xx")) + "\r");
     });
-    if (activity == 1) doart();
-    else onetoother(activity == 2 ? 1 : 4);
+    if (activity == 1)
+        doart();
+    else
+        onetoother(activity == 2 ? 1 : 4);
     headless::onidle(nullptr);
 }
 
@@ -111,8 +114,10 @@ TEST_F(Report, FiguresAreThoseOfTheOverallGraph)
         const char *fname, *lname, *clas;
         int modulus;  // answers wrong every modulus-th word
     };
-    const student students[] = {{"Anna", "Berg", "7b", 2}, {"Bert", "<script>", "7b", 3},
-                                {"Cem", "Dorn", "8a", 5}, {"Dora", "Eck", "8a", 7}};
+    const student students[] = {{"Anna", "Berg", "7b", 2},
+                                {"Bert", "<script>", "7b", 3},
+                                {"Cem", "Dorn", "8a", 5},
+                                {"Dora", "Eck", "8a", 7}};
     int16_t number = 1;
     for (const student &s : students) {
         std::memset(persondata.data, 0, sizeof persondata.data);
@@ -185,7 +190,7 @@ TEST_F(Report, FiguresAreThoseOfTheOverallGraph)
     EXPECT_NE(page.find("STU9"), std::string::npos);
     for (const char *fetch : {"http:", "https:", "src=", "href=", "url("})
         EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;  // nothing fetched
-    EXPECT_EQ(page.find("$argon2"), std::string::npos);  // no verifier
+    EXPECT_EQ(page.find("$argon2"), std::string::npos);           // no verifier
     EXPECT_NE(page.find("<svg"), std::string::npos);
     EXPECT_NE(page.find(" Wort"), std::string::npos);  // the missed words by name
     // Dora never reached lesson 3: it is not in her part, but in the class summary.

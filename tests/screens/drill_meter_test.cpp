@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "model/state/state.h"
+#include "platform/headless/headless.h"
 #include "screens/drill/meter.h"
 #include "screens/drill/questions.h"
-#include "platform/headless/headless.h"
-#include "model/state/state.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
 
@@ -148,14 +148,13 @@ TEST(DrillMeter, questionHeadByKindAndFormat)
     } cases[] = {
         {1, 0, " What is the English", " translation of the", " German noun ", 0, ""},
         {2, 2, "  Is the German", " translation of the", " English noun ", 0, ""},
-        {4, 1, " What is the plural form of", "  the German translation",
-         "  of the English noun ", 0, ""},
+        {4, 1, " What is the plural form of", "  the German translation", "  of the English noun ",
+         0, ""},
         {5, 2, "Is the plural dative", "translation of the", "English noun", 0, ""},
         {6, 1, "What is the definite", "article associated with", "the German noun ", 0, ""},
         {7, 0, "What is the definite", "article associated with", "the German noun ", 368,
          "accusative"},
-        {8, 2, "Is the definite", "article associated with", "the German noun ", 328,
-         "dative"},
+        {8, 2, "Is the definite", "article associated with", "the German noun ", 328, "dative"},
     };
     for (const auto &c : cases) {
         freshprogram();
@@ -164,7 +163,9 @@ TEST(DrillMeter, questionHeadByKindAndFormat)
         EXPECT_TRUE(showstext(200, 90, c.first, 14)) << c.whichtype;
         EXPECT_TRUE(showstext(200, 106, c.second, 14)) << c.whichtype;
         EXPECT_TRUE(showstext(200, 122, c.third, 14)) << c.whichtype;
-        if (c.casex) { EXPECT_TRUE(showstext(c.casex, 90, c.casename, 14)) << c.whichtype; }
+        if (c.casex) {
+            EXPECT_TRUE(showstext(c.casex, 90, c.casename, 14)) << c.whichtype;
+        }
         shotonfailure("DrillMeter_head");
     }
 }

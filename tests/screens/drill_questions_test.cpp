@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
-#include "screens/drill/questions.h"
 #include "model/drill/rules.h"
-#include "platform/platform.h"
 #include "model/state/state.h"
+#include "platform/platform.h"
+#include "screens/drill/questions.h"
 #include "support/fixtures.h"
 
 TEST(DrillQuestions, pluralDativeTakesNUnlessItEndsInSmallNOrS)
@@ -113,7 +113,12 @@ TEST(DrillQuestions, trueFalseNounIsJudgedByWordNumberNotText)
 {
     freshprogram();
     addnoun(true, 1, 1, "Hund", "dog", "Hunde");
-    addnoun(false, 1, 1, "R\x81" "de", "dog", "R\x81" "den");
+    addnoun(false, 1, 1,
+            "R\x81"
+            "de",
+            "dog",
+            "R\x81"
+            "den");
     maindata.diff = 2;
     const struct {
         int16_t loop, shown;
@@ -137,8 +142,8 @@ TEST(DrillQuestions, fillInNounAnswerIsTheStoredTextWithTheDativeN)
         int16_t loop, type;
         const char *tempout;
     } cases[] = {
-        {1, 1, "table"}, {1, 2, "Tisch"}, {1, 4, "Tische"}, {1, 5, "Tischen"},
-        {2, 5, "Frauen"}, {3, 5, "Autos"},
+        {1, 1, "table"},   {1, 2, "Tisch"},  {1, 4, "Tische"},
+        {1, 5, "Tischen"}, {2, 5, "Frauen"}, {3, 5, "Autos"},
     };
     for (const auto &c : cases) {
         char tempout[96] = {};
@@ -155,10 +160,10 @@ TEST(DrillQuestions, multipleChoiceNounOptionsAreThreeDifferentWords)
     const struct {
         int16_t start, end, loop;
     } cases[] = {
-        {5, 8, 6},    // a four-word range: options from the range
-        {5, 7, 7},    // exactly three words: always the whole range
-        {5, 6, 6},    // two words: the third option comes from the rest of the table
-        {12, 12, 12}, // one word at the end of the table: the table wraps
+        {5, 8, 6},     // a four-word range: options from the range
+        {5, 7, 7},     // exactly three words: always the whole range
+        {5, 6, 6},     // two words: the third option comes from the rest of the table
+        {12, 12, 12},  // one word at the end of the table: the table wraps
     };
     sys::srand(5);
     for (const auto &c : cases) {

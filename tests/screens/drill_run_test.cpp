@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "screens/drill/drills.h"
-#include "ui/panel/panel.h"
-#include "ui/draw/windows.h"
-#include "platform/headless/headless.h"
-#include "storage/settings/settings.h"
 #include "model/state/state.h"
+#include "platform/headless/headless.h"
+#include "screens/drill/drills.h"
+#include "storage/settings/settings.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
+#include "ui/draw/windows.h"
+#include "ui/panel/panel.h"
 
 namespace {
 
@@ -27,13 +27,20 @@ constexpr int yellow = 14;
 int16_t startdrill(int16_t activity)
 {
     switch (activity) {
-    case 2: return onetoother(1);
-    case 3: return onetoother(2);
-    case 4: return onetoother(4);
-    case 6: return doacc();
-    case 7: return dodat();
-    case 8: return onetoother(5);
-    default: return doart();
+        case 2:
+            return onetoother(1);
+        case 3:
+            return onetoother(2);
+        case 4:
+            return onetoother(4);
+        case 6:
+            return doacc();
+        case 7:
+            return dodat();
+        case 8:
+            return onetoother(5);
+        default:
+            return doart();
     }
 }
 
@@ -64,7 +71,10 @@ std::string trimmed(std::string s)
     return s;
 }
 
-bool nounquestion(int16_t activity) { return (activity >= 2 && activity <= 4) || activity == 8; }
+bool nounquestion(int16_t activity)
+{
+    return (activity >= 2 && activity <= 4) || activity == 8;
+}
 
 // The word number the question on screen asks about, 0 when none is shown.
 int askedword(int16_t activity)
@@ -72,8 +82,8 @@ int askedword(int16_t activity)
     std::string shown = trimmed(screentext(nounquestion(activity) ? 260 : 300, 168, 24, yellow));
     if (shown.empty()) return 0;
     for (int w = 1; w <= 600 && datatree[w].noun; ++w) {
-        const char *asked = activity == 2 || !nounquestion(activity) ? datatree[w].noun
-                                                                     : datatree[w].english;
+        const char *asked =
+            activity == 2 || !nounquestion(activity) ? datatree[w].noun : datatree[w].english;
         if (shown == asked) return w;
     }
     return 0;
@@ -102,23 +112,30 @@ std::string rightanswer(int16_t activity, int w)
     static const char *const nom[4] = {"", "der", "die", "das"};
     static const char *const acc[4] = {"", "den", "die", "das"};
     switch (activity) {
-    case 2: return n.english;
-    case 3: return n.noun;
-    case 4: return n.plural;
-    case 6: return acc[n.art];
-    case 7: return n.art == 2 ? "der" : "dem";
-    case 8: {
-        std::string p = n.plural;
-        return p.empty() || (p.back() != 'n' && p.back() != 's') ? p + "n" : p;
-    }
-    default: return nom[n.art];
+        case 2:
+            return n.english;
+        case 3:
+            return n.noun;
+        case 4:
+            return n.plural;
+        case 6:
+            return acc[n.art];
+        case 7:
+            return n.art == 2 ? "der" : "dem";
+        case 8: {
+            std::string p = n.plural;
+            return p.empty() || (p.back() != 'n' && p.back() != 's') ? p + "n" : p;
+        }
+        default:
+            return nom[n.art];
     }
 }
 
 // Is the True / False statement on screen true for word w?
 bool statementtrue(int16_t activity, int w)
 {
-    if (!nounquestion(activity)) return trimmed(screentext(200, 216, 3, yellow)) == rightanswer(activity, w);
+    if (!nounquestion(activity))
+        return trimmed(screentext(200, 216, 3, yellow)) == rightanswer(activity, w);
     std::string want = rightanswer(activity, w);
     if (activity == 8) want += "?";  // the mark follows the plural dative directly
     return trimmed(screentext(200, 216, static_cast<int>(want.size()) + 1, yellow)) == want;
@@ -128,23 +145,26 @@ bool statementtrue(int16_t activity, int w)
 void answer(int16_t activity, int w, bool right)
 {
     switch (maindata.diff) {
-    case 0:
-        headless::type((right ? rightanswer(activity, w) : std::string("xx")) + "\r");
-        break;
-    case 1: {
-        char c = letterof(activity, rightanswer(activity, w));
-        ASSERT_NE(c, 0) << "no option shows the right answer";
-        headless::key(right ? c : static_cast<char>('a' + (c - 'a' + 1) % 3));
-        break;
-    }
-    default:
-        headless::key(statementtrue(activity, w) == right ? 't' : 'f');
-        break;
+        case 0:
+            headless::type((right ? rightanswer(activity, w) : std::string("xx")) + "\r");
+            break;
+        case 1: {
+            char c = letterof(activity, rightanswer(activity, w));
+            ASSERT_NE(c, 0) << "no option shows the right answer";
+            headless::key(right ? c : static_cast<char>('a' + (c - 'a' + 1) % 3));
+            break;
+        }
+        default:
+            headless::key(statementtrue(activity, w) == right ? 't' : 'f');
+            break;
     }
 }
 
 // The window that offers the missed words again is up.
-bool repeatoffered() { return showstext(185, 162, "     You missed", 4); }
+bool repeatoffered()
+{
+    return showstext(185, 162, "     You missed", 4);
+}
 
 // Answers each question once, as it appears: right for the words `right` says. The offer to
 // drill missed words again is declined.
@@ -195,7 +215,8 @@ TEST(DrillRun, everyWordAskedOnceAndTheHistoryOfTheRangeOnly)
             maindata.start = maindata.end = 2;  // words 8..14
             maindata.diff = diff;
             std::set<int> asked;
-            answereach(activity, [](int w) { return w % 2 == 0; }, &asked);
+            answereach(
+                activity, [](int w) { return w % 2 == 0; }, &asked);
             EXPECT_EQ(drive(activity, "every word"), 0);
             EXPECT_EQ(asked, (std::set<int>{8, 9, 10, 11, 12, 13, 14}));
             for (int w = 1; w <= 21; ++w) {
@@ -222,8 +243,17 @@ TEST(DrillRun, judgingByFormat)
     const oneword das{3, "Auto", "car", "Autos", ""};
     const oneword baer{1, "B\x84r", "bear", "B\x84ren", "en"};
     const oneword lehrer{1, "Lehrer", "teacher", "Lehrer", ""};
-    const oneword strasse{2, "Stra\xe1" "e", "street", "Stra\xe1" "en", ""};
-    const oneword fuss{1, "Fu\xe1", "foot", "F\x81\xe1" "e", ""};
+    const oneword strasse{2,
+                          "Stra\xe1"
+                          "e",
+                          "street",
+                          "Stra\xe1"
+                          "en",
+                          ""};
+    const oneword fuss{1, "Fu\xe1", "foot",
+                       "F\x81\xe1"
+                       "e",
+                       ""};
     auto keys = [](std::string s) { return [s] { headless::type(s); }; };
     auto clickat = [](int x, int y) { return [x, y] { headless::click(x, y); }; };
     const struct {
@@ -269,13 +299,22 @@ TEST(DrillRun, judgingByFormat)
         {"plural dative ending in n", 8, 0, die, keys("Frauen\r"), true},
         {"plural dative ending in s", 8, 0, das, keys("Autosn\r"), false},
         {"ss for the sharp s", 3, 0, strasse, keys("Strasse\r"), true},
-        {"the sharp s by Ctrl+S", 3, 0, strasse, keys("Stra\x13" "e\r"), true},
+        {"the sharp s by Ctrl+S", 3, 0, strasse,
+         keys("Stra\x13"
+              "e\r"),
+         true},
         {"one s for the sharp s", 3, 0, strasse, keys("Strase\r"), false},
         {"ss in a plural dative", 8, 0, fuss, keys("F\x15ssen\r"), true},
         {"ss on the on-screen keyboard", 3, 0, strasse,
          [] {
-             for (auto [x, y] : {std::pair{85, 125}, {37, 205}, {13, 205}, {13, 165}, {25, 205},
-                                 {25, 205}, {61, 165}, {50, 225}})
+             for (auto [x, y] : {std::pair{85, 125},
+                                 {37, 205},
+                                 {13, 205},
+                                 {13, 165},
+                                 {25, 205},
+                                 {25, 205},
+                                 {61, 165},
+                                 {50, 225}})
                  headless::click(x, y);  // S t r a s s e Enter
          },
          true},
@@ -309,7 +348,8 @@ TEST(DrillRun, trueFalseJudgedByTheStatementShown)
             persondata.loaded = 1;
             maindata.diff = 2;
             std::set<int> asked;
-            answereach(activity, [right](int) { return right; }, &asked);
+            answereach(
+                activity, [right](int) { return right; }, &asked);
             EXPECT_EQ(drive(activity, "true or false"), 0);
             EXPECT_EQ(asked.size(), 12u);
             for (int w = 1; w <= 12; ++w) {
@@ -354,7 +394,8 @@ TEST(DrillRun, stoppingEndsTheDrillAndRecordsNothingForTheQuestion)
             clicko(10, 0, 1);
             size_t k = 0;
             for (int y = 0; y < 64; ++y)
-                for (int x = 576; x < 640; ++x) ASSERT_EQ(icon[k++], headless::pixel(x, y)) << c.what;
+                for (int x = 576; x < 640; ++x)
+                    ASSERT_EQ(icon[k++], headless::pixel(x, y)) << c.what;
         }
         shotonfailure(std::string("DrillRun_stop_") + c.what);
     }
@@ -381,7 +422,8 @@ TEST(DrillRun, twoWordMultipleChoiceNounDrillFinishes)
     maindata.start = maindata.end = 3;  // words 5 and 6 of six
     maindata.diff = 1;
     std::set<int> asked;
-    answereach(2, [](int) { return true; }, &asked);
+    answereach(
+        2, [](int) { return true; }, &asked);
     EXPECT_EQ(onetoother(1), 0);
     EXPECT_EQ(asked, (std::set<int>{5, 6}));
     EXPECT_EQ(persondata.data[3 * 5 - 1], 0x80);
@@ -397,8 +439,8 @@ TEST(DrillRun, helpVisitRedrawsTheQuestion)
     const struct {
         int16_t activity, diff;
         bool sameorder;
-    } cases[] = {{1, 2, true}, {6, 1, true}, {2, 1, true}, {8, 2, true}, {7, 1, false},
-                 {7, 2, false}};
+    } cases[] = {{1, 2, true}, {6, 1, true},  {2, 1, true},
+                 {8, 2, true}, {7, 1, false}, {7, 2, false}};
     for (const auto &c : cases) {
         freshprogram(4000000 + c.activity);
         loadtestnouns(1, 6);
@@ -407,8 +449,10 @@ TEST(DrillRun, helpVisitRedrawsTheQuestion)
         std::string before;
         int visits = 0;
         bool given = false;
-        auto question = [] { return screentext(200, 168, 36, yellow) + screentext(200, 216, 36, yellow) +
-                                    screentext(200, 248, 36, yellow) + screentext(200, 280, 36, yellow); };
+        auto question = [] {
+            return screentext(200, 168, 36, yellow) + screentext(200, 216, 36, yellow) +
+                   screentext(200, 248, 36, yellow) + screentext(200, 280, 36, yellow);
+        };
         headless::onidle([&] {
             int w = askedword(c.activity);
             if (given || w == 0) return;
@@ -419,7 +463,9 @@ TEST(DrillRun, helpVisitRedrawsTheQuestion)
                 maindata.screenfix = 1;
                 return;
             }
-            if (c.sameorder) { EXPECT_EQ(question(), before) << c.activity; }
+            if (c.sameorder) {
+                EXPECT_EQ(question(), before) << c.activity;
+            }
             given = true;
             answer(c.activity, w, true);
             headless::key(27);
@@ -427,9 +473,12 @@ TEST(DrillRun, helpVisitRedrawsTheQuestion)
         EXPECT_EQ(drive(c.activity, "help visit"), 0);
         ASSERT_TRUE(given) << c.activity;
         EXPECT_EQ(maindata.screenfix, 0);
-        if (!c.sameorder) { EXPECT_LT(visits, 30) << "the dative order is drawn anew"; }
+        if (!c.sameorder) {
+            EXPECT_LT(visits, 30) << "the dative order is drawn anew";
+        }
         int rightbytes = 0;
-        for (int w = 1; w <= 6; ++w) rightbytes += persondata.data[historyindex(c.activity, w)] == 0x80;
+        for (int w = 1; w <= 6; ++w)
+            rightbytes += persondata.data[historyindex(c.activity, w)] == 0x80;
         EXPECT_EQ(rightbytes, 1) << c.activity << " format " << c.diff;
         shotonfailure("DrillRun_help_" + std::to_string(c.activity) + std::to_string(c.diff));
     }
@@ -495,7 +544,10 @@ int16_t driverounds(int16_t activity, std::function<bool(int, int)> right,
     return drive(activity, what);
 }
 
-std::set<int> asset(const std::vector<int> &v) { return {v.begin(), v.end()}; }
+std::set<int> asset(const std::vector<int> &v)
+{
+    return {v.begin(), v.end()};
+}
 
 void drillsession(int16_t lessons, int16_t perlesson, int16_t activity, int16_t diff)
 {
@@ -514,7 +566,8 @@ TEST(DrillRepeat, ThreeMissedAreAskedAgainUntilAllAreRight)
 {
     for (int16_t activity : {1, 3, 7}) {
         for (int16_t diff : {0, 1, 2}) {
-            SCOPED_TRACE("activity " + std::to_string(activity) + " format " + std::to_string(diff));
+            SCOPED_TRACE("activity " + std::to_string(activity) + " format " +
+                         std::to_string(diff));
             drillsession(1, 8, activity, diff);
             for (int w = 1; w <= 8; ++w) persondata.data[historyindex(activity, w)] = 0xFF;
             roundlog log;
@@ -523,7 +576,9 @@ TEST(DrillRepeat, ThreeMissedAreAskedAgainUntilAllAreRight)
                 if (round == 1) return w != 2 && w != 5 && w != 7;
                 return w != 5 || round == 3;
             };
-            EXPECT_EQ(driverounds(activity, right, [](int) { headless::key('y'); }, &log, "repeat"), 0);
+            EXPECT_EQ(driverounds(
+                          activity, right, [](int) { headless::key('y'); }, &log, "repeat"),
+                      0);
             ASSERT_EQ(log.asked.size(), 3u);
             EXPECT_EQ(asset(log.asked[0]), (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
             EXPECT_EQ(log.asked[1].size(), 3u) << "each missed word once";
@@ -556,13 +611,23 @@ TEST(DrillRepeat, TheOfferShowsTheCountAndTakesItsKeysAndButtons)
         {"y", [] { headless::key('y'); }, true, 0},
         {"Enter", [] { headless::key('\r'); }, true, 0},
         {"the YES box", [] { headless::click(250, 258); }, true, 0},
-        {"YES pressed, released off it", [] { headless::press(250, 258); headless::release(600, 470); },
+        {"YES pressed, released off it",
+         [] {
+             headless::press(250, 258);
+             headless::release(600, 470);
+         },
          true, 0},
         {"N", [] { headless::key('N'); }, false, 0},
         {"n", [] { headless::key('n'); }, false, 0},
         {"Esc", [] { headless::key(27); }, false, 0},
         {"the NO box", [] { headless::click(390, 258); }, false, 0},
-        {"other keys wait", [] { headless::type("x q"); headless::ext(72); headless::key('n'); }, false, 0},
+        {"other keys wait",
+         [] {
+             headless::type("x q");
+             headless::ext(72);
+             headless::key('n');
+         },
+         false, 0},
         {"STOP", [] { headless::click(600, 30); }, false, 0},
         {"F10", [] { headless::ext(68); }, false, 0},
         {"TOPIC is handed on", [] { headless::click(96, 30); }, false, 1002},
@@ -720,7 +785,9 @@ TEST(DrillRepeat, OneWordRangeAndAMultipleChoiceRoundOfOneWord)
     onewordsession({2, "Frau", "woman", "Frauen", ""}, 0);
     roundlog log;
     auto right = [](int, int round) { return round > 1; };
-    EXPECT_EQ(driverounds(1, right, [](int) { headless::key('y'); }, &log, "one word"), 0);
+    EXPECT_EQ(driverounds(
+                  1, right, [](int) { headless::key('y'); }, &log, "one word"),
+              0);
     ASSERT_EQ(log.asked.size(), 2u);
     EXPECT_EQ(log.asked[1], std::vector<int>{1});
     EXPECT_EQ(persondata.data[1], 0x80);
@@ -732,12 +799,14 @@ TEST(DrillRepeat, OneWordRangeAndAMultipleChoiceRoundOfOneWord)
     auto right2 = [](int w, int round) { return round > 1 || w != 4; };
     auto reply = [&](int) { headless::key('y'); };
     headless::onidle(nullptr);
-    EXPECT_EQ(driverounds(2, [&](int w, int round) {
-                              if (round > 1)
-                                  for (int y : {216, 248, 280}) options.insert(optionat(2, y));
-                              return right2(w, round);
-                          },
-                          reply, &log2, "one-word choice"),
+    EXPECT_EQ(driverounds(
+                  2,
+                  [&](int w, int round) {
+                      if (round > 1)
+                          for (int y : {216, 248, 280}) options.insert(optionat(2, y));
+                      return right2(w, round);
+                  },
+                  reply, &log2, "one-word choice"),
               0);
     ASSERT_EQ(log2.asked.size(), 2u);
     EXPECT_EQ(log2.asked[1], std::vector<int>{4});
@@ -753,7 +822,9 @@ TEST(DrillReview, AsksTheWeakestNotYetKnownAndOnlyThose)
     for (int w = 1; w <= 6; ++w) persondata.data[3 * w - 2] = bytes[w];
     persondata.data[3 * 4 - 1] = 0x00;  // a noun byte: no matter to an article drill
     roundlog log;
-    EXPECT_EQ(driverounds(1, [](int, int) { return true; }, [](int) {}, &log, "review"), 0);
+    EXPECT_EQ(driverounds(
+                  1, [](int, int) { return true; }, [](int) {}, &log, "review"),
+              0);
     EXPECT_EQ(log.asked[0], (std::vector<int>{2, 5, 3}));
     EXPECT_EQ(log.offers, 0);
     EXPECT_TRUE(showstext(231, 400, "100", 15)) << "the meter counts the three";
@@ -763,9 +834,9 @@ TEST(DrillReview, AsksTheWeakestNotYetKnownAndOnlyThose)
 
 TEST(DrillReview, NothingToReviewSaysSoAndAsksNothing)
 {
-    for (auto input : std::vector<std::function<void()>>{[] { headless::key('\r'); },
-                                                         [] { headless::key(27); },
-                                                         [] { headless::click(320, 258); }}) {
+    for (auto input :
+         std::vector<std::function<void()>>{[] { headless::key('\r'); }, [] { headless::key(27); },
+                                            [] { headless::click(320, 258); }}) {
         drillsession(1, 3, 4, 0);
         prefs.review = 1;
         for (int w = 1; w <= 3; ++w) persondata.data[3 * w] = 0xE0;

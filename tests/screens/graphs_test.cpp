@@ -1,5 +1,7 @@
 // Graphs: the scoring of history bytes read back as bar ends and colours, and the graph browser
 // driven by clicks and keys (choices, marks, NO DATA, help over it, the way it ends).
+#include "model/graphs/graphs.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/draw/icons.h"
-#include "model/graphs/graphs.h"
 #include "help_checks.h"
-#include "platform/platform.h"
 #include "model/state/state.h"
+#include "platform/platform.h"
+#include "ui/draw/icons.h"
 
 using GraphBars = ScreenTest;
 using GraphBrowser = ScreenTest;
@@ -134,8 +135,14 @@ TEST_F(GraphBars, HistoryByteIsUnsigned)
 namespace {
 
 // Screen points of the panel's choices.
-constexpr int lessony(int n) { return 85 + 9 * (n - 1) + 4; }
-void clicklesson(int n) { headless::click(30, lessony(n)); }
+constexpr int lessony(int n)
+{
+    return 85 + 9 * (n - 1) + 4;
+}
+void clicklesson(int n)
+{
+    headless::click(30, lessony(n));
+}
 void clickchoice(int16_t code)
 {
     static const int pos[9][2] = {{128, 105}, {128, 130}, {128, 155}, {128, 190}, {128, 222},
@@ -218,8 +225,15 @@ TEST_F(GraphBrowser, NothingIsDrawnUntilAllFourAreChosen)
 {
     session();
     browse({
-        [] { headless::ext(59); headless::key('a'); headless::key('o'); },
-        [] { EXPECT_TRUE(workareaempty()); headless::key('e'); },
+        [] {
+            headless::ext(59);
+            headless::key('a');
+            headless::key('o');
+        },
+        [] {
+            EXPECT_TRUE(workareaempty());
+            headless::key('e');
+        },
         [] {
             EXPECT_TRUE(showsrow(0, datatree[1].english));
             EXPECT_TRUE(showsrow(4, datatree[5].english));
@@ -232,9 +246,9 @@ TEST_F(GraphBrowser, AverageIsTheMeanOfTheThreeBytes)
 {
     session();
     browse({[] {
-        headless::ext(59);
-        headless::type("vog");
-    },
+                headless::ext(59);
+                headless::type("vog");
+            },
             [] {
                 // (0xFF + 0 + 0) / 3 = 0x55, Overall 89: 133 pixels, yellow.
                 const auto bars = barsat(70);
@@ -249,7 +263,10 @@ TEST_F(GraphBrowser, NoDataForALessonNotLoadedUntilALoadedOneIsChosen)
 {
     session();
     browse({
-        [] { headless::ext(63); headless::type("ale"); },
+        [] {
+            headless::ext(63);
+            headless::type("ale");
+        },
         [] {
             EXPECT_TRUE(showstext(84, 344, "NO DATA", 4));
             EXPECT_EQ(headless::pixel(294, 200), 15) << "the axes are drawn";
@@ -268,7 +285,10 @@ TEST_F(GraphBrowser, OnlyLowerCaseLettersChoose)
 {
     session();
     browse({
-        [] { headless::ext(59); headless::type("AOE"); },
+        [] {
+            headless::ext(59);
+            headless::type("AOE");
+        },
         [] {
             EXPECT_EQ(maindata.graphtype, 730);
             EXPECT_EQ(maindata.graphlen, 730);
@@ -339,14 +359,28 @@ TEST_F(GraphBrowser, HowTheBrowserEnds)
         std::function<void()> ending;
         int16_t result;
     } cases[] = {
-        {"Esc after re-clicking the chosen lesson", [] { clicklesson(1); headless::key(27); }, 0},
+        {"Esc after re-clicking the chosen lesson",
+         [] {
+             clicklesson(1);
+             headless::key(27);
+         },
+         0},
         // A re-clicked lesson leaves nothing behind that would keep the strip from answering.
         {"SYSTEM after re-clicking the chosen lesson",
-         [] { clicklesson(1); headless::click(30, 30); }, 1001},
+         [] {
+             clicklesson(1);
+             headless::click(30, 30);
+         },
+         1001},
         {"GRAPHS", [] { headless::click(480, 30); }, 1008},
         {"STOP", [] { headless::click(600, 30); }, 1010},
         {"the banner", [] { headless::click(300, 30); }, 1005},
-        {"F10 chooses lesson 10, then Esc", [] { headless::ext(68); headless::key(27); }, 0},
+        {"F10 chooses lesson 10, then Esc",
+         [] {
+             headless::ext(68);
+             headless::key(27);
+         },
+         0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,14 +401,23 @@ TEST_F(GraphBrowser, HelpOverTheBrowser)
     // Incomplete choice: the work area is left empty after help. Complete: the graph is back.
     session();
     browse({
-        [] { headless::ext(59); headless::type("ao"); },
-        [] { headless::click(540, 30); headless::key(27); },
+        [] {
+            headless::ext(59);
+            headless::type("ao");
+        },
+        [] {
+            headless::click(540, 30);
+            headless::key(27);
+        },
         [] {
             EXPECT_TRUE(workareaempty());
             EXPECT_EQ(maindata.screenfix, 0);
             headless::key('e');
         },
-        [] { headless::click(540, 30); headless::key(27); },
+        [] {
+            headless::click(540, 30);
+            headless::key(27);
+        },
         [] {
             EXPECT_TRUE(showsrow(0, datatree[1].english));
             EXPECT_EQ(headless::pixel(320, 300), 0) << "the help page is gone";
@@ -409,7 +452,10 @@ TEST_F(GraphBrowser, TwentyWordsFillTheRowsDownToTheAxis)
     persondata.loaded = 1;
     for (int w = 1; w <= 20; w++) persondata.data[3 * w] = 0xFF;
     browse({
-        [] { headless::ext(59); headless::type("poe"); },
+        [] {
+            headless::ext(59);
+            headless::type("poe");
+        },
         [] {
             EXPECT_TRUE(showsrow(19, datatree[20].english));
             EXPECT_EQ(headless::pixel(200, 429), 13) << "the last row's line";
@@ -439,7 +485,10 @@ TEST_F(GraphBrowser, ReleaseOffThePanelStillChoosesAndStopAnswers)
     bool drawn = false;
     const int16_t result = browse({
         [] { headless::type("aoe"); },
-        [] { headless::press(30, lessony(1)); headless::release(400, 300); },
+        [] {
+            headless::press(30, lessony(1));
+            headless::release(400, 300);
+        },
         [&drawn] {
             drawn = showsrow(0, datatree[1].english);
             headless::click(600, 30);

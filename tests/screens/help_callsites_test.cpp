@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "help_checks.h"
-#include "program/mainloop.h"
-#include "platform/platform.h"
 #include "model/state/state.h"
+#include "platform/platform.h"
+#include "program/mainloop.h"
 
 using HelpCallSites = ScreenTest;
 
@@ -120,10 +120,7 @@ TEST_F(HelpCallSites, MainScreenAnswersClicksAfterTheGraphs)
     // GRAPHS, choose lesson 1, click it again, Esc: back on the main screen, where HELP works.
     loadtestnouns(2, 3);
     opensession();
-    runmain({[] { headless::click(480, 30); },
-             [] { headless::click(30, 89); },
-             [] { headless::click(30, 89); },
-             [] { headless::key(27); },
-             [] { headless::click(540, 30); },
-             [] { expectpage(2); }});
+    runmain({[] { headless::click(480, 30); }, [] { headless::click(30, 89); },
+             [] { headless::click(30, 89); }, [] { headless::key(27); },
+             [] { headless::click(540, 30); }, [] { expectpage(2); }});
 }

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/draw/icons.h"
-#include "screens/help/pages.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "screens/help/pages.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
+#include "ui/draw/icons.h"
 
 // True when the stored image `image` is what the screen shows with its top left at (x, y).
 inline bool showsimage(int x, int y, const uint8_t *image)
@@ -60,21 +60,22 @@ inline void expectitems(std::span<const helpitem> items)
 {
     for (const helpitem &item : items) {
         switch (item.kind) {
-        case itemkind::text:
-            EXPECT_TRUE(showstext(item.col, item.row, item.text, item.value))
-                << "text at (" << item.col << ", " << item.row << "): \"" << item.text
-                << "\" reads \""
-                << screentext(item.col, item.row, int(std::string(item.text).size()), item.value)
-                << "\"";
-            break;
-        case itemkind::icon:
-            EXPECT_TRUE(showsimage(item.col, item.row, iconimage(itemicon(item))))
-                << "icon " << itemicon(item) << " at (" << item.col << ", " << item.row << ")";
-            break;
-        case itemkind::box:
-            EXPECT_TRUE(showsbox(item.col, item.row, item.value, item.text, 9))
-                << "box \"" << item.text << "\" at (" << item.col << ", " << item.row << ")";
-            break;
+            case itemkind::text:
+                EXPECT_TRUE(showstext(item.col, item.row, item.text, item.value))
+                    << "text at (" << item.col << ", " << item.row << "): \"" << item.text
+                    << "\" reads \""
+                    << screentext(item.col, item.row, int(std::string(item.text).size()),
+                                  item.value)
+                    << "\"";
+                break;
+            case itemkind::icon:
+                EXPECT_TRUE(showsimage(item.col, item.row, iconimage(itemicon(item))))
+                    << "icon " << itemicon(item) << " at (" << item.col << ", " << item.row << ")";
+                break;
+            case itemkind::box:
+                EXPECT_TRUE(showsbox(item.col, item.row, item.value, item.text, 9))
+                    << "box \"" << item.text << "\" at (" << item.col << ", " << item.row << ")";
+                break;
         }
     }
 }
@@ -96,7 +97,7 @@ inline void fresh()
 
 // Fresh program state, a fresh working folder, and a PNG of the screen when a test fails.
 class ScreenTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         fresh();

@@ -1,14 +1,15 @@
 // Main help: the menu of nine topics, topics chosen by function key, by the characters with the
 // same codes and by mouse, every topic page read back against its table, and leaving.
+#include "screens/help/help.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "screens/help/help.h"
 #include "help_checks.h"
-#include "platform/platform.h"
 #include "model/state/state.h"
+#include "platform/platform.h"
 
 using MainHelp = ScreenTest;
 
@@ -29,7 +30,8 @@ int16_t shownpage()
         bool all = showswindow(page.bottom);
         for (const auto &part : page.parts) {
             for (const helpitem &item : part) {
-                if (item.kind == itemkind::text && !showstext(item.col, item.row, item.text, item.value))
+                if (item.kind == itemkind::text &&
+                    !showstext(item.col, item.row, item.text, item.value))
                     all = false;
                 if (item.kind == itemkind::icon &&
                     !showsimage(item.col, item.row, iconimage(itemicon(item))))
@@ -79,16 +81,52 @@ TEST_F(MainHelp, KeysChooseTopicsOrLeave)
         std::function<void()> input;
         int16_t topic;  // the page left on the screen, 0 for the menu
     } cases[] = {
-        {"F3", [] { headless::ext(61); headless::key(27); }, 3},
-        {"F9", [] { headless::ext(67); headless::key(27); }, 9},
-        {"capital A is F7's code", [] { headless::key('A'); headless::key(27); }, 7},
-        {"semicolon is F1's code", [] { headless::key(';'); headless::key(27); }, 1},
-        {"question mark is F5's code", [] { headless::key('?'); headless::key(27); }, 5},
+        {"F3",
+         [] {
+             headless::ext(61);
+             headless::key(27);
+         },
+         3},
+        {"F9",
+         [] {
+             headless::ext(67);
+             headless::key(27);
+         },
+         9},
+        {"capital A is F7's code",
+         [] {
+             headless::key('A');
+             headless::key(27);
+         },
+         7},
+        {"semicolon is F1's code",
+         [] {
+             headless::key(';');
+             headless::key(27);
+         },
+         1},
+        {"question mark is F5's code",
+         [] {
+             headless::key('?');
+             headless::key(27);
+         },
+         5},
         {"F10 leaves", [] { headless::ext(68); }, 0},
         {"capital D is F10's code and leaves", [] { headless::key('D'); }, 0},
         {"Esc leaves", [] { headless::key(27); }, 0},
-        {"other keys are ignored", [] { headless::type("a1E\r"); headless::ext(72); headless::key(27); }, 0},
-        {"Shift+F1 is ignored", [] { headless::ext(84); headless::key(27); }, 0},
+        {"other keys are ignored",
+         [] {
+             headless::type("a1E\r");
+             headless::ext(72);
+             headless::key(27);
+         },
+         0},
+        {"Shift+F1 is ignored",
+         [] {
+             headless::ext(84);
+             headless::key(27);
+         },
+         0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,10 +150,26 @@ TEST_F(MainHelp, ATopicPageGoesBackToTheMenuOrLeaves)
         bool menu;
     } cases[] = {
         // Any key but Esc on a page returns to the menu, which Esc then leaves.
-        {"key on the page", [] { headless::ext(60); headless::key('x'); headless::key(27); }, true},
-        {"click Main Help", [] { headless::ext(60); headless::click(300, 440); headless::key(27); },
+        {"key on the page",
+         [] {
+             headless::ext(60);
+             headless::key('x');
+             headless::key(27);
+         },
          true},
-        {"click Exit Help", [] { headless::ext(60); headless::click(490, 440); }, false},
+        {"click Main Help",
+         [] {
+             headless::ext(60);
+             headless::click(300, 440);
+             headless::key(27);
+         },
+         true},
+        {"click Exit Help",
+         [] {
+             headless::ext(60);
+             headless::click(490, 440);
+         },
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "screens/help/help.h"
 #include "help_checks.h"
-#include "platform/platform.h"
 #include "model/state/state.h"
+#include "platform/platform.h"
+#include "screens/help/help.h"
 
 using HelpPages = ScreenTest;
 using HelpWait = ScreenTest;
@@ -133,20 +133,53 @@ TEST_F(HelpWait, KeysAndClicksChooseMainHelpOrLeave)
         bool mainhelp;
     } cases[] = {
         {"Esc leaves", [] { headless::key(27); }, false},
-        {"a letter opens main help", [] { headless::key('x'); headless::key(27); }, true},
-        {"Enter opens main help", [] { headless::key(13); headless::key(27); }, true},
-        {"click Main Help", [] { headless::click(300, 270); headless::key(27); }, true},
+        {"a letter opens main help",
+         [] {
+             headless::key('x');
+             headless::key(27);
+         },
+         true},
+        {"Enter opens main help",
+         [] {
+             headless::key(13);
+             headless::key(27);
+         },
+         true},
+        {"click Main Help",
+         [] {
+             headless::click(300, 270);
+             headless::key(27);
+         },
+         true},
         {"click Exit Help", [] { headless::click(490, 270); }, false},
         {"press Main Help, release off the box",
-         [] { headless::press(300, 270); headless::release(220, 100); headless::key(27); }, true},
+         [] {
+             headless::press(300, 270);
+             headless::release(220, 100);
+             headless::key(27);
+         },
+         true},
         {"press Exit Help, slide onto Main Help, release",
-         [] { headless::press(490, 270); headless::move(300, 270); headless::release(300, 270); },
+         [] {
+             headless::press(490, 270);
+             headless::move(300, 270);
+             headless::release(300, 270);
+         },
          false},
         {"a press off the boxes, then Esc",
-         [] { headless::click(300, 200); headless::key(27); }, false},
+         [] {
+             headless::click(300, 200);
+             headless::key(27);
+         },
+         false},
         {"right button on Main Help, then Esc",
-         [] { headless::move(300, 270); headless::buttons(2); headless::buttons(0);
-              headless::key(27); }, false},
+         [] {
+             headless::move(300, 270);
+             headless::buttons(2);
+             headless::buttons(0);
+             headless::key(27);
+         },
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,8 +231,8 @@ TEST_F(HelpWait, GraphAndDrillPagesAskForARedraw)
         int16_t area;
         bool leavebykey;
         int16_t screenfix;
-    } cases[] = {{6, true, 1}, {6, false, 1}, {31, true, 1}, {80, false, 1},
-                 {2, true, 0}, {4, false, 0}};
+    } cases[] = {{6, true, 1},   {6, false, 1}, {31, true, 1},
+                 {80, false, 1}, {2, true, 0},  {4, false, 0}};
     for (const auto &c : cases) {
         SCOPED_TRACE("context " + std::to_string(c.area));
         fresh();
@@ -268,18 +301,45 @@ TEST_F(SavePrompt, EachByteIsJudgedAlone)
         {"N", [] { headless::key('N'); }, false},
         {"d", [] { headless::key('d'); }, false},
         {"D", [] { headless::key('D'); }, false},
-        {"other bytes and Esc are ignored", [] { headless::type("xq\r\x1b"); headless::key('d'); },
+        {"other bytes and Esc are ignored",
+         [] {
+             headless::type("xq\r\x1b");
+             headless::key('d');
+         },
          false},
         // An extended key is one key that chooses nothing, though its scan code is the
         // code of a letter: F10 is 0 and 68 ("D"), Del 0 and 83 ("S").
-        {"F10 chooses nothing, then y", [] { headless::ext(68); headless::key('y'); }, true},
-        {"Del chooses nothing, then n", [] { headless::ext(83); headless::key('n'); }, false},
-        {"F1, then y", [] { headless::ext(59); headless::key('y'); }, true},
+        {"F10 chooses nothing, then y",
+         [] {
+             headless::ext(68);
+             headless::key('y');
+         },
+         true},
+        {"Del chooses nothing, then n",
+         [] {
+             headless::ext(83);
+             headless::key('n');
+         },
+         false},
+        {"F1, then y",
+         [] {
+             headless::ext(59);
+             headless::key('y');
+         },
+         true},
         {"click Save Work", [] { headless::click(300, 175); }, true},
         {"click Dont Save", [] { headless::click(490, 175); }, false},
         {"press Save Work, release on Dont Save",
-         [] { headless::press(300, 175); headless::release(490, 175); }, true},
-        {"a click off the boxes, then n", [] { headless::click(300, 100); headless::key('n'); },
+         [] {
+             headless::press(300, 175);
+             headless::release(490, 175);
+         },
+         true},
+        {"a click off the boxes, then n",
+         [] {
+             headless::click(300, 100);
+             headless::key('n');
+         },
          false},
     };
     for (const auto &c : cases) {
@@ -338,7 +398,8 @@ TEST_F(HelpPages, TextsStayInsideTheirWindowAboveTheBoxes)
                 if (item.kind != itemkind::text) continue;
                 std::string text = item.text;
                 while (!text.empty() && text.back() == ' ') text.pop_back();
-                EXPECT_LE(item.col + 8 * int(text.size()), 600) << what << ": \"" << item.text << "\"";
+                EXPECT_LE(item.col + 8 * int(text.size()), 600)
+                    << what << ": \"" << item.text << "\"";
                 EXPECT_LE(item.row + 16, page.bottom - 45) << what << ": \"" << item.text << "\"";
             }
     };
@@ -347,5 +408,6 @@ TEST_F(HelpPages, TextsStayInsideTheirWindowAboveTheBoxes)
         ASSERT_TRUE(contextpage(area, &page));
         check(page, "context " + std::to_string(area));
     }
-    for (int16_t topic = 1; topic <= 9; topic++) check(topicpage(topic), "topic " + std::to_string(topic));
+    for (int16_t topic = 1; topic <= 9; topic++)
+        check(topicpage(topic), "topic " + std::to_string(topic));
 }

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/headless/headless.h"
 #include "model/state/state.h"
+#include "platform/headless/headless.h"
 
 using script = std::function<void()>;
 

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "screens/menus/menus.h"
 #include "menus_checks.h"
-#include "support/sessions_fixture.h"
-#include "storage/settings/settings.h"
-#include "platform/headless/headless.h"
-#include "ui/panel/panel.h"
-#include "platform/platform.h"
 #include "model/state/state.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "screens/menus/menus.h"
+#include "storage/settings/settings.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
+#include "support/sessions_fixture.h"
+#include "ui/panel/panel.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ int endlabel(int i, int colour)
 }
 
 class LessonMenus : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         freshprogram();
@@ -365,7 +365,7 @@ namespace {
 
 // The menu works in a folder of its own: switching the row writes the preferences file.
 class WordsRow : public SessionsFolder {
-protected:
+   protected:
     void SetUp() override
     {
         SessionsFolder::SetUp();
@@ -422,28 +422,42 @@ TEST_F(WordsRow, ClickOrKeySwitchesAndTheListsGoOn)
         int16_t start, end;
     } cases[] = {
         {"a click, then lessons 3 to 5",
-         {[] { headless::click(wordsx, wordsy); },
-          [] { headless::click(startx, starty(3)); },
+         {[] { headless::click(wordsx, wordsy); }, [] { headless::click(startx, starty(3)); },
           [] { headless::click(endx, endy(5)); }},
-         1, 3, 5},
+         1,
+         3,
+         5},
         {"two clicks switch back",
          {[] { headless::click(wordsx, wordsy); }, [] { headless::click(wordsx, wordsy); },
           clickaway, clickaway},
-         0, 1, 1},
+         0,
+         1,
+         1},
         {"R in the starting list, r in the ending list",
-         {[] { headless::key('R'); }, [] { headless::ext(62); },
-          [] { headless::key('r'); }, [] { headless::key('r'); }, [] { headless::ext(66); }},
-         1, 4, 8},
+         {[] { headless::key('R'); }, [] { headless::ext(62); }, [] { headless::key('r'); },
+          [] { headless::key('r'); }, [] { headless::ext(66); }},
+         1,
+         4,
+         8},
         {"the uncovered part answers while the ending list is open",
          {clickaway, [] { headless::click(185, wordsy); }, clickaway},
-         1, 1, 1},
+         1,
+         1,
+         1},
         {"the covered part belongs to the ending list",
          {clickaway, [] { headless::click(200, wordsy); }},
-         0, 1, 1},
+         0,
+         1,
+         1},
         {"pressed on the row, released on a lesson: the row switches",
-         {[] { headless::press(wordsx, wordsy); headless::release(startx, starty(2)); },
+         {[] {
+              headless::press(wordsx, wordsy);
+              headless::release(startx, starty(2));
+          },
           [] { headless::click(startx, starty(2)); }, clickaway},
-         1, 2, 2},
+         1,
+         2,
+         2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "screens/menus/menus.h"
 #include "menus_checks.h"
-#include "platform/headless/headless.h"
-#include "program/mainloop.h"
-#include "ui/panel/panel.h"
-#include "platform/platform.h"
 #include "model/state/state.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "program/mainloop.h"
+#include "screens/menus/menus.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
+#include "ui/panel/panel.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr int rowy(int k)
 }
 
 class Menus : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         freshprogram();

@@ -1,9 +1,8 @@
 // While a password is hashed the program cannot wait for input, so nothing would be shown:
 // the password window says "Checking the password ..." on the screen first.
-#include "support/sessions_fixture.h"
-
 #include "screens/sessions/sessions.h"
 #include "support/screentext.h"
+#include "support/sessions_fixture.h"
 
 namespace {
 // True when the window shows what the framebuffer holds in the message's row of the dialog.

@@ -1,7 +1,7 @@
 // The session chooser on the headless screen: its rows, pointer, keys, buttons and password.
 #include "screens/sessions/sessions.h"
-#include "support/sessions_fixture.h"
 #include "support/screentext.h"
+#include "support/sessions_fixture.h"
 
 namespace {
 
@@ -15,8 +15,14 @@ struct point {
 constexpr point bup{30, 220}, bdown{30, 300}, bpgup{80, 220}, bpgdn{80, 300}, bload{128, 220},
     bexit{128, 300};
 
-int rowtop(int n) { return 18 * n + 59; }
-int rowmiddle(int n) { return 75 + 18 * (n - 1) + 9; }
+int rowtop(int n)
+{
+    return 18 * n + 59;
+}
+int rowmiddle(int n)
+{
+    return 75 + 18 * (n - 1) + 9;
+}
 
 // One input step of a scripted chooser run.
 struct step {
@@ -25,9 +31,18 @@ struct step {
     uint8_t scan = 0;
     point at = {};
 };
-step keys(const std::string &s) { return {step::keys, s}; }
-step extkey(uint8_t scan) { return {step::extkey, {}, scan}; }
-step clickat(point p) { return {step::click, {}, 0, p}; }
+step keys(const std::string &s)
+{
+    return {step::keys, s};
+}
+step extkey(uint8_t scan)
+{
+    return {step::extkey, {}, scan};
+}
+step clickat(point p)
+{
+    return {step::click, {}, 0, p};
+}
 
 void queue(const std::vector<step> &steps)
 {
@@ -54,7 +69,7 @@ void lookthenleave(std::function<void()> look)
 }  // namespace
 
 class SessionsChooser : public SessionsFolder {
-protected:
+   protected:
     // Rows 1, 2, 3, 21 and 22 hold sessions whose password is "pw" and the row number.
     void SetUp() override
     {
@@ -89,7 +104,7 @@ TEST_F(SessionsChooser, ListShowsFilesInTheirRowsAndDamagedOnesBlank)
         for (int n : {2, 3, 4})
             EXPECT_EQ(headless::count(250, rowtop(n), 595, rowtop(n) + 15, 15), 0) << n;
         EXPECT_EQ(headless::pixel(215, 75 + 18), 13);  // a row separator
-        EXPECT_EQ(headless::pixel(240, 200), 5);        // the column rule's middle line
+        EXPECT_EQ(headless::pixel(240, 200), 5);       // the column rule's middle line
         EXPECT_TRUE(showstext(223, rowtop(1), "X", 15));
         EXPECT_TRUE(showstext(112, 190, "LOAD", 9));
         EXPECT_TRUE(showstext(112, 270, "EXIT", 9));
@@ -121,7 +136,9 @@ TEST_F(SessionsChooser, KeysMoveThePointerAndChoose)
         {"down twice, up, then L", {extkey(down), extkey(down), extkey(up), keys("Lpw2\r")}, 2},
         {"up on the first row stays", {extkey(up), keys("dpw1\r")}, 1},
         {"PgDn, then D", {extkey(pgdn), keys("Dpw22\r")}, 22},
-        {"down on the last row stays", {extkey(pgdn), extkey(down), extkey(up), keys("\rpw21\r")}, 21},
+        {"down on the last row stays",
+         {extkey(pgdn), extkey(down), extkey(up), keys("\rpw21\r")},
+         21},
         {"PgDn then PgUp", {extkey(pgdn), extkey(pgup), keys("\rpw1\r")}, 1},
         {"a blank row asks nothing", {extkey(pgdn), extkey(up), extkey(up), keys("\r")}, -1},
         {"e leaves", {keys("e")}, -1},

@@ -1,8 +1,8 @@
 // The session commands on the headless screen: the new-session dialog, save, load and delete.
 
 #include "screens/sessions/sessions.h"
-#include "support/sessions_fixture.h"
 #include "support/screentext.h"
+#include "support/sessions_fixture.h"
 
 namespace {
 
@@ -15,7 +15,10 @@ std::string dialog(const std::string &first, const std::string &last, const std:
     return first + "\r" + last + "\r" + clas + "\r" + password + "\r" + confirm + "\r";
 }
 
-uint8_t pattern(int i) { return static_cast<uint8_t>((i * 7) ^ 0x5a); }
+uint8_t pattern(int i)
+{
+    return static_cast<uint8_t>((i * 7) ^ 0x5a);
+}
 
 }  // namespace
 
@@ -64,7 +67,11 @@ TEST_F(SessionsCommands, EmptyNamesAreAccepted)
 TEST_F(SessionsCommands, EntriesThatEndThemselvesAreCutToTheirFields)
 {
     // 11, 16 and 11 characters: each entry ends by itself on its last character.
-    headless::type("ABCDEFGHIJK" "LMNOPQRSTUVWXYZa" "abcdefghijk" "pw\rpw\r");
+    headless::type(
+        "ABCDEFGHIJK"
+        "LMNOPQRSTUVWXYZa"
+        "abcdefghijk"
+        "pw\rpw\r");
     newdata();
     ASSERT_EQ(persondata.loaded, 1);
     EXPECT_STREQ(persondata.fname, "ABCDEFGHIJ");

@@ -1,6 +1,8 @@
 // Spoken German: what the drills say after each answer (written down by the headless voice),
 // when they stay silent, the Ctrl+P switch with its mark and preference, and a real rendering
 // by the synthesiser.
+#include "speech/speech.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,18 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "screens/drill/drills.h"
-#include "ui/panel/panel.h"
+#include "model/state/state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/voice.h"
-#include "support/sessions_fixture.h"
-#include "storage/settings/settings.h"
 #include "program/mainloop.h"
-#include "speech/speech.h"
-#include "model/state/state.h"
+#include "screens/drill/drills.h"
+#include "storage/settings/settings.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
+#include "support/sessions_fixture.h"
+#include "ui/panel/panel.h"
 
 namespace {
 
@@ -32,22 +33,44 @@ struct noun {
     uint8_t art;
     const char *noun, *english, *plural, *special;
 };
-const noun junge{1, "Junge", "boy", "Jungen", "n"};            // weak: takes n in every case
+const noun junge{1, "Junge", "boy", "Jungen", "n"};  // weak: takes n in every case
 const noun katze{2, "Katze", "cat", "Katzen", ""};
-const noun maedchen{3, "M\x84" "dchen", "girl", "M\x84" "dchen", ""};
-const noun strasse{2, "Stra\xe1" "e", "street", "Stra\xe1" "en", ""};
-const noun baum{1, "Baum", "tree", "B\x84" "ume", ""};           // plural dative adds n
+const noun maedchen{3,
+                    "M\x84"
+                    "dchen",
+                    "girl",
+                    "M\x84"
+                    "dchen",
+                    ""};
+const noun strasse{2,
+                   "Stra\xe1"
+                   "e",
+                   "street",
+                   "Stra\xe1"
+                   "en",
+                   ""};
+const noun baum{1, "Baum", "tree",
+                "B\x84"
+                "ume",
+                ""};  // plural dative adds n
 
 int16_t startdrill(int16_t activity)
 {
     switch (activity) {
-    case 2: return onetoother(1);
-    case 3: return onetoother(2);
-    case 4: return onetoother(4);
-    case 6: return doacc();
-    case 7: return dodat();
-    case 8: return onetoother(5);
-    default: return doart();
+        case 2:
+            return onetoother(1);
+        case 3:
+            return onetoother(2);
+        case 4:
+            return onetoother(4);
+        case 6:
+            return doacc();
+        case 7:
+            return dodat();
+        case 8:
+            return onetoother(5);
+        default:
+            return doart();
     }
 }
 
@@ -65,8 +88,14 @@ void oneanswer(int16_t activity, const noun &n, uint8_t answer = 't')
 }
 
 // Whether the loudspeaker mark shows sound waves (on) or a cross (off).
-bool markon() { return headless::count(617, 449, 625, 466, 14) > 0 && headless::pixel(622, 457) == 0; }
-bool markoff() { return headless::pixel(622, 457) == 14; }
+bool markon()
+{
+    return headless::count(617, 449, 625, 466, 14) > 0 && headless::pixel(622, 457) == 0;
+}
+bool markoff()
+{
+    return headless::pixel(622, 457) == 14;
+}
 
 std::string filetext(const char *path)
 {
@@ -94,15 +123,29 @@ TEST(Speech, eachDrillSaysTheRightGermanForm)
         {6, katze, "die Katze"},
         {7, katze, "der Katze"},
         {8, katze, "den Katzen"},
-        {1, maedchen, "das M\xc3\xa4" "dchen"},
-        {7, maedchen, "dem M\xc3\xa4" "dchen"},
-        {3, maedchen, "das M\xc3\xa4" "dchen"},
-        {8, maedchen, "den M\xc3\xa4" "dchen"},
-        {2, strasse, "die Stra\xc3\x9f" "e"},
-        {4, strasse, "die Stra\xc3\x9f" "en"},
+        {1, maedchen,
+         "das M\xc3\xa4"
+         "dchen"},
+        {7, maedchen,
+         "dem M\xc3\xa4"
+         "dchen"},
+        {3, maedchen,
+         "das M\xc3\xa4"
+         "dchen"},
+        {8, maedchen,
+         "den M\xc3\xa4"
+         "dchen"},
+        {2, strasse,
+         "die Stra\xc3\x9f"
+         "e"},
+        {4, strasse,
+         "die Stra\xc3\x9f"
+         "en"},
         {2, baum, "der Baum"},
         {3, baum, "der Baum"},
-        {8, baum, "den B\xc3\xa4" "umen"},
+        {8, baum,
+         "den B\xc3\xa4"
+         "umen"},
     };
     for (const auto &c : cases) {
         freshprogram();
@@ -166,9 +209,12 @@ TEST(Speech, codePage437BecomesUtf8)
         const char *in, *out;
     } cases[] = {
         {"der Hund", "der Hund"},
-        {"\x8e\x99\x9a\x84\x94\x81\xe1", "\xc3\x84\xc3\x96\xc3\x9c\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f"},
+        {"\x8e\x99\x9a\x84\x94\x81\xe1",
+         "\xc3\x84\xc3\x96\xc3\x9c\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f"},
         {"caf\x82", "caf\xc3\xa9"},
-        {"a\xc4\xb3" "b\tc", "a  b c"},  // box drawing and control characters: spaces
+        {"a\xc4\xb3"
+         "b\tc",
+         "a  b c"},  // box drawing and control characters: spaces
         {"", ""},
     };
     for (const auto &c : cases) {
@@ -193,10 +239,22 @@ TEST_F(SpeechSwitch, ctrlPSwitchesOnEveryScreenShowsTheMarkAndIsKept)
     std::string saved;
     headless::onidle([&] {
         switch (step++) {
-        case 0: onfirst = markon(); headless::key(speechkey); break;
-        case 1: offafter = markoff(); saved = filetext(prefsfile); headless::key(speechkey); break;
-        case 2: onagain = markon(); headless::key(27); break;
-        default: headless::key('n'); break;  // the save prompt: do not save
+            case 0:
+                onfirst = markon();
+                headless::key(speechkey);
+                break;
+            case 1:
+                offafter = markoff();
+                saved = filetext(prefsfile);
+                headless::key(speechkey);
+                break;
+            case 2:
+                onagain = markon();
+                headless::key(27);
+                break;
+            default:
+                headless::key('n');
+                break;  // the save prompt: do not save
         }
     });
     EXPECT_EQ(mainloop(), 0);
@@ -234,8 +292,8 @@ TEST(SpeechSwitchKey, onlyTheKeyByteSwitchesNeverAScanCode)
     static int switched = 0;
     switched = 0;
     keyswitch(speechkey, [] { ++switched; });
-    headless::ext(16);           // Alt+Q: 0 and scan code 16, a key of its own
-    headless::key(speechkey);    // Ctrl+P
+    headless::ext(16);         // Alt+Q: 0 and scan code 16, a key of its own
+    headless::key(speechkey);  // Ctrl+P
     headless::key('a');
     std::vector<int> got;
     for (int poll = 0; poll < 10; ++poll)

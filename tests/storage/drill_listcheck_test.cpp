@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "storage/nouns/listcheck.h"
-#include "screens/drill/questions.h"
 #include "model/drill/rules.h"
-#include "screens/drill/verdict.h"
-#include "platform/headless/headless.h"
 #include "model/state/state.h"
+#include "platform/headless/headless.h"
+#include "screens/drill/questions.h"
+#include "screens/drill/verdict.h"
+#include "storage/nouns/listcheck.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -36,17 +36,33 @@ void drawall(int16_t activity)
     for (int16_t diff : {0, 1, 2}) {
         maindata.diff = diff;
         out[0] = '\0';
-        if (type <= 5) computenoun2(1, out, type, 1, 1, 1);
-        else computeart2(out, 1, "der", "die", "das", n.art, n.art);
+        if (type <= 5)
+            computenoun2(1, out, type, 1, 1, 1);
+        else
+            computeart2(out, 1, "der", "die", "das", n.art, n.art);
     }
     switch (activity) {
-    case 2: showtranslation(false, n.english, n.noun, 0); break;
-    case 3: showtranslation(false, n.noun, n.english, 0); break;
-    case 4: showtranslation(false, n.plural, n.english, 0); break;
-    case 8: showtranslation(false, n.plural, n.english, 1); break;
-    case 6: showaccusative(false, n.art, n.noun, n.special); break;
-    case 7: showdative(false, n.art % 2, n.noun, dativeending(n.art, n.special)); break;
-    default: showarticle(false, n.art); break;
+        case 2:
+            showtranslation(false, n.english, n.noun, 0);
+            break;
+        case 3:
+            showtranslation(false, n.noun, n.english, 0);
+            break;
+        case 4:
+            showtranslation(false, n.plural, n.english, 0);
+            break;
+        case 8:
+            showtranslation(false, n.plural, n.english, 1);
+            break;
+        case 6:
+            showaccusative(false, n.art, n.noun, n.special);
+            break;
+        case 7:
+            showdative(false, n.art % 2, n.noun, dativeending(n.art, n.special));
+            break;
+        default:
+            showarticle(false, n.art);
+            break;
     }
 }
 
@@ -56,7 +72,7 @@ TEST(DrillListcheck, theMeasuredLineEndsWhereTheDrawingEnds)
 {
     const nounentry nouns[] = {
         {0, 2, "Waschmaschine", "washing machine", "", "Waschmaschinen", 1},
-        {0, 1, "Lehrer", "teacher", "", "Lehrer", 1},         // the dative adds an n
+        {0, 1, "Lehrer", "teacher", "", "Lehrer", 1},  // the dative adds an n
         {0, 1, "Polizist", "policeman", "en", "Polizisten", 1},
         {0, 3, "Auto", "car", "", "Autos", 1},
     };
@@ -68,7 +84,8 @@ TEST(DrillListcheck, theMeasuredLineEndsWhereTheDrawingEnds)
             const drillline l = widestline(activity, e);
             const int lit = rightmostlit();
             EXPECT_LT(lit, l.right) << e.noun << " in " << drillname(activity) << ": " << l.text;
-            EXPECT_GE(lit, l.right - 8) << e.noun << " in " << drillname(activity) << ": " << l.text;
+            EXPECT_GE(lit, l.right - 8)
+                << e.noun << " in " << drillname(activity) << ": " << l.text;
             if (::testing::Test::HasFailure()) {
                 headless::savepng("DrillListcheck_" + e.noun + std::to_string(activity) + ".png");
                 return;

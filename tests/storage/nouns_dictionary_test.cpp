@@ -66,12 +66,25 @@ term parseterm(const std::string &text)
         // An abbreviation between slashes after a space: "Montag {m} /Mo/".
         if (c == '/' && depth == 0 && (i == 0 || text[i - 1] == ' ')) {
             size_t close = text.find('/', i + 1);
-            if (close != std::string::npos) { i = close; continue; }
+            if (close != std::string::npos) {
+                i = close;
+                continue;
+            }
         }
-        if (c == '(' || c == '[' || c == '<') { ++depth; continue; }
-        if (c == ')' || c == ']' || c == '>') { if (depth > 0) --depth; continue; }
+        if (c == '(' || c == '[' || c == '<') {
+            ++depth;
+            continue;
+        }
+        if (c == ')' || c == ']' || c == '>') {
+            if (depth > 0) --depth;
+            continue;
+        }
         if (depth > 0) continue;
-        if (c == '{') { tag = ""; depth = -1; continue; }
+        if (c == '{') {
+            tag = "";
+            depth = -1;
+            continue;
+        }
         if (depth == -1) {
             if (c == '}') {
                 for (const auto &g : split(tag, ",")) t.tags.insert(trim(g));
@@ -98,7 +111,10 @@ std::string stem(const std::string &w)
         unsigned char c = static_cast<unsigned char>(w[i]);
         if (c == 0xc3 && i + 1 < w.size()) {
             unsigned char d = static_cast<unsigned char>(w[++i]);
-            out += d == 0xa4 || d == 0x84 ? 'a' : d == 0xb6 || d == 0x96 ? 'o' : d == 0xbc || d == 0x9c ? 'u' : '?';
+            out += d == 0xa4 || d == 0x84   ? 'a'
+                   : d == 0xb6 || d == 0x96 ? 'o'
+                   : d == 0xbc || d == 0x9c ? 'u'
+                                            : '?';
         } else {
             out += static_cast<char>(std::tolower(c));
         }
@@ -117,7 +133,10 @@ bool pluralof(const std::string &singular, const std::string &plural)
 bool hasgender(const term &t, std::string *gender)
 {
     for (const char *g : {"m", "f", "n"})
-        if (t.tags.count(g)) { *gender = g; return true; }
+        if (t.tags.count(g)) {
+            *gender = g;
+            return true;
+        }
     return false;
 }
 
@@ -182,7 +201,10 @@ std::string readfile(const std::string &path)
     return s.str();
 }
 
-const char *gendername(uint8_t art) { return art == 1 ? "m" : art == 2 ? "f" : "n"; }
+const char *gendername(uint8_t art)
+{
+    return art == 1 ? "m" : art == 2 ? "f" : "n";
+}
 
 }  // namespace
 
@@ -211,7 +233,8 @@ TEST(NounsDictionary, shippedListAgreesWithTheDictionary)
     if (!in) GTEST_SKIP() << dictionarypath << " is missing: install the package trans-de-en";
 
     std::vector<std::string> faults;
-    auto entries = parsenounlist(readfile(ZENDRILL_SOURCE_DIR "/data/nouns.tsv"), "nouns.tsv", &faults);
+    auto entries =
+        parsenounlist(readfile(ZENDRILL_SOURCE_DIR "/data/nouns.tsv"), "nouns.tsv", &faults);
     ASSERT_TRUE(faults.empty()) << faults.front();
     std::set<std::string> wanted;
     for (const auto &e : entries) wanted.insert(toutf8(e.noun));
@@ -241,9 +264,11 @@ TEST(NounsDictionary, shippedListAgreesWithTheDictionary)
             continue;
         }
         if (!gs->second.count(g)) {
-            if (exceptions.count(noun + " gender")) used.insert(noun + " gender");
-            else ADD_FAILURE() << noun << ": gender " << g << " here, the dictionary has only "
-                               << testing::PrintToString(gs->second);
+            if (exceptions.count(noun + " gender"))
+                used.insert(noun + " gender");
+            else
+                ADD_FAILURE() << noun << ": gender " << g << " here, the dictionary has only "
+                              << testing::PrintToString(gs->second);
         }
         auto ps = d.plurals.find(noun + " " + g);
         if (ps == d.plurals.end() || ps->second.empty()) {
@@ -251,13 +276,16 @@ TEST(NounsDictionary, shippedListAgreesWithTheDictionary)
             continue;
         }
         if (!ps->second.count(plural)) {
-            if (exceptions.count(noun + " plural")) used.insert(noun + " plural");
-            else ADD_FAILURE() << noun << ": plural " << plural << " here, the dictionary has "
-                               << testing::PrintToString(ps->second);
+            if (exceptions.count(noun + " plural"))
+                used.insert(noun + " plural");
+            else
+                ADD_FAILURE() << noun << ": plural " << plural << " here, the dictionary has "
+                              << testing::PrintToString(ps->second);
         }
     }
     for (const auto &[key, reason] : exceptions)
-        EXPECT_TRUE(used.count(key)) << "exception \"" << key << "\" matches no disagreement any more";
+        EXPECT_TRUE(used.count(key))
+            << "exception \"" << key << "\" matches no disagreement any more";
 
     std::string report;
     for (const auto &n : unknown) report += " " + n;

@@ -1,7 +1,6 @@
 // The noun data file reader: deciphering, the record layout, the lesson index, every refusal
 // with its message, and finding the file and its key.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstring>
@@ -10,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "storage/nouns/nounfile.h"
 #include "model/state/state.h"
+#include "storage/nouns/nounfile.h"
 #include "support/fixtures.h"
 
 namespace fs = std::filesystem;
@@ -24,8 +23,9 @@ void testkey(int8_t key[40])
     for (int j = 0; j < 40; ++j) key[j] = static_cast<int8_t>((j * 53) % 138 - 10);
 }
 
-std::string rec(char art, const std::string &noun, const std::string &num, const std::string &english,
-                const std::string &special, const std::string &plural, const std::string &lesson)
+std::string rec(char art, const std::string &noun, const std::string &num,
+                const std::string &english, const std::string &special, const std::string &plural,
+                const std::string &lesson)
 {
     return std::string(1, art) + noun + "/" + num + "/" + english + "/" + special + "/" + plural +
            "/" + lesson + "\n";
@@ -51,8 +51,9 @@ struct tempfolder {
     {
         static int made = 0;
         const auto *t = ::testing::UnitTest::GetInstance()->current_test_info();
-        path = fs::temp_directory_path() / ("zendrill-nouns-" + std::string(t->name()) + "-" +
-                                            std::to_string(getpid()) + "-" + std::to_string(++made));
+        path =
+            fs::temp_directory_path() / ("zendrill-nouns-" + std::string(t->name()) + "-" +
+                                         std::to_string(getpid()) + "-" + std::to_string(++made));
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -87,7 +88,10 @@ int16_t readtext(const std::string &text)
     return readstored(encipher(text));
 }
 
-std::vector<int16_t> levels() { return std::vector<int16_t>(level, level + 32); }
+std::vector<int16_t> levels()
+{
+    return std::vector<int16_t>(level, level + 32);
+}
 
 std::vector<int16_t> expectlevels(std::initializer_list<int16_t> start)
 {
@@ -101,14 +105,16 @@ std::vector<int16_t> expectlevels(std::initializer_list<int16_t> start)
 
 TEST(NounsReader, fixincharRunsTheKeyAndAdds255WhenNegative)
 {
-    struct Case { int16_t letter; int8_t key; int16_t expected; };
+    struct Case {
+        int16_t letter;
+        int8_t key;
+        int16_t expected;
+    };
     const Case cases[] = {
-        {100, 10, 90},     // plain difference
-        {5, 10, 250},      // negative: 255 is added, not 256
-        {0, 127, 128},
-        {200, -100, 300},  // above 255: compared as a whole number
-        {255, -128, 383},
-        {47, 0, 47},
+        {100, 10, 90},                       // plain difference
+        {5, 10, 250},                        // negative: 255 is added, not 256
+        {0, 127, 128},    {200, -100, 300},  // above 255: compared as a whole number
+        {255, -128, 383}, {47, 0, 47},
     };
     for (const auto &c : cases) {
         codeing[7] = c.key;
@@ -142,8 +148,13 @@ TEST(NounsReader, everyStorableByteDeciphersBack)
 TEST(NounsReader, recordFieldsGoToTheirPlaces)
 {
     freshprogram();
-    ASSERT_EQ(readtext(rec('1', "Junge", "7", "boy", "n", "Jungen", "1") +
-                       rec('3', "Stra\xe1" "e", "12", "street", "", "Stra\xe1" "en", "1")),
+    ASSERT_EQ(readtext(rec('1', "Junge", "7", "boy", "n", "Jungen", "1") + rec('3',
+                                                                               "Stra\xe1"
+                                                                               "e",
+                                                                               "12", "street", "",
+                                                                               "Stra\xe1"
+                                                                               "en",
+                                                                               "1")),
               0);
     EXPECT_EQ(datatree[1].art, 1);
     EXPECT_STREQ(datatree[1].noun, "Junge");
@@ -152,7 +163,9 @@ TEST(NounsReader, recordFieldsGoToTheirPlaces)
     EXPECT_STREQ(datatree[1].special, "n");
     EXPECT_STREQ(datatree[1].plural, "Jungen");
     EXPECT_EQ(datatree[2].art, 3);
-    EXPECT_STREQ(datatree[2].noun, "Stra\xe1" "e");
+    EXPECT_STREQ(datatree[2].noun,
+                 "Stra\xe1"
+                 "e");
     EXPECT_EQ(datatree[2].number, 12);
     ASSERT_NE(datatree[2].special, nullptr);  // an empty field is an empty text, not a missing one
     EXPECT_STREQ(datatree[2].special, "");
@@ -161,12 +174,18 @@ TEST(NounsReader, recordFieldsGoToTheirPlaces)
 
 TEST(NounsReader, lessonIndexFollowsTheRecords)
 {
-    struct Case { const char *name; std::vector<const char *> lessons; std::vector<int16_t> level; };
+    struct Case {
+        const char *name;
+        std::vector<const char *> lessons;
+        std::vector<int16_t> level;
+    };
     const Case cases[] = {
         {"one record", {"1"}, expectlevels({1, 2})},
         {"no records", {}, expectlevels({1, 1})},
         {"1,1,2,3,3,3", {"1", "1", "2", "3", "3", "3"}, expectlevels({1, 3, 4, 7})},
-        {"a lower lesson joins the highest so far", {"1", "2", "2", "1", "3"}, expectlevels({1, 2, 5, 6})},
+        {"a lower lesson joins the highest so far",
+         {"1", "2", "2", "1", "3"},
+         expectlevels({1, 2, 5, 6})},
         {"leading zeros", {"01", "002"}, expectlevels({1, 2, 3})},
         {"two-digit lessons",
          {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"},
@@ -186,7 +205,8 @@ TEST(NounsReader, thirtyLessonsFillTheLastEntry)
 {
     freshprogram();
     std::string text;
-    for (int l = 1; l <= 30; ++l) text += rec('1', "Tag", "1", "day", "", "Tage", std::to_string(l));
+    for (int l = 1; l <= 30; ++l)
+        text += rec('1', "Tag", "1", "day", "", "Tage", std::to_string(l));
     ASSERT_EQ(readtext(text), 0);
     EXPECT_EQ(level[30], 30);
     EXPECT_EQ(level[31], 31);
@@ -196,7 +216,8 @@ TEST(NounsReader, carriageReturnsAreDroppedWithoutAdvancingTheKey)
 {
     freshprogram();
     testkey(codeing);
-    std::string text = rec('1', "Hund", "1", "dog", "", "Hunde", "1") + rec('2', "Maus", "2", "mouse", "", "M\x84use", "1");
+    std::string text = rec('1', "Hund", "1", "dog", "", "Hunde", "1") +
+                       rec('2', "Maus", "2", "mouse", "", "M\x84use", "1");
     std::string stored = encipher(text);
     std::string withcr;
     for (size_t j = 0; j < stored.size(); ++j) {
@@ -236,37 +257,50 @@ TEST(NounsReader, filesThatBreakTheRulesAreRefusedNamingRecordAndFault)
     std::string full;
     for (int j = 0; j < 600; ++j) full += good;
     // A refused first record adds the hint that the key may be the wrong one.
-    const std::string first = "Record 1 is the first: noun.key may not be the key this file was enciphered with\n";
-    struct Case { const char *name; std::string text; std::string message; };
+    const std::string first =
+        "Record 1 is the first: noun.key may not be the key this file was enciphered with\n";
+    struct Case {
+        const char *name;
+        std::string text;
+        std::string message;
+    };
     const Case cases[] = {
         {"ends in the noun", good + "2Kat", "Record 2: the file ends inside the record\n"},
-        {"ends before the lesson's line feed", good + rec('2', "Katze", "2", "cat", "", "Katzen", "1").substr(0, 22),
+        {"ends before the lesson's line feed",
+         good + rec('2', "Katze", "2", "cat", "", "Katzen", "1").substr(0, 22),
          "Record 2: the file ends inside the record\n"},
         {"field of 81 characters", rec('1', std::string(81, 'a'), "1", "x", "", "y", "1"),
          "Record 1: a field is longer than 80 characters\n" + first},
-        {"plural of 81 characters", good + rec('1', "Tisch", "1", "x", "", std::string(81, 'b'), "1"),
+        {"plural of 81 characters",
+         good + rec('1', "Tisch", "1", "x", "", std::string(81, 'b'), "1"),
          "Record 2: a field is longer than 80 characters\n"},
         {"lesson of 81 digits", rec('1', "Tisch", "1", "x", "", "y", std::string(80, '0') + "1"),
          "Record 1: a field is longer than 80 characters\n" + first},
         {"601 records", many, "Record 601: the file holds more than 600 records\n"},
-        {"lesson 31", good + rec('1', "Tisch", "1", "x", "", "y", "31"), "Record 2: the lesson number is above 30\n"},
+        {"lesson 31", good + rec('1', "Tisch", "1", "x", "", "y", "31"),
+         "Record 2: the lesson number is above 30\n"},
         {"a huge lesson number", rec('1', "Tisch", "1", "x", "", "y", "99999999999999"),
          "Record 1: the lesson number is above 30\n" + first},
         {"lesson 2 skipped", good + rec('1', "Tisch", "1", "x", "", "y", "3"),
          "Record 2: lesson 2 has no record of its own\n"},
-        {"lesson 1 missing", rec('1', "Tisch", "1", "x", "", "y", "2"), "Record 1: lesson 1 has no record of its own\n" + first},
+        {"lesson 1 missing", rec('1', "Tisch", "1", "x", "", "y", "2"),
+         "Record 1: lesson 1 has no record of its own\n" + first},
         {"only lesson 0", rec('1', "Tisch", "1", "x", "", "y", "0"),
          "Record 1: the lesson number is 0, but lessons start at 1\n" + first},
         {"lesson 0 before lesson 1", rec('1', "Tisch", "1", "x", "", "y", "0") + good,
          "Record 1: the lesson number is 0, but lessons start at 1\n" + first},
         {"lesson 0 later on", good + rec('1', "Tisch", "1", "x", "", "y", "0"),
          "Record 2: the lesson number is 0, but lessons start at 1\n"},
-        {"empty lesson field", rec('1', "Tisch", "1", "x", "", "y", ""), "Record 1: the lesson field is empty\n" + first},
+        {"empty lesson field", rec('1', "Tisch", "1", "x", "", "y", ""),
+         "Record 1: the lesson field is empty\n" + first},
         {"empty lesson field later on", good + rec('1', "Tisch", "1", "x", "", "y", ""),
          "Record 2: the lesson field is empty\n"},
-        {"article 0", rec('0', "Tisch", "1", "x", "", "y", "1"), "Record 1: the article is not 1, 2 or 3\n" + first},
-        {"article 4", good + rec('4', "Tisch", "1", "x", "", "y", "1"), "Record 2: the article is not 1, 2 or 3\n"},
-        {"article letter", rec('d', "Tisch", "1", "x", "", "y", "1"), "Record 1: the article is not 1, 2 or 3\n" + first},
+        {"article 0", rec('0', "Tisch", "1", "x", "", "y", "1"),
+         "Record 1: the article is not 1, 2 or 3\n" + first},
+        {"article 4", good + rec('4', "Tisch", "1", "x", "", "y", "1"),
+         "Record 2: the article is not 1, 2 or 3\n"},
+        {"article letter", rec('d', "Tisch", "1", "x", "", "y", "1"),
+         "Record 1: the article is not 1, 2 or 3\n" + first},
         {"letter in the number", rec('1', "Tisch", "1a", "x", "", "y", "1"),
          "Record 1: the number field holds a character that is not a digit\n" + first},
         {"line feed in the number", rec('1', "Tisch", "1\n", "x", "", "y", "1"),
@@ -303,7 +337,11 @@ TEST(NounsReader, keyFileFormat)
 {
     tempfolder t;
     const std::string hex = "00017f80ff" + std::string(70, 'A');
-    struct Case { const char *name; std::string text; bool ok; };
+    struct Case {
+        const char *name;
+        std::string text;
+        bool ok;
+    };
     const Case cases[] = {
         {"line feed", hex + "\n", true},
         {"no line end", hex, true},
@@ -367,13 +405,15 @@ TEST(NounsReader, missingFileOrKeyGivesMinusOneAfterItsMessage)
     testing::internal::CaptureStdout();
     EXPECT_EQ(readdatafrom({b.dir(), a.dir()}), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Error, key file " + b.dir() + "noun.key is missing or is not 80 hexadecimal digits on one line\n");
+              "Error, key file " + b.dir() +
+                  "noun.key is missing or is not 80 hexadecimal digits on one line\n");
 
     b.write("noun.key", "12345\n");
     testing::internal::CaptureStdout();
     EXPECT_EQ(readdatafrom({b.dir()}), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Error, key file " + b.dir() + "noun.key is missing or is not 80 hexadecimal digits on one line\n");
+              "Error, key file " + b.dir() +
+                  "noun.key is missing or is not 80 hexadecimal digits on one line\n");
     EXPECT_EQ(datatree[1].noun, nullptr);
 }
 

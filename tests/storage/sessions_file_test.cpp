@@ -59,7 +59,8 @@ TEST(SessionsStoredForm, ShiftsAllButTheTerminatorAndWraps)
     incvtname(s, 4);
     EXPECT_STREQ(s, "A\x05\xfa");
     // No character the line editor can type is stored as 0.
-    for (int c : {31, int('z'), 127, 129, 154}) EXPECT_NE(static_cast<uint8_t>(c - storedoffset), 0);
+    for (int c : {31, int('z'), 127, 129, 154})
+        EXPECT_NE(static_cast<uint8_t>(c - storedoffset), 0);
 }
 
 TEST_F(SessionsFolder, FileLayoutIsFieldByField)
@@ -134,8 +135,10 @@ TEST_F(SessionsFolder, DamagedOrForeignFilesAreRefused)
     cases.push_back({"empty verifier", withverifier("")});
     cases.push_back({"not a hash", withverifier("geheim")});
     // Hashes libsodium reads, but whose cost would stall every password check.
-    const std::string salthash = "$c29tZXNhbHRzb21lc2FsdA$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g";
-    cases.push_back({"2 GiB of memory", withverifier("$argon2id$v=19$m=2097152,t=2,p=1" + salthash)});
+    const std::string salthash =
+        "$c29tZXNhbHRzb21lc2FsdA$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g";
+    cases.push_back(
+        {"2 GiB of memory", withverifier("$argon2id$v=19$m=2097152,t=2,p=1" + salthash)});
     cases.push_back({"1000 passes", withverifier("$argon2id$v=19$m=8,t=1000,p=1" + salthash)});
 
     for (const damage &c : cases) {

@@ -7,10 +7,10 @@
 
 #include <random>
 
-#include "storage/sessions/sessionlock.h"
 #include "screens/sessions/sessions.h"
-#include "support/sessions_fixture.h"
+#include "storage/sessions/sessionlock.h"
 #include "support/screentext.h"
+#include "support/sessions_fixture.h"
 
 namespace {
 
@@ -64,7 +64,10 @@ std::pair<int, int> tokenof(const uint8_t *data)
     return {writer, round};
 }
 
-bool showsmessage(const char *first) { return showstext(298, 210, first, 15); }
+bool showsmessage(const char *first)
+{
+    return showstext(298, 210, first, 15);
+}
 
 // Chooses row `row` of the chooser with the keys and types the password.
 void chooserow(int row, const char *password)
@@ -238,14 +241,15 @@ TEST_F(SessionsShared, TwoTrainersRacingLoseAndMixNothing)
                 fillhistory(persondata.data, c, round);
                 const int16_t saved = savedata();
                 std::fprintf(log, "S %d %d %d %d %s\n", parent.first, parent.second, c, round,
-                             saved ? "ok" : showsmessage("Another computer has") ? "refused"
-                                                                                  : "silent");
+                             saved                                  ? "ok"
+                             : showsmessage("Another computer has") ? "refused"
+                                                                    : "silent");
             } else if (what < 8) {
                 const bool listed = sessionexists(static_cast<int16_t>(row));
                 chooserow(row, "pw");
                 deletedata();
-                const bool shown = showsmessage("This session is open") ||
-                                   showsmessage("Another computer has");
+                const bool shown =
+                    showsmessage("This session is open") || showsmessage("Another computer has");
                 std::fprintf(log, "D %s\n", !listed ? "blank" : shown ? "refused" : "done");
             } else {
                 headless::type("Anna\r\r\rpw\rpw\r");
@@ -321,8 +325,8 @@ TEST_F(SessionsShared, TwoTrainersRacingLoseAndMixNothing)
         ASSERT_EQ(name.find('.'), std::string::npos) << name;
         personaldata2 row;
         uint8_t history[historycapacity];
-        ASSERT_TRUE(readsessionfile(static_cast<int16_t>(std::stoi(name.substr(3))), &row,
-                                    history));
+        ASSERT_TRUE(
+            readsessionfile(static_cast<int16_t>(std::stoi(name.substr(3))), &row, history));
         EXPECT_NE(tokenof(history).first, -1) << name;
     }
 }

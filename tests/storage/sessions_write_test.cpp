@@ -6,9 +6,9 @@
 
 #include <random>
 
-#include "storage/sessions/sessionlock.h"
 #include "program/mainloop.h"
 #include "screens/sessions/sessions.h"
+#include "storage/sessions/sessionlock.h"
 #include "support/sessions_fixture.h"
 
 namespace {
@@ -99,16 +99,16 @@ TEST_F(SessionsWrite, OnlyVerifiersOfLibsodiumsOwnFormAreAccepted)
         bool accepted;
     };
     const verdict cases[] = {
-        {form("m=8,t=1,p=1"), true},          // the least libsodium can be asked for
-        {form("m=65536,t=2,p=1"), true},      // interactive
-        {form("m=1048576,t=4,p=1"), true},    // sensitive
-        {form("m=65536,t=2,p=2"), false},     // lanes multiply each check's work
+        {form("m=8,t=1,p=1"), true},        // the least libsodium can be asked for
+        {form("m=65536,t=2,p=1"), true},    // interactive
+        {form("m=1048576,t=4,p=1"), true},  // sensitive
+        {form("m=65536,t=2,p=2"), false},   // lanes multiply each check's work
         {form("m=65536,t=2,p=131072"), false},
-        {form("m=2097152,t=2,p=1"), false},   // beyond the sensitive memory
-        {form("m=65536,t=5,p=1"), false},     // beyond the sensitive passes
+        {form("m=2097152,t=2,p=1"), false},  // beyond the sensitive memory
+        {form("m=65536,t=5,p=1"), false},    // beyond the sensitive passes
         {form("m=65536,t=0,p=1"), false},
         {form("m=7,t=1,p=1"), false},
-        {form("m=065536,t=2,p=1"), false},    // libsodium writes no leading zero
+        {form("m=065536,t=2,p=1"), false},  // libsodium writes no leading zero
         {form("m=65536,t=2,p=1,x=1"), false},
         {"$argon2i$v=19$m=65536,t=2,p=1$" + salt + "$" + hash, false},
         {"$argon2id$v=16$m=65536,t=2,p=1$" + salt + "$" + hash, false},
@@ -149,9 +149,9 @@ TEST_F(SessionsWrite, StartUpRemovesOnlyLeftoversNoTrainerHolds)
     waitpid(writer, nullptr, 0);
     close(ready[0]);
     close(ready[1]);
-    EXPECT_EQ(listing(), (std::vector<std::string>{"STU23.new.AbC123", "STU3", "STU3.new.keep",
-                                                   "STU4.lock", "STU4.new.Xyz789",
-                                                   "notes.new.AbC123"}));
+    EXPECT_EQ(listing(),
+              (std::vector<std::string>{"STU23.new.AbC123", "STU3", "STU3.new.keep", "STU4.lock",
+                                        "STU4.new.Xyz789", "notes.new.AbC123"}));
     clearleftovers();  // its trainer is gone now
     EXPECT_EQ(listing(), (std::vector<std::string>{"STU23.new.AbC123", "STU3", "STU3.new.keep",
                                                    "notes.new.AbC123"}));
@@ -195,9 +195,10 @@ TEST_F(SessionsWrite, KilledDuringSavesLeavesAWholeFileAndNothingElse)
             ++corrupt;
         if (listing() != std::vector<std::string>{"STU1"}) ++leftover;
     }
-    std::printf("200 kills: %d corrupt, %d left behind after start-up; a named temporary was "
-                "there at %d of 100 kills with unnamed and %d of 100 with named temporaries\n",
-                corrupt, leftover, midsave[0], midsave[1]);
+    std::printf(
+        "200 kills: %d corrupt, %d left behind after start-up; a named temporary was "
+        "there at %d of 100 kills with unnamed and %d of 100 with named temporaries\n",
+        corrupt, leftover, midsave[0], midsave[1]);
     EXPECT_EQ(corrupt, 0);
     EXPECT_EQ(leftover, 0);
 }

@@ -1,4 +1,6 @@
 // The preferences file: read back what was saved, and defaults for anything damaged.
+#include "storage/settings/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "support/sessions_fixture.h"
-#include "storage/settings/settings.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ TEST_F(Preferences, missingOrDamagedFileMeansDefaults)
         int review, speech;
     } cases[] = {
         {"review=1\nspeech=1\n", 1, 1},
-        {"speech=0", 0, 0},            // no newline at the end; review keeps its default
-        {"review=2\n", 0, -1},        // out of range
+        {"speech=0", 0, 0},               // no newline at the end; review keeps its default
+        {"review=2\n", 0, -1},            // out of range
         {"review=1\nvolume=3\n", 0, -1},  // a setting we do not know
         {"review=x\n", 0, -1},
         {"review\n", 0, -1},

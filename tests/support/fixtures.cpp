@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "storage/nouns/nounfile.h"
+#include "model/state/state.h"
 #include "platform/headless/headless.h"
 #include "screens/sessions/sessions.h"
+#include "storage/nouns/nounfile.h"
 #include "storage/settings/settings.h"
-#include "model/state/state.h"
 
 namespace {
 // Word count of the table built by addnoun.

@@ -1,8 +1,8 @@
 // Text read-back from the framebuffer by glyph matching.
 #include "support/screentext.h"
 
-#include "ui/draw/letter.h"
 #include "platform/headless/headless.h"
+#include "ui/draw/letter.h"
 
 std::string screentext(int x, int y, int n, int colour)
 {

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "model/state/state.h"
 #include "platform/headless/headless.h"
 #include "storage/sessions/sessionfile.h"
 #include "storage/sessions/verifier.h"
-#include "model/state/state.h"
 #include "support/fixtures.h"
 
 // The working folder refuses new files for as long as this lives, for root as well: root
@@ -41,7 +41,7 @@ struct readonlyfolder {
 };
 
 class SessionsFolder : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         freshprogram();

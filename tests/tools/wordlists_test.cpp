@@ -2,7 +2,6 @@
 // back, what a kvtml or CSV import keeps, leaves out and marks TODO, the files it refuses, the
 // desktop trainer's sample files, and kvtml exchanged with the desktop trainers' own library.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,7 +52,7 @@ struct result {
 };
 
 class WordLists : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         dir = fs::temp_directory_path() /
@@ -113,12 +112,14 @@ TEST_F(WordLists, theShippedNounsComeBackThroughKvtmlAndThroughCsv)
         result i = nouns("import " + exported + " -o " + path("back.tsv"));
         ASSERT_EQ(i.status, 0) << i.err;
         EXPECT_EQ(i.err, "");
-        EXPECT_EQ(i.out, path("back.tsv") + ": 600 nouns in 30 lessons, 0 entries left out, 0 TODO lines\n");
+        EXPECT_EQ(i.out, path("back.tsv") +
+                             ": 600 nouns in 30 lessons, 0 entries left out, 0 TODO lines\n");
         const std::string back = readfile(path("back.tsv"));
         EXPECT_EQ(recordsonly(back), records);
         EXPECT_EQ(back.find("TODO"), std::string::npos);
         if (std::string(format) == "kvtml") {
-            EXPECT_NE(back.find("\n# Lesson 2: the home\n"), std::string::npos) << "the lesson names come back";
+            EXPECT_NE(back.find("\n# Lesson 2: the home\n"), std::string::npos)
+                << "the lesson names come back";
             encodesandchecks(path("back.tsv"));
         }
     }
@@ -132,15 +133,17 @@ TEST_F(WordLists, theShippedNounsComeBackThroughKvtmlAndThroughCsv)
 }
 
 // A kvtml file as the desktop trainers write it, with the entries and lessons given.
-std::string kvtmlfile(const std::string &entries, const std::string &lessons, const std::string &wordtypes,
-                      const std::string &identifiers =
-                          "<identifier id=\"0\"><name>Englisch</name><locale>en_GB</locale></identifier>"
-                          "<identifier id=\"1\"><name>Deutsch</name><locale>de_DE</locale></identifier>")
+std::string kvtmlfile(
+    const std::string &entries, const std::string &lessons, const std::string &wordtypes,
+    const std::string &identifiers =
+        "<identifier id=\"0\"><name>Englisch</name><locale>en_GB</locale></identifier>"
+        "<identifier id=\"1\"><name>Deutsch</name><locale>de_DE</locale></identifier>")
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\">\n"
-           "<kvtml version=\"2.0\">\n<identifiers>" + identifiers + "</identifiers>\n<entries>\n" + entries +
-           "</entries>\n<lessons>" + lessons + "</lessons>\n<wordtypes>" + wordtypes + "</wordtypes>\n</kvtml>\n";
+           "<kvtml version=\"2.0\">\n<identifiers>" +
+           identifiers + "</identifiers>\n<entries>\n" + entries + "</entries>\n<lessons>" +
+           lessons + "</lessons>\n<wordtypes>" + wordtypes + "</wordtypes>\n</kvtml>\n";
 }
 
 std::string kvtmlentry(int id, const std::string &english, const std::string &german,
@@ -148,7 +151,8 @@ std::string kvtmlentry(int id, const std::string &english, const std::string &ge
 {
     return "<entry id=\"" + std::to_string(id) + "\"><translation id=\"0\"><text>" + english +
            "</text></translation><translation id=\"1\"><text>" + german + "</text>" +
-           (declension.empty() ? "" : "<declension>" + declension + "</declension>") + "</translation></entry>\n";
+           (declension.empty() ? "" : "<declension>" + declension + "</declension>") +
+           "</translation></entry>\n";
 }
 
 std::string inlesson(const std::vector<int> &ids)
@@ -160,34 +164,43 @@ std::string inlesson(const std::vector<int> &ids)
 
 TEST_F(WordLists, kvtmlGivesGendersPluralsAndLessonsAndExplainsWhatItLeavesOut)
 {
-    const std::string plural = "<male><plural><nominative><text>Hunde</text></nominative></plural>"
-                               "<singular><accusative><text>Hund</text></accusative></singular></male>";
-    std::string entries = kvtmlentry(0, "dog", "Hund", plural) +
-                          kvtmlentry(1, "cat", "die Katze, die Katzen") +
-                          kvtmlentry(2, "boy", "Junge", "<male><plural><nominative><text>die Jungen</text>"
-                                     "</nominative></plural><singular><accusative><text>den Jungen</text>"
-                                     "</accusative></singular></male>") +
-                          kvtmlentry(3, "to run", "laufen") +
-                          kvtmlentry(4, "fish", "Fisch, -e") +
-                          kvtmlentry(5, "bread", "Brot") +
-                          kvtmlentry(6, "house", "das Haus (die H\xc3\xa4user)") +
-                          kvtmlentry(7, "tree", "der Baum", "<plural><nominative><text>B\xc3\xa4ume</text></nominative></plural>") +
-                          kvtmlentry(8, "lamp", "die Lampe") +
-                          kvtmlentry(9, "the cat sleeps", "die Katze schl\xc3\xa4" "ft") +
-                          kvtmlentry(10, "caf\xc3\xa9", "das Caf\xc3\xa9", "<plural><nominative><text>Caf\xc3\xa9s</text></nominative></plural>") +
-                          kvtmlentry(11, "hound", "der Hund, die Hunde") +
-                          kvtmlentry(12, "bed", "Bett", "<neutral><plural><nominative><text>Betten</text>"
-                                     "</nominative></plural></neutral>");
+    const std::string plural =
+        "<male><plural><nominative><text>Hunde</text></nominative></plural>"
+        "<singular><accusative><text>Hund</text></accusative></singular></male>";
+    std::string entries =
+        kvtmlentry(0, "dog", "Hund", plural) + kvtmlentry(1, "cat", "die Katze, die Katzen") +
+        kvtmlentry(2, "boy", "Junge",
+                   "<male><plural><nominative><text>die Jungen</text>"
+                   "</nominative></plural><singular><accusative><text>den Jungen</text>"
+                   "</accusative></singular></male>") +
+        kvtmlentry(3, "to run", "laufen") + kvtmlentry(4, "fish", "Fisch, -e") +
+        kvtmlentry(5, "bread", "Brot") + kvtmlentry(6, "house", "das Haus (die H\xc3\xa4user)") +
+        kvtmlentry(7, "tree", "der Baum",
+                   "<plural><nominative><text>B\xc3\xa4ume</text></nominative></plural>") +
+        kvtmlentry(8, "lamp", "die Lampe") +
+        kvtmlentry(9, "the cat sleeps",
+                   "die Katze schl\xc3\xa4"
+                   "ft") +
+        kvtmlentry(10, "caf\xc3\xa9", "das Caf\xc3\xa9",
+                   "<plural><nominative><text>Caf\xc3\xa9s</text></nominative></plural>") +
+        kvtmlentry(11, "hound", "der Hund, die Hunde") +
+        kvtmlentry(12, "bed", "Bett",
+                   "<neutral><plural><nominative><text>Betten</text>"
+                   "</nominative></plural></neutral>");
     // Nested lessons are taken in document order, each a lesson of its own; entry 7 is in no
     // lesson and comes last.
     std::string lessons = "<container><name>Animals</name>" + inlesson({0, 1}) +
-                          "<container><name>More animals</name>" + inlesson({4, 2, 11}) + "</container></container>"
-                          "<container><name>Home</name>" + inlesson({3, 5, 6, 8, 9, 10, 12}) + "</container>";
+                          "<container><name>More animals</name>" + inlesson({4, 2, 11}) +
+                          "</container></container>"
+                          "<container><name>Home</name>" +
+                          inlesson({3, 5, 6, 8, 9, 10, 12}) + "</container>";
     std::string wordtypes =
         "<container><name>Noun</name><specialwordtype>noun</specialwordtype>"
         "<container><name>Male</name><specialwordtype>noun/male</specialwordtype>"
-        "<entry id=\"0\"><translation id=\"1\"/></entry><entry id=\"2\"><translation id=\"1\"/></entry>"
-        "<entry id=\"4\"><translation id=\"1\"/></entry><entry id=\"1\"><translation id=\"0\"/></entry></container>"
+        "<entry id=\"0\"><translation id=\"1\"/></entry><entry id=\"2\"><translation "
+        "id=\"1\"/></entry>"
+        "<entry id=\"4\"><translation id=\"1\"/></entry><entry id=\"1\"><translation "
+        "id=\"0\"/></entry></container>"
         "<container><name>Female</name><specialwordtype>noun/female</specialwordtype>"
         "<entry id=\"6\"><translation id=\"1\"/></entry></container>"
         "<container><name>Neuter</name><specialwordtype>noun neutral</specialwordtype>"
@@ -198,15 +211,22 @@ TEST_F(WordLists, kvtmlGivesGendersPluralsAndLessonsAndExplainsWhatItLeavesOut)
     std::string in = file("words.kvtml", kvtmlfile(entries, lessons, wordtypes));
     result r = nouns("import " + in + " -o " + path("words.tsv"));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, path("words.tsv") + ": 5 nouns in 4 lessons, 6 entries left out, 3 TODO lines\n");
+    EXPECT_EQ(r.out,
+              path("words.tsv") + ": 5 nouns in 4 lessons, 6 entries left out, 3 TODO lines\n");
     const std::vector<std::string> leftout = {
-        in + ": entry 11 \"der Hund, die Hunde\": left out: the noun Hund is already taken from entry 0 \"Hund\"",
+        in + ": entry 11 \"der Hund, die Hunde\": left out: the noun Hund is already taken from "
+             "entry 0 \"Hund\"",
         in + ": entry 3 \"laufen\": left out: filed under the word type \"Verb\", not a noun",
-        in + ": entry 5 \"Brot\": left out: a noun without a gender: no gender word type and no article",
-        in + ": entry 6 \"das Haus (die H\xc3\xa4user)\": left out: the word type says \"die\", the German text \"das\"",
-        in + ": entry 9 \"die Katze schl\xc3\xa4" "ft\": left out: the German text is more than one word, not a noun",
-        in + ": entry 10 \"das Caf\xc3\xa9\": left out: the noun \"Caf\xc3\xa9\" holds U+00E9, which the trainer "
-             "cannot show (only ASCII and \xc3\xa4 \xc3\xb6 \xc3\xbc \xc3\x84 \xc3\x96 \xc3\x9c \xc3\x9f)",
+        in + ": entry 5 \"Brot\": left out: a noun without a gender: no gender word type and no "
+             "article",
+        in + ": entry 6 \"das Haus (die H\xc3\xa4user)\": left out: the word type says \"die\", "
+             "the German text \"das\"",
+        in + ": entry 9 \"die Katze schl\xc3\xa4"
+             "ft\": left out: the German text is more than one word, not a noun",
+        in + ": entry 10 \"das Caf\xc3\xa9\": left out: the noun \"Caf\xc3\xa9\" holds U+00E9, "
+             "which the trainer "
+             "cannot show (only ASCII and \xc3\xa4 \xc3\xb6 \xc3\xbc \xc3\x84 \xc3\x96 \xc3\x9c "
+             "\xc3\x9f)",
     };
     EXPECT_EQ(linesof(r.err), leftout);
     const std::string list = readfile(path("words.tsv"));
@@ -218,18 +238,22 @@ TEST_F(WordLists, kvtmlGivesGendersPluralsAndLessonsAndExplainsWhatItLeavesOut)
         "der\tHund\tdog\t\tHunde\t1\n"
         "die\tKatze\tcat\t\tKatzen\t1\n"
         "\n# Lesson 2: Animals / More animals\n"
-        "# TODO: the plural of Fisch is not given (the file has \"-e\"): write it in the fifth field and "
-        "remove the \"# \" that starts the line below; the accusative of Fisch is not given, so its ending is "
+        "# TODO: the plural of Fisch is not given (the file has \"-e\"): write it in the fifth "
+        "field and "
+        "remove the \"# \" that starts the line below; the accusative of Fisch is not given, so "
+        "its ending is "
         "left empty: write n or en in the fourth field if it is a weak noun (den Jungen)\n"
         "# der\tFisch\tfish\t\t\t2\n"
         "der\tJunge\tboy\tn\tJungen\t2\n"
         "\n# Lesson 3: Home\n"
-        "# TODO: the plural of Lampe is not given: write it in the fifth field and remove the \"# \" that "
+        "# TODO: the plural of Lampe is not given: write it in the fifth field and remove the \"# "
+        "\" that "
         "starts the line below\n"
         "# die\tLampe\tlamp\t\t\t3\n"
         "das\tBett\tbed\t\tBetten\t3\n"
         "\n# Lesson 4: entries in no lesson\n"
-        "# TODO: the accusative of Baum is not given, so its ending is left empty: write n or en in the fourth "
+        "# TODO: the accusative of Baum is not given, so its ending is left empty: write n or en "
+        "in the fourth "
         "field if it is a weak noun (den Jungen)\n"
         "der\tBaum\ttree\t\tB\xc3\xa4ume\t4\n";
     EXPECT_EQ(list, expected);
@@ -243,10 +267,12 @@ TEST_F(WordLists, aKvtmlLessonOfMoreThan20NounsIsCutInto20AndTheRest)
     for (int i = 0; i < 45; ++i) {
         entries += kvtmlentry(i, "thing" + std::to_string(i), "das Ding" + std::to_string(i),
                               "<neutral><plural><nominative><text>Dinge" + std::to_string(i) +
-                              "</text></nominative></plural></neutral>");
+                                  "</text></nominative></plural></neutral>");
         all.push_back(i);
     }
-    std::string in = file("many.kvtml", kvtmlfile(entries, "<container><name>Big</name>" + inlesson(all) + "</container>", ""));
+    std::string in = file(
+        "many.kvtml",
+        kvtmlfile(entries, "<container><name>Big</name>" + inlesson(all) + "</container>", ""));
     result r = nouns("import " + in + " -o " + path("many.tsv"));
     ASSERT_EQ(r.status, 0) << r.err;
     auto entrylist = [&] {
@@ -254,14 +280,16 @@ TEST_F(WordLists, aKvtmlLessonOfMoreThan20NounsIsCutInto20AndTheRest)
         return parsenounlist(readfile(path("many.tsv")), "many.tsv", &faults);
     }();
     ASSERT_EQ(entrylist.size(), 45u);
-    for (size_t i = 0; i < entrylist.size(); ++i) EXPECT_EQ(entrylist[i].lesson, 1 + int(i) / 20) << i;
+    for (size_t i = 0; i < entrylist.size(); ++i)
+        EXPECT_EQ(entrylist[i].lesson, 1 + int(i) / 20) << i;
     EXPECT_NE(readfile(path("many.tsv")).find("# Lesson 3: Big (continued)\n"), std::string::npos);
 }
 
 TEST_F(WordLists, badFilesAreRefusedInOneLineAndNothingIsWritten)
 {
-    const std::string de_en = "<identifiers><identifier id=\"0\"><locale>de</locale></identifier>"
-                              "<identifier id=\"1\"><locale>en</locale></identifier></identifiers>";
+    const std::string de_en =
+        "<identifiers><identifier id=\"0\"><locale>de</locale></identifier>"
+        "<identifier id=\"1\"><locale>en</locale></identifier></identifiers>";
     // Ten levels of ten references each: a billion "ha" when expanded.
     std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE kvtml [\n<!ENTITY a \"ha\">\n";
     for (char c = 'b'; c <= 'k'; ++c) {
@@ -269,35 +297,55 @@ TEST_F(WordLists, badFilesAreRefusedInOneLineAndNothingIsWritten)
         for (int k = 0; k < 10; ++k) refs += std::string("&") + static_cast<char>(c - 1) + ";";
         laughs += std::string("<!ENTITY ") + c + " \"" + refs + "\">\n";
     }
-    laughs += "]>\n<kvtml version=\"2.0\">" + de_en + "<entries><entry id=\"0\"><translation id=\"0\"><text>&k;</text>"
+    laughs += "]>\n<kvtml version=\"2.0\">" + de_en +
+              "<entries><entry id=\"0\"><translation id=\"0\"><text>&k;</text>"
               "</translation></entry></entries></kvtml>\n";
-    struct Case { const char *name, *file; std::string content; std::string args; std::string message; };
+    struct Case {
+        const char *name, *file;
+        std::string content;
+        std::string args;
+        std::string message;
+    };
     const std::string longline(70000, 'x');
     const Case cases[] = {
-        {"malformed XML", "broken.kvtml", "<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\">\n<entries>\n</kvtml>\n", "",
+        {"malformed XML", "broken.kvtml",
+         "<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\">\n<entries>\n</kvtml>\n", "",
          "broken.kvtml:4: not well-formed XML (Start-end tags mismatch)"},
         {"entity expansion", "laughs.kvtml", laughs, "",
-         "laughs.kvtml: the XML declares entities (<!ENTITY>), which can expand without end or pull in other "
+         "laughs.kvtml: the XML declares entities (<!ENTITY>), which can expand without end or "
+         "pull in other "
          "files; such a file is not read"},
         {"external entity", "xxe.kvtml",
-         "<?xml version=\"1.0\"?>\n<!DOCTYPE kvtml [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n<kvtml version=\"2.0\">" +
-             de_en + "<entries><entry id=\"0\"><translation id=\"0\"><text>&x;</text></translation></entry></entries></kvtml>\n",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE kvtml [<!ENTITY x SYSTEM "
+         "\"file:///etc/passwd\">]>\n<kvtml version=\"2.0\">" +
+             de_en +
+             "<entries><entry id=\"0\"><translation "
+             "id=\"0\"><text>&x;</text></translation></entry></entries></kvtml>\n",
          "", "xxe.kvtml: the XML declares entities"},
         {"external parameter entity", "param.kvtml",
-         "<?xml version=\"1.0\"?>\n<!DOCTYPE kvtml [<!ENTITY % p SYSTEM \"http://localhost:9/evil.dtd\"> %p;]>\n"
-         "<kvtml version=\"2.0\"/>\n", "", "param.kvtml: the XML declares entities"},
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE kvtml [<!ENTITY % p SYSTEM "
+         "\"http://localhost:9/evil.dtd\"> %p;]>\n"
+         "<kvtml version=\"2.0\"/>\n",
+         "", "param.kvtml: the XML declares entities"},
         {"other languages", "fr.kvtml",
-         kvtmlfile("", "", "", "<identifier id=\"0\"><name>French</name><locale>fr</locale></identifier>"
-                               "<identifier id=\"1\"><name>English</name><locale>en</locale></identifier>"),
-         "", "fr.kvtml: needs a German and an English side; its languages are French (fr), English (en)"},
-        {"one side only", "de.kvtml", kvtmlfile("", "", "", "<identifier id=\"0\"><name>Deutsch</name></identifier>"),
-         "", "de.kvtml: needs a German and an English side; its languages are Deutsch"},
-        {"old kvtml", "old.kvtml", "<?xml version=\"1.0\"?>\n<kvtml><e><o>Hund</o><t>dog</t></e></kvtml>\n", "",
+         kvtmlfile("", "", "",
+                   "<identifier id=\"0\"><name>French</name><locale>fr</locale></identifier>"
+                   "<identifier id=\"1\"><name>English</name><locale>en</locale></identifier>"),
+         "",
+         "fr.kvtml: needs a German and an English side; its languages are French (fr), English "
+         "(en)"},
+        {"one side only", "de.kvtml",
+         kvtmlfile("", "", "", "<identifier id=\"0\"><name>Deutsch</name></identifier>"), "",
+         "de.kvtml: needs a German and an English side; its languages are Deutsch"},
+        {"old kvtml", "old.kvtml",
+         "<?xml version=\"1.0\"?>\n<kvtml><e><o>Hund</o><t>dog</t></e></kvtml>\n", "",
          "old.kvtml: kvtml version 1; only kvtml 2.0 is read"},
         {"not kvtml", "other.kvtml", "<?xml version=\"1.0\"?>\n<html/>\n", "",
          "other.kvtml: not a kvtml file (its XML is <html>, not <kvtml>)"},
-        {"line over 64 KiB", "long.csv", "noun,english\nHund," + longline + "\n", "", "long.csv:2: the line is longer than 64 KiB"},
-        {"open quote", "quote.csv", "noun,english,plural\nder Hund,dog,Hunde\n\"der Baum,tree,B\xc3\xa4ume\n", "",
+        {"line over 64 KiB", "long.csv", "noun,english\nHund," + longline + "\n", "",
+         "long.csv:2: the line is longer than 64 KiB"},
+        {"open quote", "quote.csv",
+         "noun,english,plural\nder Hund,dog,Hunde\n\"der Baum,tree,B\xc3\xa4ume\n", "",
          "quote.csv:3: a quoted field is not closed"},
         {"no header", "plain.csv", "der Hund,dog,Hunde\n", "",
          "plain.csv: no header row names the columns; name them with --columns"},
@@ -305,10 +353,15 @@ TEST_F(WordLists, badFilesAreRefusedInOneLineAndNothingIsWritten)
          "noenglish.csv: no header row names the columns"},
         {"unknown column", "cols.csv", "der Hund,dog\n", "--columns noun,englisch,color",
          "--columns: \"color\" is not a column name"},
-        {"column number", "deck.txt", "#separator:tab\n#deck column:4294967297\nder Hund\tdog\n", "",
-         "deck.txt:2: \"4294967297\" is not a column number from 1 to 999"},
-        {"UTF-16", "wide.txt", std::string("\xff\xfe" "n\0o\0", 6), "", "wide.txt: saved as UTF-16"},
-        {"no nouns", "verbs.csv", "noun,english\nlaufen,to run\n", "", "verbs.csv: no nouns to import"},
+        {"column number", "deck.txt", "#separator:tab\n#deck column:4294967297\nder Hund\tdog\n",
+         "", "deck.txt:2: \"4294967297\" is not a column number from 1 to 999"},
+        {"UTF-16", "wide.txt",
+         std::string("\xff\xfe"
+                     "n\0o\0",
+                     6),
+         "", "wide.txt: saved as UTF-16"},
+        {"no nouns", "verbs.csv", "noun,english\nlaufen,to run\n", "",
+         "verbs.csv: no nouns to import"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,31 +394,47 @@ TEST_F(WordLists, badFilesAreRefusedInOneLineAndNothingIsWritten)
     EXPECT_FALSE(fs::exists(path("bad.kvtml")));
     // Nothing is left behind beside the output, not even the temporary file.
     for (const auto &entry : fs::directory_iterator(dir))
-        EXPECT_EQ(entry.path().filename().string().find(".tsv."), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find(".tsv."), std::string::npos)
+            << entry.path();
 }
 
 TEST_F(WordLists, csvAndTabSeparatedTextInTheirCommonForms)
 {
-    struct Case { const char *name, *file; std::string content; std::string args; std::string records; std::string err; };
+    struct Case {
+        const char *name, *file;
+        std::string content;
+        std::string args;
+        std::string records;
+        std::string err;
+    };
     const Case cases[] = {
         {"comma, header in any case, byte order mark", "bom.csv",
-         "\xef\xbb\xbf" "Article,NOUN,English,Plural,Lesson\r\nder,Hund,dog,Hunde,1\r\ndie,Katze,cat,Katzen,1\r\n",
+         "\xef\xbb\xbf"
+         "Article,NOUN,English,Plural,Lesson\r\nder,Hund,dog,Hunde,1\r\ndie,Katze,cat,Katzen,1\r\n",
          "", "der\tHund\tdog\t\tHunde\t1\ndie\tKatze\tcat\t\tKatzen\t1\n", ""},
         {"semicolon, quoted fields, a field over two lines", "semi.csv",
-         "german;english;plural;notes;ending\n\"der Hund\";\"dog; hound\";Hunde;\"a \"\"good\"\"\nboy\";\n"
+         "german;english;plural;notes;ending\n\"der Hund\";\"dog; hound\";Hunde;\"a "
+         "\"\"good\"\"\nboy\";\n"
          "der Junge;boy;Jungen;;n\nlaufen;run;;;\n",
          "", "der\tHund\tdog; hound\t\tHunde\t1\nder\tJunge\tboy\tn\tJungen\t1\n",
-         "semi.csv: line 5 \"laufen\": left out: not known to be a noun: no noun word type and no article\n"},
+         "semi.csv: line 5 \"laufen\": left out: not known to be a noun: no noun word type and no "
+         "article\n"},
         {"tab-separated with --columns, lessons by number", "cols.txt",
-         "Katze\tdie\tcat\tKatzen\t2\nHund\tder\tdog\tHunde\t1\n", "--columns noun,article,english,plural,lesson",
+         "Katze\tdie\tcat\tKatzen\t2\nHund\tder\tdog\tHunde\t1\n",
+         "--columns noun,article,english,plural,lesson",
          "der\tHund\tdog\t\tHunde\t1\ndie\tKatze\tcat\t\tKatzen\t2\n", ""},
         {"lessons by name in the order they come", "named.csv",
          "noun,english,plural,lesson\nder Tisch,table,Tische,Home\ndie Katze,cat,Katzen,Animals\n"
-         "das Bett,bed,Betten,Home\n", "",
-         "der\tTisch\ttable\t\tTische\t1\ndas\tBett\tbed\t\tBetten\t1\ndie\tKatze\tcat\t\tKatzen\t2\n", ""},
+         "das Bett,bed,Betten,Home\n",
+         "",
+         "der\tTisch\ttable\t\tTische\t1\ndas\tBett\tbed\t\tBetten\t1\ndie\tKatze\tcat\t\tKatzen\t2"
+         "\n",
+         ""},
         {"flash-card export", "deck.txt",
-         "#separator:tab\n#html:true\n#deck column:3\ndie Katze<br>\tcat &amp; kitten\tGerman::Animals\tKatzen\n"
-         "das Bett\t<b>bed</b>\tGerman::Home\tBetten\n", "--columns noun,english,plural",
+         "#separator:tab\n#html:true\n#deck column:3\ndie Katze<br>\tcat &amp; "
+         "kitten\tGerman::Animals\tKatzen\n"
+         "das Bett\t<b>bed</b>\tGerman::Home\tBetten\n",
+         "--columns noun,english,plural",
          "die\tKatze\tcat & kitten\t\tKatzen\t1\ndas\tBett\tbed\t\tBetten\t2\n", ""},
         {"our own CSV with a header", "own.csv",
          "article,noun,english,ending,plural,lesson\r\nder,Herr,gentleman,n,Herren,1\r\n", "",
@@ -391,20 +460,24 @@ TEST_F(WordLists, csvAndTabSeparatedTextInTheirCommonForms)
     // A file larger than a list: 600 nouns in 30 lessons, the rest left out in one line.
     std::string many = "noun,english,plural\n";
     for (int i = 0; i < 610; ++i)
-        many += "die Sache" + std::to_string(i) + ",thing" + std::to_string(i) + ",Sachen" + std::to_string(i) + "\n";
+        many += "die Sache" + std::to_string(i) + ",thing" + std::to_string(i) + ",Sachen" +
+                std::to_string(i) + "\n";
     in = file("many.csv", many);
     r = nouns("import " + in + " -o " + path("out.tsv"));
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, in + ": line 602 \"die Sache600\" and the 9 after it: left out: the list is full (at most 600 "
-                     "nouns in 30 lessons of 20)\n");
-    EXPECT_EQ(r.out, path("out.tsv") + ": 600 nouns in 30 lessons, 10 entries left out, 0 TODO lines\n");
+    EXPECT_EQ(r.err, in + ": line 602 \"die Sache600\" and the 9 after it: left out: the list is "
+                          "full (at most 600 "
+                          "nouns in 30 lessons of 20)\n");
+    EXPECT_EQ(r.out,
+              path("out.tsv") + ": 600 nouns in 30 lessons, 10 entries left out, 0 TODO lines\n");
     encodesandchecks(path("out.tsv"));
 }
 
 TEST_F(WordLists, theDesktopTrainersSampleFilesAreRefusedWithEveryEntryExplained)
 {
     const fs::path examples = "/usr/share/kwordquiz/examples";
-    if (!fs::is_directory(examples)) GTEST_SKIP() << "kwordquiz is not installed (its sample files are the test)";
+    if (!fs::is_directory(examples))
+        GTEST_SKIP() << "kwordquiz is not installed (its sample files are the test)";
     int files = 0;
     for (const auto &entry : fs::directory_iterator(examples)) {
         if (entry.path().extension() != ".kvtml") continue;
@@ -420,14 +493,20 @@ TEST_F(WordLists, theDesktopTrainersSampleFilesAreRefusedWithEveryEntryExplained
             EXPECT_EQ(lines.size(), 1u) << r.err;
             continue;
         }
-        EXPECT_NE(lines.back().find("no nouns to import (every entry is left out"), std::string::npos) << lines.back();
+        EXPECT_NE(lines.back().find("no nouns to import (every entry is left out"),
+                  std::string::npos)
+            << lines.back();
         // One line per entry of the file, each naming it.
-        const std::string list = text.substr(text.find("<entries>"), text.find("</entries>") - text.find("<entries>"));
+        const std::string list =
+            text.substr(text.find("<entries>"), text.find("</entries>") - text.find("<entries>"));
         size_t entries = 0;
-        for (size_t at = list.find("<entry id="); at != std::string::npos; at = list.find("<entry id=", at + 1)) ++entries;
+        for (size_t at = list.find("<entry id="); at != std::string::npos;
+             at = list.find("<entry id=", at + 1))
+            ++entries;
         EXPECT_EQ(lines.size(), entries + 1) << r.err;
         for (size_t k = 0; k + 1 < lines.size(); ++k)
-            EXPECT_NE(lines[k].find(": entry " + std::to_string(k) + " "), std::string::npos) << lines[k];
+            EXPECT_NE(lines[k].find(": entry " + std::to_string(k) + " "), std::string::npos)
+                << lines[k];
     }
     EXPECT_GT(files, 0);
 }
@@ -435,8 +514,9 @@ TEST_F(WordLists, theDesktopTrainersSampleFilesAreRefusedWithEveryEntryExplained
 TEST_F(WordLists, kvtmlWrittenAndReadByTheDesktopTrainersLibrary)
 {
 #ifndef ZENDRILL_KVTMLPEER
-    GTEST_SKIP() << "libkeduvocdocument-dev (the desktop trainers' kvtml library) is not installed; "
-                    "install it to check kvtml against it";
+    GTEST_SKIP()
+        << "libkeduvocdocument-dev (the desktop trainers' kvtml library) is not installed; "
+           "install it to check kvtml against it";
 #else
     const std::string peer = std::string("ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen ") +
                              "XDG_RUNTIME_DIR=" + dir.string() + " " + ZENDRILL_KVTMLPEER;
@@ -445,12 +525,16 @@ TEST_F(WordLists, kvtmlWrittenAndReadByTheDesktopTrainersLibrary)
     ASSERT_EQ(w.status, 0) << w.err;
     result i = nouns("import " + path("theirs.kvtml") + " -o " + path("theirs.tsv"));
     ASSERT_EQ(i.status, 0) << i.err;
-    EXPECT_EQ(recordsonly(readfile(path("theirs.tsv"))),
-              "der\tHund\tdog\t\tHunde\t1\ndie\tKatze\tcat\t\tKatzen\t1\ndas\tPferd\thorse\t\tPferde\t1\n"
-              "der\tL\xc3\xb6we\tlion\tn\tL\xc3\xb6wen\t1\nder\tTisch\ttable\t\tTische\t2\n"
-              "die\tLampe\tlamp\t\tLampen\t2\ndas\tFenster\twindow\t\tFenster\t2\n");
+    EXPECT_EQ(
+        recordsonly(readfile(path("theirs.tsv"))),
+        "der\tHund\tdog\t\tHunde\t1\ndie\tKatze\tcat\t\tKatzen\t1\ndas\tPferd\thorse\t\tPferde\t1\n"
+        "der\tL\xc3\xb6we\tlion\tn\tL\xc3\xb6wen\t1\nder\tTisch\ttable\t\tTische\t2\n"
+        "die\tLampe\tlamp\t\tLampen\t2\ndas\tFenster\twindow\t\tFenster\t2\n");
     EXPECT_NE(readfile(path("theirs.tsv")).find("# Lesson 2: Im Haus\n"), std::string::npos);
-    EXPECT_EQ(i.err, path("theirs.kvtml") + ": entry 7 \"laufen\": left out: filed under the word type \"Verb\", not a noun\n");
+    EXPECT_EQ(
+        i.err,
+        path("theirs.kvtml") +
+            ": entry 7 \"laufen\": left out: filed under the word type \"Verb\", not a noun\n");
 
     // Our export of the shipped nouns, read by the library: the same nouns, genders, plurals,
     // accusatives and lessons, the lessons named as the list's comments name them.
@@ -462,10 +546,12 @@ TEST_F(WordLists, kvtmlWrittenAndReadByTheDesktopTrainersLibrary)
     static const char *articles[] = {"der", "die", "das"};
     std::vector<std::string> titles(31);
     for (const auto &line : linesof(readfile(shipped)))
-        if (line.rfind("# Lesson ", 0) == 0) titles[std::stoi(line.substr(9))] = line.substr(line.find(": ") + 2);
+        if (line.rfind("# Lesson ", 0) == 0)
+            titles[std::stoi(line.substr(9))] = line.substr(line.find(": ") + 2);
     for (const auto &e : parsenounlist(readfile(shipped), "nouns.tsv", &faults))
         expected += titles[e.lesson] + "\t" + articles[e.art - 1] + "\t" + toutf8(e.noun) + "\t" +
-                    toutf8(e.english) + "\t" + toutf8(e.plural) + "\t" + (e.art == 1 ? toutf8(e.noun + e.ending) : "") + "\n";
+                    toutf8(e.english) + "\t" + toutf8(e.plural) + "\t" +
+                    (e.art == 1 ? toutf8(e.noun + e.ending) : "") + "\n";
     EXPECT_EQ(r.out, expected);
 #endif
 }
@@ -481,8 +567,9 @@ TEST_F(WordLists, eachSubcommandHasItsHelpAndRefusesAWrongCommandLine)
     h = nouns("import --version");
     EXPECT_EQ(h.status, 0);
     EXPECT_EQ(h.out.rfind("zendrill-nouns ", 0), 0u) << h.out;
-    for (const char *args : {"import", "import a.csv b.csv", "import a.csv --bogus", "export " ZENDRILL_SOURCE_DIR
-                             "/data/nouns.tsv", "export x.tsv --to pdf"}) {
+    for (const char *args :
+         {"import", "import a.csv b.csv", "import a.csv --bogus",
+          "export " ZENDRILL_SOURCE_DIR "/data/nouns.tsv", "export x.tsv --to pdf"}) {
         result r = nouns(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("usage: zendrill-nouns"), std::string::npos) << args;

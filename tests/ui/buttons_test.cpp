@@ -1,20 +1,21 @@
 // The keys of the button panel: hit areas, boxes and labels, the on-screen keyboard, and the
 // click handling of a polling loop (press, release in and outside the panel, control panel).
+#include "ui/input/buttons.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "ui/draw/icons.h"
-#include "ui/draw/windows.h"
-#include "ui/input/buttons.h"
-#include "platform/headless/headless.h"
-#include "ui/panel/panel.h"
-#include "platform/platform.h"
 #include "model/state/state.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
+#include "ui/draw/icons.h"
+#include "ui/draw/windows.h"
+#include "ui/panel/panel.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ bool pressed(int x, int y, int w, int h)
 }
 
 class Buttons : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         freshprogram();
@@ -77,34 +78,84 @@ protected:
 
 TEST(ButtonsHit, CodesUnderThePointer)
 {
-    const struct { int16_t x, y, mode, code; } cases[] = {
+    const struct {
+        int16_t x, y, mode, code;
+    } cases[] = {
         // On-screen keyboard: the hit areas lie one column right of the boxes.
-        {8, 100, 0, 0}, {9, 100, 0, 1}, {152, 100, 0, 12}, {153, 100, 0, 0}, {20, 119, 0, 1},
-        {21, 120, 0, 14}, {68, 140, 0, 29}, {69, 140, 0, 30}, {152, 159, 0, 30},
-        {9, 160, 0, 31}, {68, 179, 0, 35}, {69, 160, 0, 30}, {152, 180, 0, 47},
-        {9, 219, 0, 48}, {152, 200, 0, 59}, {9, 220, 0, 60}, {152, 259, 0, 60},
-        {80, 80, 0, 0}, {80, 99, 0, 0}, {80, 260, 0, 0}, {-5, 100, 0, 0},
+        {8, 100, 0, 0},
+        {9, 100, 0, 1},
+        {152, 100, 0, 12},
+        {153, 100, 0, 0},
+        {20, 119, 0, 1},
+        {21, 120, 0, 14},
+        {68, 140, 0, 29},
+        {69, 140, 0, 30},
+        {152, 159, 0, 30},
+        {9, 160, 0, 31},
+        {68, 179, 0, 35},
+        {69, 160, 0, 30},
+        {152, 180, 0, 47},
+        {9, 219, 0, 48},
+        {152, 200, 0, 59},
+        {9, 220, 0, 60},
+        {152, 259, 0, 60},
+        {80, 80, 0, 0},
+        {80, 99, 0, 0},
+        {80, 260, 0, 0},
+        {-5, 100, 0, 0},
         // Answer buttons.
-        {67, 190, 1, 100}, {90, 209, 1, 100}, {91, 190, 1, 0}, {66, 240, 1, 0},
-        {80, 259, 1, 101}, {80, 260, 1, 0}, {80, 290, 1, 102}, {80, 200, 2, 103},
-        {111, 299, 2, 104}, {112, 280, 2, 0}, {80, 240, 2, 0},
+        {67, 190, 1, 100},
+        {90, 209, 1, 100},
+        {91, 190, 1, 0},
+        {66, 240, 1, 0},
+        {80, 259, 1, 101},
+        {80, 260, 1, 0},
+        {80, 290, 1, 102},
+        {80, 200, 2, 103},
+        {111, 299, 2, 104},
+        {112, 280, 2, 0},
+        {80, 240, 2, 0},
         // Session chooser, in each of its modes.
-        {8, 188, 10, 500}, {55, 347, 11, 501}, {56, 188, 50, 502}, {103, 268, 10, 503},
-        {104, 267, 11, 504}, {151, 347, 50, 505}, {152, 200, 10, 0}, {30, 187, 10, 0},
-        {30, 348, 10, 0}, {7, 200, 10, 0},
+        {8, 188, 10, 500},
+        {55, 347, 11, 501},
+        {56, 188, 50, 502},
+        {103, 268, 10, 503},
+        {104, 267, 11, 504},
+        {151, 347, 50, 505},
+        {152, 200, 10, 0},
+        {30, 187, 10, 0},
+        {30, 348, 10, 0},
+        {7, 200, 10, 0},
         // Graph browser: lesson rows, then the choice pictures.
-        {30, 85, 20, 701}, {7, 93, 20, 701}, {65, 94, 20, 702}, {30, 354, 20, 730},
-        {30, 355, 20, 0}, {66, 100, 20, 0}, {128, 105, 20, 731}, {151, 128, 20, 731},
-        {140, 129, 20, 0}, {140, 130, 20, 732}, {140, 178, 20, 733}, {140, 190, 20, 734},
-        {140, 222, 20, 735}, {140, 269, 20, 736}, {140, 295, 20, 737}, {140, 296, 20, 0},
-        {79, 316, 20, 738}, {102, 339, 20, 738}, {119, 316, 20, 739}, {142, 339, 20, 739},
+        {30, 85, 20, 701},
+        {7, 93, 20, 701},
+        {65, 94, 20, 702},
+        {30, 354, 20, 730},
+        {30, 355, 20, 0},
+        {66, 100, 20, 0},
+        {128, 105, 20, 731},
+        {151, 128, 20, 731},
+        {140, 129, 20, 0},
+        {140, 130, 20, 732},
+        {140, 178, 20, 733},
+        {140, 190, 20, 734},
+        {140, 222, 20, 735},
+        {140, 269, 20, 736},
+        {140, 295, 20, 737},
+        {140, 296, 20, 0},
+        {79, 316, 20, 738},
+        {102, 339, 20, 738},
+        {119, 316, 20, 739},
+        {142, 339, 20, 739},
         {110, 320, 20, 0},
         // Modes without keys.
-        {80, 200, 12, -1}, {80, 200, 13, -1}, {80, 200, 3, -1},
+        {80, 200, 12, -1},
+        {80, 200, 13, -1},
+        {80, 200, 3, -1},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(getbutton(c.x, c.y, c.mode), c.code) << "(" << c.x << ", " << c.y << ") mode "
-                                                       << c.mode;
+        EXPECT_EQ(getbutton(c.x, c.y, c.mode), c.code)
+            << "(" << c.x << ", " << c.y << ") mode " << c.mode;
 }
 
 TEST(ButtonsHit, EveryKeyboardKeyIsHitInsideItsBox)
@@ -122,21 +173,24 @@ TEST(ButtonsHit, EveryKeyboardKeyIsHitInsideItsBox)
 TEST(ButtonsHit, BoxesAndLabels)
 {
     freshprogram();
-    const struct { int16_t code, x, y; const char *label; } cases[] = {
-        {1, 8, 100, "A"},       {12, 140, 100, "L"},  {13, 8, 120, "M"},
-        {24, 140, 120, "X"},    {25, 8, 140, "Y"},    {27, 32, 140, "\x8e"},
-        {29, 56, 140, "\x9a"},  {30, 68, 140, "bkspace"}, {31, 8, 160, "a"},
-        {35, 56, 160, "e"},     {36, 8, 180, "f"},    {47, 140, 180, "q"},
-        {48, 8, 200, "r"},      {57, 116, 200, "\x84"}, {58, 128, 200, "\x94"},
-        {59, 140, 200, "\x81"}, {60, 8, 220, "   ENTER"}, {100, 67, 190, "A"},
-        {101, 67, 240, "B"},    {102, 67, 290, "C"},  {103, 52, 200, "True"},
-        {104, 52, 280, "False"}, {500, 8, 188, " UP"}, {501, 8, 268, "DOWN"},
-        {502, 56, 188, "PGUP"}, {503, 56, 268, "PGDN"}, {505, 104, 268, "EXIT"},
-        {701, 7, 85, ""},       {730, 7, 346, ""},    {731, 128, 105, ""},
-        {734, 128, 190, ""},    {737, 128, 272, ""},  {738, 79, 316, ""},
-        {739, 119, 316, ""},    {0, -1, -1, ""},      {61, -1, -1, ""},
-        {99, -1, -1, ""},       {105, -1, -1, ""},    {700, -1, -1, ""},
-        {740, -1, -1, ""},      {1001, -1, -1, ""},
+    const struct {
+        int16_t code, x, y;
+        const char *label;
+    } cases[] = {
+        {1, 8, 100, "A"},        {12, 140, 100, "L"},      {13, 8, 120, "M"},
+        {24, 140, 120, "X"},     {25, 8, 140, "Y"},        {27, 32, 140, "\x8e"},
+        {29, 56, 140, "\x9a"},   {30, 68, 140, "bkspace"}, {31, 8, 160, "a"},
+        {35, 56, 160, "e"},      {36, 8, 180, "f"},        {47, 140, 180, "q"},
+        {48, 8, 200, "r"},       {57, 116, 200, "\x84"},   {58, 128, 200, "\x94"},
+        {59, 140, 200, "\x81"},  {60, 8, 220, "   ENTER"}, {100, 67, 190, "A"},
+        {101, 67, 240, "B"},     {102, 67, 290, "C"},      {103, 52, 200, "True"},
+        {104, 52, 280, "False"}, {500, 8, 188, " UP"},     {501, 8, 268, "DOWN"},
+        {502, 56, 188, "PGUP"},  {503, 56, 268, "PGDN"},   {505, 104, 268, "EXIT"},
+        {701, 7, 85, ""},        {730, 7, 346, ""},        {731, 128, 105, ""},
+        {734, 128, 190, ""},     {737, 128, 272, ""},      {738, 79, 316, ""},
+        {739, 119, 316, ""},     {0, -1, -1, ""},          {61, -1, -1, ""},
+        {99, -1, -1, ""},        {105, -1, -1, ""},        {700, -1, -1, ""},
+        {740, -1, -1, ""},       {1001, -1, -1, ""},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(getboxx(c.code), c.x) << c.code;
@@ -145,8 +199,10 @@ TEST(ButtonsHit, BoxesAndLabels)
     }
     EXPECT_EQ(retstr(1), cheesewhiz) << "the label is in the scratch buffer";
     // Button 504 reads by the mode.
-    const struct { int16_t mode; const char *label; } modes[] = {
-        {10, "LOAD"}, {50, "LOAD"}, {11, "DEL"}, {1, "EXIT"}, {20, "EXIT"}};
+    const struct {
+        int16_t mode;
+        const char *label;
+    } modes[] = {{10, "LOAD"}, {50, "LOAD"}, {11, "DEL"}, {1, "EXIT"}, {20, "EXIT"}};
     for (const auto &m : modes) {
         maindata.diff = m.mode;
         EXPECT_STREQ(retstr(504), m.label) << m.mode;
@@ -163,7 +219,7 @@ TEST(ButtonsInput, ParseinputByModeAndCode)
     } cases[] = {
         {1, 100, 0, 8, "", "A", 1, 100},  // answer buttons leave the code to the caller
         {1, 102, 0, 8, "", "C", 1, 102},
-        {1, 101, 1, 8, "", "", 0, 101},   // still held: nothing yet
+        {1, 101, 1, 8, "", "", 0, 101},  // still held: nothing yet
         {2, 103, 0, 8, "", "T", 1, 103},
         {2, 104, 0, 8, "", "F", 1, 104},
         {2, 100, 0, 8, "", "", 0, 100},
@@ -173,8 +229,8 @@ TEST(ButtonsInput, ParseinputByModeAndCode)
         {0, 30, 0, 8, "Hund", "Hun", 0, 0},
         {0, 30, 0, 8, "", "", 0, 0},
         {0, 60, 0, 8, "Hund", "Hund", 1, 0},
-        {0, 1, 0, 2, "ab", "abA", 1, 0},  // one past the longest line ends the entry
-        {0, 1, 0, 2, "abc", "abc", 1, 0}, // and nothing more goes in
+        {0, 1, 0, 2, "ab", "abA", 1, 0},   // one past the longest line ends the entry
+        {0, 1, 0, 2, "abc", "abc", 1, 0},  // and nothing more goes in
         {0, 0, 0, 8, "ab", "ab", 0, 0},
         {0, 500, 0, 8, "ab", "ab", 0, 500},
         {20, 701, 0, 8, "", "", 0, 701},
@@ -195,8 +251,10 @@ TEST(ButtonsInput, ParseinputByModeAndCode)
 TEST_F(Buttons, OnScreenKeyboardDrawing)
 {
     makelvl0();
-    const struct { int16_t code; const char *label; } keys[] = {
-        {1, "A"}, {12, "L"}, {13, "M"}, {29, "\x9a"}, {31, "a"}, {47, "q"}, {59, "\x81"}};
+    const struct {
+        int16_t code;
+        const char *label;
+    } keys[] = {{1, "A"}, {12, "L"}, {13, "M"}, {29, "\x9a"}, {31, "a"}, {47, "q"}, {59, "\x81"}};
     for (const auto &k : keys) {
         const int x = getboxx(k.code), y = getboxy(k.code);
         EXPECT_TRUE(raised(x, y, 12, 20)) << k.code;
@@ -263,9 +321,13 @@ TEST_F(Buttons, AnswerReleasedOverTheSlateWaitsForThePanel)
 
 TEST_F(Buttons, ChooserButtonsKeepTheirPictures)
 {
-    const struct { int16_t mode, code; const uint8_t *picture; const char *label; } cases[] = {
-        {11, 504, delbutn, "DEL"}, {10, 504, loadbutn, "LOAD"}, {50, 504, loadbutn, "LOAD"},
-        {50, 500, buttonup, " UP"}, {11, 503, buttondd, "PGDN"}, {10, 505, quitbutn, "EXIT"}};
+    const struct {
+        int16_t mode, code;
+        const uint8_t *picture;
+        const char *label;
+    } cases[] = {{11, 504, delbutn, "DEL"},   {10, 504, loadbutn, "LOAD"},
+                 {50, 504, loadbutn, "LOAD"}, {50, 500, buttonup, " UP"},
+                 {11, 503, buttondd, "PGDN"}, {10, 505, quitbutn, "EXIT"}};
     for (const auto &c : cases) {
         maindata.diff = c.mode;
         const int x = getboxx(c.code), y = getboxy(c.code);
@@ -287,8 +349,10 @@ TEST_F(Buttons, ChooserButtonsKeepTheirPictures)
 TEST_F(Buttons, ControlPanelByMode)
 {
     // The LESSON icon's top edge turns black when it is drawn pressed.
-    const struct { int16_t mode; bool answered; } cases[] = {
-        {10, false}, {11, false}, {50, true}, {0, true}, {1, true}, {2, true}, {20, true}};
+    const struct {
+        int16_t mode;
+        bool answered;
+    } cases[] = {{10, false}, {11, false}, {50, true}, {0, true}, {1, true}, {2, true}, {20, true}};
     for (const auto &c : cases) {
         drawstart();
         maindata.diff = c.mode;

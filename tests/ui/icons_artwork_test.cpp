@@ -6,12 +6,15 @@
 #include <set>
 #include <string>
 
-#include "ui/draw/picturelist.h"
 #include "ui/draw/icons.h"
+#include "ui/draw/picturelist.h"
 
 namespace {
 
-uint8_t at(const uint8_t *image, int x, int y) { return storedpixel(image, int16_t(x), int16_t(y)); }
+uint8_t at(const uint8_t *image, int x, int y)
+{
+    return storedpixel(image, int16_t(x), int16_t(y));
+}
 
 // Pixels of `colour` in columns x0..x1, rows y0..y1 of a picture.
 int colourcount(const uint8_t *image, int colour, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1)
@@ -69,7 +72,8 @@ TEST(IconsArtwork, thermometer_tube_is_black_exactly_at_the_column)
         }
     for (int x = 33; x <= 36; x++) EXPECT_EQ(at(right2, x, 266), 12) << "bulb under column " << x;
     // The glass runs on into the bulb: no blue between the tube's walls and the bulb's.
-    for (int x : {30, 31, 32, 37, 38, 39}) EXPECT_EQ(at(right2, x, 266), 14) << "glass at column " << x;
+    for (int x : {30, 31, 32, 37, 38, 39})
+        EXPECT_EQ(at(right2, x, 266), 14) << "glass at column " << x;
     EXPECT_EQ(colourcount(right2, 12, 0, 0, 63, 265), 0) << "light red above the bulb";
     EXPECT_GT(colourcount(right2, 12, 0, 266, 63, 304), 150) << "a bulb, not a line";
     EXPECT_GT(colourcount(right2, 14), 800) << "yellow glass";
@@ -78,7 +82,8 @@ TEST(IconsArtwork, thermometer_tube_is_black_exactly_at_the_column)
 TEST(IconsArtwork, thermometer_ground_and_title)
 {
     EXPECT_GT(colourcount(right2, 1), 64 * 305 * 3 / 4);
-    for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 304}, {63, 304}}) EXPECT_EQ(at(right2, x, y), 1);
+    for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 304}, {63, 304}})
+        EXPECT_EQ(at(right2, x, y), 1);
     std::set<int> title = rowswith(right2, 13, 0, 63);
     ASSERT_FALSE(title.empty());
     EXPECT_LT(*title.rbegin(), 50) << "title below the top 50 rows";
@@ -112,7 +117,8 @@ TEST(IconsArtwork, thermometer_scales)
     for (int k = 0; k < 20; k++) small.insert(65 + 10 * k);
     std::set<int> right = rowswith(right2, 0, 40, 63);
     for (int r : right) EXPECT_TRUE(near(r, small, 2)) << "black right of the tube in row " << r;
-    for (int r : small) EXPECT_GT(colourcount(right2, 0, 44, r - 2, 63, r + 2), 4) << "label at row " << r;
+    for (int r : small)
+        EXPECT_GT(colourcount(right2, 0, 44, r - 2, 63, r + 2), 4) << "label at row " << r;
     EXPECT_GT(colourcount(right2, 0, 44, 63, 63, 67), colourcount(right2, 0, 44, 253, 63, 257))
         << "100 at the top is wider than 5 at the bottom";
 }
@@ -141,12 +147,17 @@ TEST(IconsArtwork, graph_selector_marks)
 {
     auto dark = [](int c) { return c == 0 || c == 8; };
     for (int i = 1; i < 23; i++) {
-        EXPECT_TRUE(dark(at(buttonac, i, 0)) && dark(at(buttonac, 0, i))) << "sunken top left " << i;
-        EXPECT_TRUE(at(buttonac, i, 23) == 15 && at(buttonac, 23, i) == 15) << "sunken bottom right " << i;
-        EXPECT_TRUE(at(buttonde, i, 0) == 15 && at(buttonde, 0, i) == 15) << "raised top left " << i;
-        EXPECT_TRUE(dark(at(buttonde, i, 23)) && dark(at(buttonde, 23, i))) << "raised bottom right " << i;
+        EXPECT_TRUE(dark(at(buttonac, i, 0)) && dark(at(buttonac, 0, i)))
+            << "sunken top left " << i;
+        EXPECT_TRUE(at(buttonac, i, 23) == 15 && at(buttonac, 23, i) == 15)
+            << "sunken bottom right " << i;
+        EXPECT_TRUE(at(buttonde, i, 0) == 15 && at(buttonde, 0, i) == 15)
+            << "raised top left " << i;
+        EXPECT_TRUE(dark(at(buttonde, i, 23)) && dark(at(buttonde, 23, i)))
+            << "raised bottom right " << i;
     }
-    for (const uint8_t *mark : {buttonac, buttonde}) EXPECT_GT(colourcount(mark, 3), 200) << "cyan square";
+    for (const uint8_t *mark : {buttonac, buttonde})
+        EXPECT_GT(colourcount(mark, 3), 200) << "cyan square";
     for (auto [x, y] : {std::pair{11, 11}, {12, 12}, {7, 7}, {16, 16}, {7, 16}, {16, 7}})
         EXPECT_EQ(at(buttonac, x, y), 9) << "cross at " << x << "," << y;
     EXPECT_EQ(at(buttonac, 12, 4), 3) << "nothing but the cross";
@@ -175,12 +186,15 @@ TEST(IconsArtwork, chooser_arrows_point_their_way)
         int first = *rows.begin(), last = *rows.rbegin();
         int widthfirst = colourcount(a.image, 9, 0, first, 23, first);
         int widthlast = colourcount(a.image, 9, 0, last, 23, last);
-        if (a.up) EXPECT_LT(widthfirst, widthlast) << "narrow at the top";
-        else EXPECT_GT(widthfirst, widthlast) << "narrow at the bottom";
+        if (a.up)
+            EXPECT_LT(widthfirst, widthlast) << "narrow at the top";
+        else
+            EXPECT_GT(widthfirst, widthlast) << "narrow at the bottom";
         // Each triangle is a band of rows whose light blue widens the same way throughout.
         int turns = 1;
         for (int y = first + 1; y <= last; y++) {
-            int prev = colourcount(a.image, 9, 0, y - 1, 23, y - 1), now = colourcount(a.image, 9, 0, y, 23, y);
+            int prev = colourcount(a.image, 9, 0, y - 1, 23, y - 1),
+                now = colourcount(a.image, 9, 0, y, 23, y);
             if (a.up ? now < prev : now > prev) turns++;
         }
         EXPECT_EQ(turns, a.triangles);

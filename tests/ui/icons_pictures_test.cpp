@@ -1,6 +1,8 @@
 // The pictures as linked in: their sizes and stored lengths, the icon numbers, and the
 // converter that turns the text grids of assets/ into the stored-image layout.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,11 +12,8 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include "ui/draw/picturelist.h"
 #include "ui/draw/icons.h"
+#include "ui/draw/picturelist.h"
 
 namespace {
 
@@ -26,18 +25,18 @@ struct sized {
 };
 
 const sized everypicture[] = {
-    {"button1", button1, 56, 56, 1574},    {"button2", button2, 56, 56, 1574},
-    {"button3", button3, 56, 56, 1574},    {"button4a", button4a, 56, 56, 1574},
-    {"button4b", button4b, 56, 56, 1574},  {"button4c", button4c, 56, 56, 1574},
-    {"button8", button8, 56, 56, 1574},    {"button9", button9, 56, 56, 1574},
+    {"button1", button1, 56, 56, 1574},     {"button2", button2, 56, 56, 1574},
+    {"button3", button3, 56, 56, 1574},     {"button4a", button4a, 56, 56, 1574},
+    {"button4b", button4b, 56, 56, 1574},   {"button4c", button4c, 56, 56, 1574},
+    {"button8", button8, 56, 56, 1574},     {"button9", button9, 56, 56, 1574},
     {"button10a", button10a, 56, 56, 1574}, {"button10b", button10b, 56, 56, 1574},
-    {"buttonup", buttonup, 24, 24, 294},   {"buttondn", buttondn, 24, 24, 294},
-    {"buttondu", buttondu, 24, 24, 294},   {"buttondd", buttondd, 24, 24, 294},
-    {"loadbutn", loadbutn, 24, 24, 294},   {"delbutn", delbutn, 24, 24, 294},
-    {"quitbutn", quitbutn, 24, 24, 294},   {"buttonac", buttonac, 24, 24, 294},
-    {"buttonde", buttonde, 24, 24, 294},   {"bkspace", bkspace, 72, 20, 726},
-    {"bkspace2", bkspace2, 72, 20, 726},   {"enter", enter, 80, 13, 526},
-    {"enter2", enter2, 80, 13, 526},       {"right2", right2, 64, 305, 9766},
+    {"buttonup", buttonup, 24, 24, 294},    {"buttondn", buttondn, 24, 24, 294},
+    {"buttondu", buttondu, 24, 24, 294},    {"buttondd", buttondd, 24, 24, 294},
+    {"loadbutn", loadbutn, 24, 24, 294},    {"delbutn", delbutn, 24, 24, 294},
+    {"quitbutn", quitbutn, 24, 24, 294},    {"buttonac", buttonac, 24, 24, 294},
+    {"buttonde", buttonde, 24, 24, 294},    {"bkspace", bkspace, 72, 20, 726},
+    {"bkspace2", bkspace2, 72, 20, 726},    {"enter", enter, 80, 13, 526},
+    {"enter2", enter2, 80, 13, 526},        {"right2", right2, 64, 305, 9766},
 };
 
 const storedpicture *listed(const char *name)
@@ -68,11 +67,12 @@ TEST(IconsPictures, sizes_and_stored_lengths)
 
 TEST(IconsPictures, icon_numbers)
 {
-    const uint8_t *const bynumber[] = {nullptr,  button1,  button2,   button3,   button4c,
-                                       button4b, button4a, nullptr,   button8,   button9,
+    const uint8_t *const bynumber[] = {nullptr,   button1,   button2,  button3,  button4c,
+                                       button4b,  button4a,  nullptr,  button8,  button9,
                                        button10a, button10b, buttonup, buttondn, buttondu,
-                                       buttondd, loadbutn, delbutn,   quitbutn,  nullptr};
-    for (int16_t n = 0; n < int16_t(std::size(bynumber)); n++) EXPECT_EQ(iconimage(n), bynumber[n]) << n;
+                                       buttondd,  loadbutn,  delbutn,  quitbutn, nullptr};
+    for (int16_t n = 0; n < int16_t(std::size(bynumber)); n++)
+        EXPECT_EQ(iconimage(n), bynumber[n]) << n;
     for (int16_t n : {-1, -32768, 1000, 32767}) EXPECT_EQ(iconimage(n), nullptr) << n;
 }
 
@@ -86,8 +86,8 @@ namespace fs = std::filesystem;
 fs::path scratch()
 {
     const auto *info = testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::temp_directory_path() /
-                   ("zendrill-mkimages-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+    fs::path dir = fs::temp_directory_path() / ("zendrill-mkimages-" + std::string(info->name()) +
+                                                "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -111,10 +111,11 @@ converted runmkimages(const fs::path &dir, const std::string &name, const std::s
 {
     fs::path src = dir / (name + ".pic"), out = dir / "out.cpp", err = dir / "err.txt";
     std::ofstream(src, std::ios::binary) << grid;
-    std::string cmd = std::string("'") + ZENDRILL_BINARY_DIR + "/mkimages' -o '" + out.string() + "' '" +
-                      src.string() + "' 2>'" + err.string() + "'";
+    std::string cmd = std::string("'") + ZENDRILL_BINARY_DIR + "/mkimages' -o '" + out.string() +
+                      "' '" + src.string() + "' 2>'" + err.string() + "'";
     int rc = std::system(cmd.c_str());
-    converted c{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, fs::exists(out) ? slurp(out) : "", slurp(err)};
+    converted c{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, fs::exists(out) ? slurp(out) : "",
+                slurp(err)};
     return c;
 }
 
@@ -141,13 +142,14 @@ std::vector<int> bytesof(const std::string &generated, const std::string &name)
 TEST(IconsPictures, converter_writes_the_stored_layout)
 {
     fs::path dir = scratch();
-    converted c = runmkimages(dir, "tiny", "# a comment line\r\n\nf1000000a0\r\n000000000C\r\n\n\n");
+    converted c =
+        runmkimages(dir, "tiny", "# a comment line\r\n\nf1000000a0\r\n000000000C\r\n\n\n");
     ASSERT_EQ(c.status, 0) << c.message;
     const std::vector<int> expected = {
-        9,    0,    1,    0,                                               // width - 1, height - 1
-        0x80, 0x80, 0x80, 0x00, 0x80, 0x80, 0xC0, 0x00,                    // row 0: f at 0, 1 at 1, a at 8
-        0x00, 0x40, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00,                    // row 1: c at 9
-        0,    0,                                                           // closing zero bytes
+        9,    0,    1,    0,                             // width - 1, height - 1
+        0x80, 0x80, 0x80, 0x00, 0x80, 0x80, 0xC0, 0x00,  // row 0: f at 0, 1 at 1, a at 8
+        0x00, 0x40, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00,  // row 1: c at 9
+        0,    0,                                         // closing zero bytes
     };
     EXPECT_EQ(bytesof(c.output, "tiny"), expected);
     EXPECT_NE(c.output.find("{\"tiny\", tiny, sizeof tiny}"), std::string::npos);

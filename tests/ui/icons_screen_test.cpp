@@ -2,13 +2,13 @@
 // start screen shows the control-panel icons in their places.
 #include <gtest/gtest.h>
 
-#include "ui/draw/picturelist.h"
-#include "ui/draw/icons.h"
-#include "ui/draw/windows.h"
-#include "platform/headless/headless.h"
-#include "ui/panel/panel.h"
 #include "model/state/state.h"
+#include "platform/headless/headless.h"
 #include "support/fixtures.h"
+#include "ui/draw/icons.h"
+#include "ui/draw/picturelist.h"
+#include "ui/draw/windows.h"
+#include "ui/panel/panel.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ TEST(IconsScreen, dropicon_draws_each_number_as_stored)
         int w = storedwidth(image), h = storedheight(image), blackinside = 0;
         for (int r = 0; r < h; r++)
             for (int c = 0; c < w; c++) blackinside += headless::pixel(200 + c, 100 + r) == 0;
-        EXPECT_EQ(headless::count(0, 0, 639, 479, 0), 640 * 480 - w * h + blackinside) << "drawn outside";
+        EXPECT_EQ(headless::count(0, 0, 639, 479, 0), 640 * 480 - w * h + blackinside)
+            << "drawn outside";
     }
 }
 
@@ -51,9 +52,9 @@ TEST(IconsScreen, start_screen_shows_the_panel_icons)
         int x;
         const uint8_t *image;
     } places[] = {
-        {0, 3, button1},   {0, 67, button2}, {0, 131, button3},   {0, 195, button4c},
-        {1, 195, button4b}, {2, 195, button4a}, {0, 451, button8}, {0, 515, button9},
-        {0, 579, button10a},
+        {0, 3, button1},    {0, 67, button2},   {0, 131, button3},
+        {0, 195, button4c}, {1, 195, button4b}, {2, 195, button4a},
+        {0, 451, button8},  {0, 515, button9},  {0, 579, button10a},
     };
     for (const place &p : places) {
         freshprogram();

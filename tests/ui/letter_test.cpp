@@ -1,11 +1,12 @@
 // The 8x16 and 5x5 letterings: the glyph table, pen advance, transparency and the sharp s.
+#include "ui/draw/letter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
 
-#include "ui/draw/letter.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "support/fixtures.h"
@@ -99,15 +100,21 @@ const std::map<int, std::string> glyphrows = {
     {154, "44 00 82 82 82 82 82 82 82 82 82 44 38 00 00 00"},
 };
 
-int hexbyte(const std::string &rows, int r) { return std::stoi(rows.substr(3 * r, 2), nullptr, 16); }
+int hexbyte(const std::string &rows, int r)
+{
+    return std::stoi(rows.substr(3 * r, 2), nullptr, 16);
+}
 
 class LetterScreen : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override { freshprogram(); }
 };
 
 // Pixels of `colour` anywhere on the screen.
-int onscreen(int colour) { return headless::count(0, 0, 639, 479, colour); }
+int onscreen(int colour)
+{
+    return headless::count(0, 0, 639, 479, colour);
+}
 
 }  // namespace
 
@@ -116,7 +123,8 @@ TEST(LetterTable, EveryGlyphMatchesItsRows)
     for (const auto &[code, rows] : glyphrows) {
         const int16_t *g = glyphof(uint8_t(code));
         ASSERT_NE(g, nullptr) << "code " << code;
-        for (int r = 0; r < 16; r++) EXPECT_EQ(g[r], hexbyte(rows, r)) << "code " << code << " row " << r;
+        for (int r = 0; r < 16; r++)
+            EXPECT_EQ(g[r], hexbyte(rows, r)) << "code " << code << " row " << r;
     }
     EXPECT_EQ(glyphrows.size(), 82u);
 }
@@ -211,8 +219,13 @@ TEST_F(LetterScreen, SecondColourLiesOnTopOfTheFirst)
 
 TEST_F(LetterScreen, SharpSReadsBackFromTheScreen)
 {
-    bigstr("Stra\xE1" "e", 200, 100, 15);
-    EXPECT_EQ(screentext(200, 100, 6, 15), "Stra\xE1" "e");
+    bigstr(
+        "Stra\xE1"
+        "e",
+        200, 100, 15);
+    EXPECT_EQ(screentext(200, 100, 6, 15),
+              "Stra\xE1"
+              "e");
 }
 
 TEST_F(LetterScreen, LessonLabelInSmallLetters)
@@ -221,7 +234,8 @@ TEST_F(LetterScreen, LessonLabelInSmallLetters)
     // Shapes of L, E, S, S, O, N, a blank cell, 1 and 2, six pixels apart.
     const int pixels[9] = {9, 15, 13, 13, 12, 13, 0, 11, 14};
     for (int i = 0; i < 9; i++)
-        EXPECT_EQ(headless::count(100 + 6 * i, 100, 104 + 6 * i, 104, 15), pixels[i]) << "cell " << i;
+        EXPECT_EQ(headless::count(100 + 6 * i, 100, 104 + 6 * i, 104, 15), pixels[i])
+            << "cell " << i;
     // The 2 starts 48 pixels right of the L: its top row is ####.
     const char *const two[5] = {"ffff0", "0000f", "0fff0", "f0000", "fffff"};
     EXPECT_TRUE(headless::matches(148, 100, two, 5));

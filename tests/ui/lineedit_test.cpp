@@ -1,21 +1,22 @@
 // The line editor in every input mode, its echo, the extended keys, and the pointer regions.
+#include "ui/input/lineedit.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "ui/draw/windows.h"
-#include "ui/input/lineedit.h"
+#include "model/state/state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "model/state/state.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
+#include "ui/draw/windows.h"
 
 namespace {
 
 class LineEdit : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override { freshprogram(); }
 };
 
@@ -53,18 +54,49 @@ TEST_F(LineEdit, KeysInEveryMode)
         {0, 8, "\b", "", 0, 0},
         {0, 8, "\x1b", "", 0, 1},
         {0, 8, "ab\x1b", "ab", 0, 1},
-        {0, 8, "\x01", "\x8E", 0, 0},            // Ctrl+A at the start: A umlaut
-        {0, 8, "M\x01" "d", "M\x84" "d", 0, 0},  // elsewhere: a umlaut
-        {0, 8, "\x0f" "x\x0f", "\x99" "x\x94", 0, 0},
-        {0, 8, "\x15" "x\x15", "\x9A" "x\x81", 0, 0},
-        {0, 8, "Stra\x13" "e", "Stra\xE1" "e", 0, 0},  // Ctrl+S: sharp s
+        {0, 8, "\x01", "\x8E", 0, 0},  // Ctrl+A at the start: A umlaut
+        {0, 8,
+         "M\x01"
+         "d",
+         "M\x84"
+         "d",
+         0, 0},  // elsewhere: a umlaut
+        {0, 8,
+         "\x0f"
+         "x\x0f",
+         "\x99"
+         "x\x94",
+         0, 0},
+        {0, 8,
+         "\x15"
+         "x\x15",
+         "\x9A"
+         "x\x81",
+         0, 0},
+        {0, 8,
+         "Stra\x13"
+         "e",
+         "Stra\xE1"
+         "e",
+         0, 0},  // Ctrl+S: sharp s
         {0, 8, "\x13", "\xE1", 0, 0},
         {0, 8, "a\x02\tb", "ab", 0, 0},  // control bytes
         // A German keyboard's own letters keep their case wherever they are typed.
-        {13, 15, "M\x9A" "LLER", "M\x9ALLER", 0, 0},
-        {0, 8, "\x84" "pfel", "\x84" "pfel", 0, 0},
+        {13, 15,
+         "M\x9A"
+         "LLER",
+         "M\x9ALLER", 0, 0},
+        {0, 8,
+         "\x84"
+         "pfel",
+         "\x84"
+         "pfel",
+         0, 0},
         {0, 8, "\x8E\x99\x9A\x94\x81\xE1", "\x8E\x99\x9A\x94\x81\xE1", 0, 0},
-        {0, 8, "\x82\x80\xFF" "b", "b", 0, 0},  // other bytes above 127
+        {0, 8,
+         "\x82\x80\xFF"
+         "b",
+         "b", 0, 0},  // other bytes above 127
         {0, 8, " ~\x7f", " ~\x7f", 0, 0},
         {0, 1, "a", "a", 0, 0},
         {0, 1, "ab", "ab", 1, 0},  // one past the length ends the entry and stays in the line
@@ -75,7 +107,7 @@ TEST_F(LineEdit, KeysInEveryMode)
         {11, 15, "pw\x13", "pw\xE1", 0, 0},
         {20, 1, "\x13", "\xE1", 0, 0},
         {50, 1, "x\r", "x", 1, 0},
-        {1, 8, "b", "B", 1, 0},     // one key answers, small letters as capitals
+        {1, 8, "b", "B", 1, 0},  // one key answers, small letters as capitals
         {1, 8, "\r", "\r", 1, 0},
         {2, 8, "\b", "\b", 1, 0},
         {2, 8, "\x7f", "_", 1, 0},
@@ -117,11 +149,13 @@ TEST_F(LineEdit, SetFlagOrCodeReadsNothing)
 
 TEST_F(LineEdit, ExtendedKeysGiveControlCodes)
 {
-    const struct { uint8_t scan; int16_t code; } cases[] = {
-        {59, 1001}, {61, 1003}, {68, 1010}, {84, 1011}, {86, 1013}, {93, 1020}, {94, 1021},
-        {96, 1023}, {103, 1030}, {72, 1100}, {80, 1101}, {73, 1102}, {81, 1103},
-        {106, 0},  // Alt+F3
-        {71, 0}, {58, 0}, {104, 0}};
+    const struct {
+        uint8_t scan;
+        int16_t code;
+    } cases[] = {{59, 1001}, {61, 1003}, {68, 1010}, {84, 1011},  {86, 1013},
+                 {93, 1020}, {94, 1021}, {96, 1023}, {103, 1030}, {72, 1100},
+                 {80, 1101}, {73, 1102}, {81, 1103}, {106, 0},  // Alt+F3
+                 {71, 0},    {58, 0},    {104, 0}};
     for (int16_t mode : {0, 1, 12}) {
         for (const auto &c : cases) {
             freshprogram();
@@ -142,10 +176,13 @@ TEST_F(LineEdit, ExtendedKeysGiveControlCodes)
 TEST_F(LineEdit, EchoByModeAndMenuFlag)
 {
     enum Shown { plain, dots, nothing };
-    const struct { int16_t mode, menu; Shown shown; } cases[] = {
-        {0, 0, plain}, {0, 1, nothing}, {13, 0, plain}, {13, 1, nothing}, {10, 0, dots},
-        {10, 1, dots}, {11, 1, dots},   {12, 0, dots},  {12, 1, nothing}, {20, 0, nothing},
-        {50, 0, nothing}, {1, 0, nothing}, {2, 0, nothing}};
+    const struct {
+        int16_t mode, menu;
+        Shown shown;
+    } cases[] = {{0, 0, plain},    {0, 1, nothing},  {13, 0, plain},   {13, 1, nothing},
+                 {10, 0, dots},    {10, 1, dots},    {11, 1, dots},    {12, 0, dots},
+                 {12, 1, nothing}, {20, 0, nothing}, {50, 0, nothing}, {1, 0, nothing},
+                 {2, 0, nothing}};
     for (const auto &c : cases) {
         freshprogram();
         ifctrl = c.menu;
@@ -185,12 +222,14 @@ TEST_F(LineEdit, PasswordShowsAtMostFourteenDots)
 TEST_F(LineEdit, PointerRegions)
 {
     // Each step: position, the region before, the region domouse gives.
-    const struct { int16_t x, y, before, after; } steps[] = {
-        {300, 300, 0, 2}, {300, 300, 2, 2}, {300, 63, 2, 3}, {300, 10, 3, 3}, {10, 64, 3, 1},
-        {143, 200, 1, 1}, {144, 200, 1, 1}, {159, 479, 2, 2}, {160, 64, 1, 2}, {150, 70, 3, 3},
-        {639, 0, 0, 3}, {0, 479, 0, 1}};
+    const struct {
+        int16_t x, y, before, after;
+    } steps[] = {{300, 300, 0, 2}, {300, 300, 2, 2}, {300, 63, 2, 3},  {300, 10, 3, 3},
+                 {10, 64, 3, 1},   {143, 200, 1, 1}, {144, 200, 1, 1}, {159, 479, 2, 2},
+                 {160, 64, 1, 2},  {150, 70, 3, 3},  {639, 0, 0, 3},   {0, 479, 0, 1}};
     for (const auto &s : steps)
-        EXPECT_EQ(domouse(s.before, s.x, s.y), s.after) << s.x << "," << s.y << " from " << s.before;
+        EXPECT_EQ(domouse(s.before, s.x, s.y), s.after)
+            << s.x << "," << s.y << " from " << s.before;
 }
 
 TEST_F(LineEdit, MouseStartShowsThePointerAtColumn480)

@@ -1,22 +1,23 @@
 // The control panel: positions, pressed and released icons, the banner, the status display.
+#include "ui/panel/panel.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "ui/draw/windows.h"
+#include "model/state/state.h"
 #include "platform/headless/headless.h"
-#include "ui/panel/panel.h"
 #include "platform/platform.h"
 #include "storage/settings/settings.h"
-#include "model/state/state.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
+#include "ui/draw/windows.h"
 
 namespace {
 
 class PanelScreen : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override { freshprogram(); }
 };
 
@@ -33,9 +34,10 @@ std::vector<uint8_t> grab(int x1, int y1, int x2, int y2)
 
 TEST(PanelPositions, ColumnsToPositions)
 {
-    const struct { int16_t x, ctrl; } cases[] = {
-        {0, 1}, {63, 1}, {64, 2}, {255, 4}, {256, 5}, {447, 7}, {448, 8}, {575, 9}, {576, 10},
-        {639, 10}};
+    const struct {
+        int16_t x, ctrl;
+    } cases[] = {{0, 1},   {63, 1},  {64, 2},  {255, 4},  {256, 5},
+                 {447, 7}, {448, 8}, {575, 9}, {576, 10}, {639, 10}};
     for (const auto &c : cases) EXPECT_EQ(getctrl(c.x), c.ctrl) << c.x;
 }
 
@@ -47,13 +49,13 @@ TEST_F(PanelScreen, StartScreenLayout)
     EXPECT_EQ(headless::count(0, 63, 639, 64, 15), 2 * 640);
     for (int col : {63, 127, 191, 255, 446, 447, 511, 575, 639})
         EXPECT_EQ(headless::count(col, 1, col, 61, 15), 61) << "divider " << col;
-    EXPECT_EQ(headless::pixel(300, 50), 7);   // the banner's grey
-    EXPECT_EQ(headless::pixel(62, 30), 15);   // released frame: right edge white
-    EXPECT_EQ(headless::pixel(0, 30), 7);     // released frame: left edge grey
-    EXPECT_EQ(headless::pixel(64, 30), 7);    // next icon's left edge grey
-    EXPECT_EQ(headless::pixel(400, 300), 0);  // slate
-    EXPECT_EQ(headless::pixel(80, 200), 3);   // button panel
-    EXPECT_EQ(headless::pixel(80, 420), 4);   // name panel
+    EXPECT_EQ(headless::pixel(300, 50), 7);     // the banner's grey
+    EXPECT_EQ(headless::pixel(62, 30), 15);     // released frame: right edge white
+    EXPECT_EQ(headless::pixel(0, 30), 7);       // released frame: left edge grey
+    EXPECT_EQ(headless::pixel(64, 30), 7);      // next icon's left edge grey
+    EXPECT_EQ(headless::pixel(400, 300), 0);    // slate
+    EXPECT_EQ(headless::pixel(80, 200), 3);     // button panel
+    EXPECT_EQ(headless::pixel(80, 420), 4);     // name panel
     EXPECT_EQ(headless::pointercounter(), -1);  // drawn hidden, as it was
 }
 
@@ -120,7 +122,11 @@ TEST_F(PanelScreen, StatusDisplayWithASession)
     maindata.start = 1;
     maindata.end = 12;
     maindata.diff = 2;
-    const struct { int16_t activity; int col; const char *name; } cases[] = {
+    const struct {
+        int16_t activity;
+        int col;
+        const char *name;
+    } cases[] = {
         {1, 316, "German Article Practice"},
         {2, 272, "German to English noun translation"},
         {3, 272, "English to German noun translation"},
@@ -146,7 +152,11 @@ TEST_F(PanelScreen, StatusDisplayWithASession)
 TEST_F(PanelScreen, FormatNames)
 {
     persondata.loaded = 1;
-    const struct { int16_t diff; int col; const char *name; } cases[] = {
+    const struct {
+        int16_t diff;
+        int col;
+        const char *name;
+    } cases[] = {
         {0, 332, "Fill in the blank"}, {1, 340, "Multiple choice"}, {2, 352, "True / False"}};
     for (const auto &c : cases) {
         clearslate();
@@ -160,8 +170,11 @@ TEST_F(PanelScreen, FormatNames)
 TEST_F(PanelScreen, WordsLineShowsTheMode)
 {
     persondata.loaded = 1;
-    const struct { int review; int col; const char *name; } cases[] = {
-        {0, 364, "All words"}, {1, 340, "Words to review"}};
+    const struct {
+        int review;
+        int col;
+        const char *name;
+    } cases[] = {{0, 364, "All words"}, {1, 340, "Words to review"}};
     for (const auto &c : cases) {
         clearslate();
         prefs.review = c.review;

@@ -1,21 +1,22 @@
 // Windows, panels, word boxes, icons by number, the region rectangles and their erasers.
+#include "ui/draw/windows.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "ui/draw/icons.h"
-#include "ui/draw/windows.h"
+#include "model/state/state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "model/state/state.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
+#include "ui/draw/icons.h"
 
 namespace {
 
 class WindowsScreen : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override { freshprogram(); }
 };
 
@@ -119,7 +120,10 @@ TEST_F(WindowsScreen, IconNumbersWithoutAPictureDrawNothing)
 
 TEST_F(WindowsScreen, IconsStayInsideTheirSquare)
 {
-    const struct { int16_t number; int size; } icons[] = {{1, 56}, {11, 56}, {12, 24}, {18, 24}};
+    const struct {
+        int16_t number;
+        int size;
+    } icons[] = {{1, 56}, {11, 56}, {12, 24}, {18, 24}};
     for (const auto &icon : icons) {
         freshprogram();
         fillscreen(13);

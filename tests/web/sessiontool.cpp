@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "model/state/state.h"
 #include "storage/sessions/sessionfile.h"
 #include "storage/sessions/verifier.h"
-#include "model/state/state.h"
 
 namespace {
 int usage()
@@ -39,14 +39,30 @@ std::string stored(const char *utf8)
             continue;
         }
         switch (*++p) {
-            case 0xA4: out += char(132); break;  // ä
-            case 0x84: out += char(142); break;  // Ä
-            case 0xB6: out += char(148); break;  // ö
-            case 0x96: out += char(153); break;  // Ö
-            case 0xBC: out += char(129); break;  // ü
-            case 0x9C: out += char(154); break;  // Ü
-            case 0x9F: out += char(225); break;  // ß
-            default: out += '?'; break;
+            case 0xA4:
+                out += char(132);
+                break;  // ä
+            case 0x84:
+                out += char(142);
+                break;  // Ä
+            case 0xB6:
+                out += char(148);
+                break;  // ö
+            case 0x96:
+                out += char(153);
+                break;  // Ö
+            case 0xBC:
+                out += char(129);
+                break;  // ü
+            case 0x9C:
+                out += char(154);
+                break;  // Ü
+            case 0x9F:
+                out += char(225);
+                break;  // ß
+            default:
+                out += '?';
+                break;
         }
     }
     return out;
@@ -112,7 +128,8 @@ int make(int argc, char **argv)
     }
     const std::vector<uint8_t> bytes = sessionbytes(p);
     FILE *f = std::fopen(argv[2], "wb");
-    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
+        std::fclose(f) != 0) {
         std::fprintf(stderr, "websessiontool: cannot write %s\n", argv[2]);
         return 1;
     }

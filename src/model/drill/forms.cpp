@@ -7,7 +7,10 @@
 #include "model/drill/rules.h"
 
 namespace {
-const char *text(const char *s) { return s ? s : ""; }
+const char *text(const char *s)
+{
+    return s ? s : "";
+}
 }  // namespace
 
 const char *dativeending(uint8_t art, const char *special)
@@ -31,11 +34,20 @@ bool sameanswer(const char *typed, const char *expected)
     return *typed == '\0';
 }
 
-const char *nominative(int16_t art) { return art >= 1 && art <= 3 ? wordat(art - 1) : ""; }
+const char *nominative(int16_t art)
+{
+    return art >= 1 && art <= 3 ? wordat(art - 1) : "";
+}
 
-const char *accusative(int16_t art) { return art == 1 ? wordat(3) : nominative(art); }
+const char *accusative(int16_t art)
+{
+    return art == 1 ? wordat(3) : nominative(art);
+}
 
-const char *dativearticle(int16_t parity) { return parity == 1 ? wordat(4) : wordat(0); }
+const char *dativearticle(int16_t parity)
+{
+    return parity == 1 ? wordat(4) : wordat(0);
+}
 
 void answerform(int16_t whichtype, const nounelement &n, char *out, size_t size)
 {
@@ -47,26 +59,31 @@ void answerform(int16_t whichtype, const nounelement &n, char *out, size_t size)
     const char *word = noun;
     const char *ending = "";
     switch (whichtype) {
-    case 6: case 1: case 2: article = nominative(n.art); break;
-    case 7:
-        article = accusative(n.art);
-        ending = text(n.special);
-        break;
-    case 8:
-        // A weak noun ends in its accusative ending in the dative as well: dem Jungen.
-        article = dativearticle(int16_t(n.art % 2));
-        ending = dativeending(n.art, n.special);
-        break;
-    case 4:
-        article = wordat(1);
-        word = plural;
-        break;
-    case 5:
-        article = wordat(3);
-        word = plural;
-        ending = takesn(plural) ? "n" : "";
-        break;
-    default: return;
+        case 6:
+        case 1:
+        case 2:
+            article = nominative(n.art);
+            break;
+        case 7:
+            article = accusative(n.art);
+            ending = text(n.special);
+            break;
+        case 8:
+            // A weak noun ends in its accusative ending in the dative as well: dem Jungen.
+            article = dativearticle(int16_t(n.art % 2));
+            ending = dativeending(n.art, n.special);
+            break;
+        case 4:
+            article = wordat(1);
+            word = plural;
+            break;
+        case 5:
+            article = wordat(3);
+            word = plural;
+            ending = takesn(plural) ? "n" : "";
+            break;
+        default:
+            return;
     }
     if (*article == '\0' || *word == '\0') return;
     std::snprintf(out, size, "%s %s%s", article, word, ending);

@@ -3,8 +3,8 @@
 #include "model/drill/order.h"
 
 #include "model/drill/rules.h"
-#include "platform/platform.h"
 #include "model/state/state.h"
+#include "platform/platform.h"
 
 bool isstride(int16_t s, int16_t todo)
 {

@@ -60,38 +60,46 @@ int16_t graphvalue(int16_t graphtype, const uint8_t *data, int16_t w)
     const int16_t n = cvtcl(data[3 * w - 1]);
     const int16_t p = cvtcl(data[3 * w]);
     switch (graphtype) {
-    case article: return a;
-    case noun: return n;
-    case plural: return p;
-    case average: return int16_t((a + n + p) / 3);
-    default: return 0;
+        case article:
+            return a;
+        case noun:
+            return n;
+        case plural:
+            return p;
+        case average:
+            return int16_t((a + n + p) / 3);
+        default:
+            return 0;
     }
 }
 
 int16_t graphscore(int16_t graphlen, int16_t data)
 {
     switch (graphlen) {
-    case latest: return bit(data, 7) ? 198 : 0;
-    case overall:
-    case improve: return windowscore(data, 7);
-    default: return 0;
+        case latest:
+            return bit(data, 7) ? 198 : 0;
+        case overall:
+        case improve:
+            return windowscore(data, 7);
+        default:
+            return 0;
     }
 }
 
 void computegraph(int16_t graphlen, int16_t data, int16_t startline)
 {
     switch (graphlen) {
-    case latest:
-    case overall:
-        bar(graphscore(graphlen, data), int16_t(startline + 4), int16_t(startline + 14));
-        break;
-    case improve:
-        // Newest window on top.
-        bar(windowscore(data, 7), int16_t(startline + 3), int16_t(startline + 6));
-        bar(windowscore(data, 6), int16_t(startline + 7), int16_t(startline + 10));
-        bar(windowscore(data, 5), int16_t(startline + 11), int16_t(startline + 14));
-        break;
-    default:
-        break;
+        case latest:
+        case overall:
+            bar(graphscore(graphlen, data), int16_t(startline + 4), int16_t(startline + 14));
+            break;
+        case improve:
+            // Newest window on top.
+            bar(windowscore(data, 7), int16_t(startline + 3), int16_t(startline + 6));
+            bar(windowscore(data, 6), int16_t(startline + 7), int16_t(startline + 10));
+            bar(windowscore(data, 5), int16_t(startline + 11), int16_t(startline + 14));
+            break;
+        default:
+            break;
     }
 }

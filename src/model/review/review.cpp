@@ -6,9 +6,9 @@
 #include <bit>
 
 #include "model/drill/rules.h"
+#include "model/state/state.h"
 #include "platform/platform.h"
 #include "storage/settings/settings.h"
-#include "model/state/state.h"
 
 namespace {
 

@@ -24,12 +24,12 @@ constexpr int passwbytes = 128;
 
 // The open student session.
 struct personaldata {
-    int16_t loaded = 0;          // 0 none, else the session file number 1..22
-    char fname[11] = {};         // first name, at most 10 characters
-    char lname[16] = {};         // last name, at most 15 characters
-    char clas[11] = {};          // class, at most 10 characters
-    char passw[passwbytes] = {}; // password verifier
-    uint8_t data[4801] = {};     // learning history; data[1]..data[1800] in use
+    int16_t loaded = 0;           // 0 none, else the session file number 1..22
+    char fname[11] = {};          // first name, at most 10 characters
+    char lname[16] = {};          // last name, at most 15 characters
+    char clas[11] = {};           // class, at most 10 characters
+    char passw[passwbytes] = {};  // password verifier
+    uint8_t data[4801] = {};      // learning history; data[1]..data[1800] in use
 };
 
 // One row of the session chooser.
@@ -44,12 +44,12 @@ struct personaldata2 {
 
 // One noun of the noun table.
 struct nounelement {
-    uint8_t art = 0;           // 1 der, 2 die, 3 das
-    char *noun = nullptr;      // singular, code page 437
-    int16_t number = 0;        // carried by the file, read by nothing else
-    char *english = nullptr;   // English translation
-    char *special = nullptr;   // accusative ending, usually empty
-    char *plural = nullptr;    // plural form
+    uint8_t art = 0;          // 1 der, 2 die, 3 das
+    char *noun = nullptr;     // singular, code page 437
+    int16_t number = 0;       // carried by the file, read by nothing else
+    char *english = nullptr;  // English translation
+    char *special = nullptr;  // accusative ending, usually empty
+    char *plural = nullptr;   // plural form
 };
 
 extern systemdata maindata;
@@ -61,7 +61,10 @@ extern char *cheesewhiz;     // 81-byte scratch text, allocated at start-up
 extern int16_t ifctrl;       // 1 while a settings menu is open
 
 // The article text of slot i (0..5) of `word`.
-inline const char *wordat(int i) { return word + 4 * i; }
+inline const char *wordat(int i)
+{
+    return word + 4 * i;
+}
 
 // Puts every record back to its start-up value (the noun table and level included).
 // Start-up and the tests call it; the scratch buffer is kept.

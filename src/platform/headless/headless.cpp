@@ -74,7 +74,8 @@ void showchanges()
 void present(bool gotinput)
 {
     switch (afterpoll(pace, gotinput, clockms, frameinterval)) {
-        case pollstep::go: return;
+        case pollstep::go:
+            return;
         case pollstep::frame:
             if (screenchanged()) showchanges();
             return;
@@ -162,7 +163,8 @@ void pollkeys()
     if (!closepending()) {
         if (keyqueueempty() && queue.empty()) dry();
         takecloses();
-        if (!closepending() && keyqueueempty() && !queue.empty() && queue.front().what == kind::keys) {
+        if (!closepending() && keyqueueempty() && !queue.empty() &&
+            queue.front().what == kind::keys) {
             takekey();
             got = true;
         }
@@ -198,7 +200,10 @@ void waitkey()
     }
 }
 
-int64_t nowvirtual() { return clockms; }
+int64_t nowvirtual()
+{
+    return clockms;
+}
 
 void pausevirtual(int16_t secs)
 {
@@ -259,10 +264,22 @@ void reset(int32_t startsecs)
     initgraph(&driver, &mode, "");
 }
 
-void move(int x, int y) { pushmouse(qbuttons, x, y); }
-void buttons(int word) { pushmouse(int16_t(word & 7), qx, qy); }
-void press(int x, int y) { pushmouse(1, x, y); }
-void release(int x, int y) { pushmouse(0, x, y); }
+void move(int x, int y)
+{
+    pushmouse(qbuttons, x, y);
+}
+void buttons(int word)
+{
+    pushmouse(int16_t(word & 7), qx, qy);
+}
+void press(int x, int y)
+{
+    pushmouse(1, x, y);
+}
+void release(int x, int y)
+{
+    pushmouse(0, x, y);
+}
 void click(int x, int y)
 {
     press(x, y);
@@ -300,11 +317,23 @@ void requestclose()
     push(e);
 }
 
-void onidle(std::function<void()> fn) { idlehook = std::move(fn); }
-bool queueempty() { return queue.empty(); }
+void onidle(std::function<void()> fn)
+{
+    idlehook = std::move(fn);
+}
+bool queueempty()
+{
+    return queue.empty();
+}
 
-int64_t nowms() { return clockms; }
-void setfailafter(int64_t ms) { failafter = ms; }
+int64_t nowms()
+{
+    return clockms;
+}
+void setfailafter(int64_t ms)
+{
+    failafter = ms;
+}
 
 uint8_t shownpixel(int x, int y)
 {
@@ -312,7 +341,10 @@ uint8_t shownpixel(int x, int y)
     return shown[size_t(y) * scrwidth + size_t(x)];
 }
 
-uint8_t pixel(int x, int y) { return getpixel(int16_t(std::clamp(x, -1, 640)), int16_t(std::clamp(y, -1, 480))); }
+uint8_t pixel(int x, int y)
+{
+    return getpixel(int16_t(std::clamp(x, -1, 640)), int16_t(std::clamp(y, -1, 480)));
+}
 
 int count(int x1, int y1, int x2, int y2, int colour)
 {
@@ -336,9 +368,12 @@ bool matches(int x, int y, const char *const *rows, int nrows)
             const char ch = rows[r][c];
             if (ch == '.') continue;
             int want = -1;
-            if (ch >= '0' && ch <= '9') want = ch - '0';
-            else if (ch >= 'a' && ch <= 'f') want = ch - 'a' + 10;
-            else if (ch >= 'A' && ch <= 'F') want = ch - 'A' + 10;
+            if (ch >= '0' && ch <= '9')
+                want = ch - '0';
+            else if (ch >= 'a' && ch <= 'f')
+                want = ch - 'a' + 10;
+            else if (ch >= 'A' && ch <= 'F')
+                want = ch - 'A' + 10;
             const int px = x + c, py = y + r;
             if (want < 0 || px < 0 || px >= scrwidth || py < 0 || py >= scrheight) return false;
             if (framebuffer[py][px] != want) return false;
@@ -350,8 +385,10 @@ bool matches(int x, int y, const char *const *rows, int nrows)
 bool savepng(const std::string &path, bool withpointer)
 {
     std::vector<uint8_t> idx(size_t(scrwidth) * scrheight);
-    if (withpointer) framewithpointer(idx.data());
-    else std::copy(&framebuffer[0][0], &framebuffer[0][0] + idx.size(), idx.begin());
+    if (withpointer)
+        framewithpointer(idx.data());
+    else
+        std::copy(&framebuffer[0][0], &framebuffer[0][0] + idx.size(), idx.begin());
 
     FILE *f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return false;
@@ -386,7 +423,10 @@ bool savepng(const std::string &path, bool withpointer)
     return std::fclose(f) == 0;
 }
 
-int16_t pointercounter() { return pointercount(); }
+int16_t pointercounter()
+{
+    return pointercount();
+}
 
 void pointerpos(int *x, int *y)
 {
@@ -396,7 +436,10 @@ void pointerpos(int *x, int *y)
     if (y) *y = py;
 }
 
-int presents() { return frames; }
+int presents()
+{
+    return frames;
+}
 
 }  // namespace headless
 
@@ -410,11 +453,17 @@ void initgraph(int16_t *, int16_t *, const char *)
     headless::result = 0;
 }
 
-int16_t graphresult() { return headless::result; }
+int16_t graphresult()
+{
+    return headless::result;
+}
 
 const char *grapherrormsg(int16_t code)
 {
     return code == 0 ? "No error" : "Graphics not initialized";
 }
 
-void closegraph() { defaulthooks(); }
+void closegraph()
+{
+    defaulthooks();
+}

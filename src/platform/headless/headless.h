@@ -35,22 +35,22 @@ void onidle(std::function<void()> fn);
 bool queueempty();
 
 // ---- Clock ----
-int64_t nowms();   // virtual milliseconds
+int64_t nowms();                // virtual milliseconds
 void setfailafter(int64_t ms);  // how long polling may go on with a dry queue (default 10 min)
 
 // ---- Looking at the screen ----
-uint8_t pixel(int x, int y);                       // framebuffer, without the pointer
+uint8_t pixel(int x, int y);                            // framebuffer, without the pointer
 int count(int x1, int y1, int x2, int y2, int colour);  // pixels of `colour`, edges included
 // Compares a rectangle with rows of characters: '0'..'9','a'..'f' a colour, '.' anything.
 bool matches(int x, int y, const char *const *rows, int nrows);
 bool savepng(const std::string &path, bool withpointer = false);
-int16_t pointercounter();   // the mouse driver's visibility counter
+int16_t pointercounter();  // the mouse driver's visibility counter
 void pointerpos(int *x, int *y);
-int presents();             // how many frames a real window would have presented
+int presents();                    // how many frames a real window would have presented
 uint8_t shownpixel(int x, int y);  // the picture last presented, pointer included
 
 // ---- Voice: what would be said, written down ----
-void audiodevice(bool present);    // whether a sound device would open (after reset: none)
+void audiodevice(bool present);     // whether a sound device would open (after reset: none)
 std::vector<std::string> spoken();  // words said since reset, UTF-8, oldest first
 int voicecuts();                    // how often speech was cut (each new word cuts as well)
 void voicereset();                  // no device, nothing said (reset does this)

@@ -1,10 +1,11 @@
 // The headless backend's voice: it writes down what would be said instead of saying it. Like
 // the real one it learns whether there is a sound device at the first use, not before.
+#include "platform/voice.h"
+
 #include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/voice.h"
 
 namespace {
 // Whether a sound device would open, as the test has set it.
@@ -20,7 +21,10 @@ void tryopen()
 }
 }  // namespace
 
-void voicewarm() { tryopen(); }
+void voicewarm()
+{
+    tryopen();
+}
 
 void voicesay(const char *utf8)
 {
@@ -29,11 +33,20 @@ void voicesay(const char *utf8)
     if (state == voicedevice::open && utf8 != nullptr) said.emplace_back(utf8);
 }
 
-void voicecut() { ++cuts; }
+void voicecut()
+{
+    ++cuts;
+}
 
-voicedevice voicestatus() { return state; }
+voicedevice voicestatus()
+{
+    return state;
+}
 
-void voiceclose() { state = voicedevice::unknown; }
+void voiceclose()
+{
+    state = voicedevice::unknown;
+}
 
 namespace headless {
 void audiodevice(bool on)
@@ -42,9 +55,15 @@ void audiodevice(bool on)
     state = voicedevice::unknown;
 }
 
-std::vector<std::string> spoken() { return said; }
+std::vector<std::string> spoken()
+{
+    return said;
+}
 
-int voicecuts() { return cuts; }
+int voicecuts()
+{
+    return cuts;
+}
 
 void voicereset()
 {

@@ -2,12 +2,12 @@
 // (synchronous output, samples handed to a callback), never to a sound card or a file.
 // The library is opened at the first word, not linked into the program, so that a trainer
 // that never speaks (no sound card, speech switched off) never loads it or its own libraries.
-#include "platform/sdl/engine.h"
-
 #include <dlfcn.h>
 #include <espeak-ng/speak_lib.h>
 
 #include <cstring>
+
+#include "platform/sdl/engine.h"
 
 namespace {
 
@@ -49,7 +49,8 @@ int32_t load()
     if (!take(lib, "espeak_Initialize", api.initialize) ||
         !take(lib, "espeak_SetSynthCallback", api.setsynthcallback) ||
         !take(lib, "espeak_SetVoiceByName", api.setvoicebyname) ||
-        !take(lib, "espeak_SetParameter", api.setparameter) || !take(lib, "espeak_Synth", api.synth))
+        !take(lib, "espeak_SetParameter", api.setparameter) ||
+        !take(lib, "espeak_Synth", api.synth))
         return 0;
     // Pieces of 20 ms: the first sound is ready long before the whole word is.
     const int r = api.initialize(AUDIO_OUTPUT_SYNCHRONOUS, 20, nullptr, espeakINITIALIZE_DONT_EXIT);

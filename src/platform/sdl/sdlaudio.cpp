@@ -9,6 +9,8 @@
 // every cut starts a new generation: a rendering of an older generation stops at its next
 // piece and its samples are dropped, so old words are cut, never queued. The device is closed
 // again after a few seconds of silence, so an idle trainer wakes no audio thread.
+#include "platform/sdl/sdlaudio.h"
+
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -22,9 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/sdlaudio.h"
-#include "platform/voice.h"
 #include "platform/sdl/engine.h"
+#include "platform/voice.h"
 
 namespace {
 
@@ -88,7 +89,8 @@ void SDLCALL fill(void *, Uint8 *stream, int len)
             n = std::min(want, shared.playbuf.size() - shared.playpos);
             if (n > 0) {
                 std::copy_n(shared.playbuf.data() + shared.playpos, n, out);
-                if (shared.timing.firstsamples < 0) shared.timing.firstsamples = since(shared.saidat);
+                if (shared.timing.firstsamples < 0)
+                    shared.timing.firstsamples = since(shared.saidat);
                 if (shared.timing.firstsound < 0)
                     for (size_t i = 0; i < n; ++i)
                         if (std::abs(int(out[i])) > audible) {
@@ -201,8 +203,10 @@ void work()
         const auto closeat = steady::now() + idleclose;
         const auto due = [] { return shared.pending || shared.warmrequest || shared.quit; };
         // With the device closed there is nothing to time: sleep until asked.
-        if (device != 0) shared.wake.wait_until(lock, closeat, due);
-        else shared.wake.wait(lock, due);
+        if (device != 0)
+            shared.wake.wait_until(lock, closeat, due);
+        else
+            shared.wake.wait(lock, due);
         if (shared.quit) break;
         if (shared.warmrequest) {
             shared.warmrequest = false;
@@ -278,7 +282,10 @@ void voicecut()
     shared.pendingtext.clear();
 }
 
-voicedevice voicestatus() { return voicedevice(status.load()); }
+voicedevice voicestatus()
+{
+    return voicedevice(status.load());
+}
 
 void voiceclose()
 {

@@ -10,19 +10,27 @@ struct extkey {
     uint8_t scan;
 };
 constexpr extkey cursorkeys[] = {
-    {SDLK_UP, 72},     {SDLK_DOWN, 80},     {SDLK_LEFT, 75},   {SDLK_RIGHT, 77},
-    {SDLK_PAGEUP, 73}, {SDLK_PAGEDOWN, 81}, {SDLK_HOME, 71},   {SDLK_END, 79},
-    {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
+    {SDLK_UP, 72},       {SDLK_DOWN, 80}, {SDLK_LEFT, 75}, {SDLK_RIGHT, 77},  {SDLK_PAGEUP, 73},
+    {SDLK_PAGEDOWN, 81}, {SDLK_HOME, 71}, {SDLK_END, 79},  {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
 };
 // The keypad's cursor keys, when Num Lock is off.
 constexpr extkey keypadkeys[] = {
-    {SDLK_KP_8, 72}, {SDLK_KP_2, 80}, {SDLK_KP_4, 75}, {SDLK_KP_6, 77},      {SDLK_KP_9, 73},
+    {SDLK_KP_8, 72}, {SDLK_KP_2, 80}, {SDLK_KP_4, 75}, {SDLK_KP_6, 77}, {SDLK_KP_9, 73},
     {SDLK_KP_3, 81}, {SDLK_KP_7, 71}, {SDLK_KP_1, 79}, {SDLK_KP_0, 82}, {SDLK_KP_PERIOD, 83},
 };
 
-constexpr bool alt(uint16_t mod) { return mod & KMOD_ALT; }
-constexpr bool ctrl(uint16_t mod) { return mod & KMOD_CTRL; }
-constexpr bool shift(uint16_t mod) { return mod & KMOD_SHIFT; }
+constexpr bool alt(uint16_t mod)
+{
+    return mod & KMOD_ALT;
+}
+constexpr bool ctrl(uint16_t mod)
+{
+    return mod & KMOD_CTRL;
+}
+constexpr bool shift(uint16_t mod)
+{
+    return mod & KMOD_SHIFT;
+}
 
 int single(uint8_t b, uint8_t out[2])
 {
@@ -64,11 +72,16 @@ int keybytes(int32_t sym, uint16_t mod, uint8_t out[2])
     const bool plain = !alt(mod);
     switch (sym) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return plain ? single(13, out) : 0;
-        case SDLK_BACKSPACE: return plain ? single(8, out) : 0;
-        case SDLK_ESCAPE: return plain ? single(27, out) : 0;
-        case SDLK_TAB: return plain ? single(9, out) : 0;
-        default: break;
+        case SDLK_KP_ENTER:
+            return plain ? single(13, out) : 0;
+        case SDLK_BACKSPACE:
+            return plain ? single(8, out) : 0;
+        case SDLK_ESCAPE:
+            return plain ? single(27, out) : 0;
+        case SDLK_TAB:
+            return plain ? single(9, out) : 0;
+        default:
+            break;
     }
     if (sym >= SDLK_F1 && sym <= SDLK_F10) {
         const uint8_t n = uint8_t(sym - SDLK_F1);
@@ -95,14 +108,22 @@ int textbytes(const char *utf8, uint8_t *out, int max)
     while (*p != 0 && n < max) {
         const int32_t cp = nextcodepoint(p);
         int b = -1;
-        if (cp >= 32 && cp <= 126) b = cp;
-        else if (cp == 0xE4) b = 132;  // ä
-        else if (cp == 0xC4) b = 142;  // Ä
-        else if (cp == 0xF6) b = 148;  // ö
-        else if (cp == 0xD6) b = 153;  // Ö
-        else if (cp == 0xFC) b = 129;  // ü
-        else if (cp == 0xDC) b = 154;  // Ü
-        else if (cp == 0xDF) b = 225;  // ß
+        if (cp >= 32 && cp <= 126)
+            b = cp;
+        else if (cp == 0xE4)
+            b = 132;  // ä
+        else if (cp == 0xC4)
+            b = 142;  // Ä
+        else if (cp == 0xF6)
+            b = 148;  // ö
+        else if (cp == 0xD6)
+            b = 153;  // Ö
+        else if (cp == 0xFC)
+            b = 129;  // ü
+        else if (cp == 0xDC)
+            b = 154;  // Ü
+        else if (cp == 0xDF)
+            b = 225;  // ß
         if (b >= 0) out[n++] = uint8_t(b);
     }
     return n;
@@ -119,7 +140,9 @@ bool textfromalt(int32_t sym, uint16_t mod, const char *utf8)
     if (*p != 0 || cp < 0) return false;
     // Key codes are the small letters; Latin-1 capitals lie 0x20 below theirs (× excepted).
     int32_t lower = cp;
-    if (cp >= 'A' && cp <= 'Z') lower = cp - 'A' + 'a';
-    else if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) lower = cp + 0x20;
+    if (cp >= 'A' && cp <= 'Z')
+        lower = cp - 'A' + 'a';
+    else if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)
+        lower = cp + 0x20;
     return lower == sym;
 }

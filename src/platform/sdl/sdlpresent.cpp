@@ -32,7 +32,10 @@ uint32_t *staging = nullptr;
 // Most rectangles sent in one update; beyond that they are merged.
 constexpr int maxrects = 16;
 
-constexpr int floordiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+constexpr int floordiv(int a, int b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
 // Takes the surface SDL holds for the window now. A new one (SDL makes one after every size
 // change) gets a new placement and the whole picture.
@@ -107,8 +110,10 @@ bool presentsurface(const uint8_t *frame)
         winrects[i] = windowrect(place, rects[i]);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (whole) SDL_UpdateWindowSurface(window);
-    else SDL_UpdateWindowSurfaceRects(window, winrects, n);
+    if (whole)
+        SDL_UpdateWindowSurface(window);
+    else
+        SDL_UpdateWindowSurfaceRects(window, winrects, n);
     wholenext = false;
     return true;
 }
@@ -167,9 +172,15 @@ placement placescreen(int winw, int winh)
     return p;
 }
 
-int windowcolumn(const placement &p, int sx) { return p.x + floordiv(sx * p.w + scrwidth - 1, scrwidth); }
+int windowcolumn(const placement &p, int sx)
+{
+    return p.x + floordiv(sx * p.w + scrwidth - 1, scrwidth);
+}
 
-int windowrow(const placement &p, int sy) { return p.y + floordiv(sy * p.h + scrheight - 1, scrheight); }
+int windowrow(const placement &p, int sy)
+{
+    return p.y + floordiv(sy * p.h + scrheight - 1, scrheight);
+}
 
 void windowtoscreen(const placement &p, int wx, int wy, int *sx, int *sy)
 {
@@ -264,10 +275,13 @@ void convertrect(const uint8_t *frame, const uint32_t c[16], int bytes, const pl
         // Whole factor: one window row per screen row, copied to the s - 1 below it.
         const size_t rowbytes = size_t(w.w) * size_t(bytes);
         for (int sy = r.y; sy < r.y + r.h; ++sy) {
-            uint8_t *row = pixels + size_t(p.y + sy * s) * size_t(pitch) + size_t(w.x) * size_t(bytes);
+            uint8_t *row =
+                pixels + size_t(p.y + sy * s) * size_t(pitch) + size_t(w.x) * size_t(bytes);
             const uint8_t *src = frame + size_t(sy) * scrwidth + r.x;
-            if (bytes == 4) fillrow(reinterpret_cast<uint32_t *>(row), src, r.w, s, c);
-            else fillrow(reinterpret_cast<uint16_t *>(row), src, r.w, s, c);
+            if (bytes == 4)
+                fillrow(reinterpret_cast<uint32_t *>(row), src, r.w, s, c);
+            else
+                fillrow(reinterpret_cast<uint16_t *>(row), src, r.w, s, c);
             for (int k = 1; k < s; ++k) std::memcpy(row + size_t(k) * size_t(pitch), row, rowbytes);
         }
         return;
@@ -325,12 +339,17 @@ void presenterresized()
     // The screen's place in the window is known at once, before the next picture, so that a
     // click right after a size change lands where the student sees it.
     int w = 0, h = 0;
-    if (renderer != nullptr) SDL_GetRendererOutputSize(renderer, &w, &h);
-    else if (window != nullptr) SDL_GetWindowSize(window, &w, &h);
+    if (renderer != nullptr)
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+    else if (window != nullptr)
+        SDL_GetWindowSize(window, &w, &h);
     if (w > 0 && h > 0) place = placescreen(w, h);
 }
 
-uint8_t *presenternext() { return pictures[1 - shown]; }
+uint8_t *presenternext()
+{
+    return pictures[1 - shown];
+}
 
 bool presenterframe(bool whole)
 {
@@ -338,13 +357,22 @@ bool presenterframe(bool whole)
     const uint8_t *frame = pictures[1 - shown];
     if (whole) wholenext = true;
     bool sent = true;
-    if (renderer != nullptr) presentrenderer(frame);
-    else if (fetchsurface()) sent = presentsurface(frame);
-    else sent = false;
+    if (renderer != nullptr)
+        presentrenderer(frame);
+    else if (fetchsurface())
+        sent = presentsurface(frame);
+    else
+        sent = false;
     shown = 1 - shown;
     return sent;
 }
 
-placement presenterplacement() { return place; }
+placement presenterplacement()
+{
+    return place;
+}
 
-bool presenterfallback() { return renderer != nullptr; }
+bool presenterfallback()
+{
+    return renderer != nullptr;
+}

@@ -14,8 +14,8 @@
 // nearest screen pixel for each window pixel) in a smaller window.
 struct placement {
     int scale = 1;
-    int x = 0, y = 0;                  // window position of screen pixel (0, 0)
-    int w = scrwidth, h = scrheight;   // size of the picture in window pixels
+    int x = 0, y = 0;                 // window position of screen pixel (0, 0)
+    int w = scrwidth, h = scrheight;  // size of the picture in window pixels
 };
 placement placescreen(int winw, int winh);
 

@@ -32,8 +32,9 @@
 // SIGHUP are caught by the shared signal code instead of SDL's; both become close requests.
 // Events that carried typed text are wiped once taken, so no copy of a password stays in our
 // memory.
-#include <SDL.h>
+#include "platform/sdl/sdlvideo.h"
 
+#include <SDL.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -44,7 +45,6 @@
 #include "platform/backend.h"
 #include "platform/sdl/sdlkeys.h"
 #include "platform/sdl/sdlpresent.h"
-#include "platform/sdl/sdlvideo.h"
 #include "platform/voice.h"
 
 namespace {
@@ -80,17 +80,27 @@ int16_t lastx = 0, lasty = 0;
 // BGI's result code for a display that cannot be found.
 constexpr int16_t grNotDetected = -2;
 
-int64_t ticks() { return int64_t(SDL_GetTicks64()); }
+int64_t ticks()
+{
+    return int64_t(SDL_GetTicks64());
+}
 
-int16_t clamp16(int v) { return int16_t(std::clamp(v, -32768, 32767)); }
+int16_t clamp16(int v)
+{
+    return int16_t(std::clamp(v, -32768, 32767));
+}
 
 int16_t buttonbit(uint8_t b)
 {
     switch (b) {
-        case SDL_BUTTON_LEFT: return 1;
-        case SDL_BUTTON_RIGHT: return 2;
-        case SDL_BUTTON_MIDDLE: return 4;
-        default: return 0;
+        case SDL_BUTTON_LEFT:
+            return 1;
+        case SDL_BUTTON_RIGHT:
+            return 2;
+        case SDL_BUTTON_MIDDLE:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -122,8 +132,10 @@ void togglefullscreen()
 void present()
 {
     uint8_t *picture = presenternext();
-    if (pointerinside) framewithpointer(picture);
-    else std::memcpy(picture, framebuffer, sizeof framebuffer);
+    if (pointerinside)
+        framewithpointer(picture);
+    else
+        std::memcpy(picture, framebuffer, sizeof framebuffer);
     if (presenterframe(wholepresent)) ++presents;
     markpresented();
     markshown(pace, ticks());
@@ -137,8 +149,7 @@ bool showchanges()
 {
     if (!mustpresent && !screenchanged()) return false;
     const int64_t now = ticks();
-    if (!presentnow(pace, now, refreshms))
-        SDL_Delay(Uint32(refreshms - (now - pace.lastpresent)));
+    if (!presentnow(pace, now, refreshms)) SDL_Delay(Uint32(refreshms - (now - pace.lastpresent)));
     present();
     return true;
 }
@@ -162,7 +173,9 @@ bool handle(const SDL_Event &e)
 {
     uint8_t bytes[32];
     switch (e.type) {
-        case SDL_QUIT: closerequest(); return true;
+        case SDL_QUIT:
+            closerequest();
+            return true;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_EXPOSED:
@@ -184,7 +197,8 @@ bool handle(const SDL_Event &e)
                         return true;
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
             return false;
         case SDL_MOUSEMOTION:
@@ -195,7 +209,8 @@ bool handle(const SDL_Event &e)
         case SDL_MOUSEBUTTONUP: {
             const int16_t bit = buttonbit(e.button.button);
             if (bit == 0) return false;
-            sdlbuttons = int16_t(e.type == SDL_MOUSEBUTTONDOWN ? sdlbuttons | bit : sdlbuttons & ~bit);
+            sdlbuttons =
+                int16_t(e.type == SDL_MOUSEBUTTONDOWN ? sdlbuttons | bit : sdlbuttons & ~bit);
             toscreen(e.button.x, e.button.y);
             mouseinput(sdlbuttons, lastx, lasty);
             return true;
@@ -221,7 +236,8 @@ bool handle(const SDL_Event &e)
             wipebytes(bytes, sizeof bytes);
             return n > 0;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -259,7 +275,8 @@ void poll()
 {
     const bool got = takeevents(false);
     switch (afterpoll(pace, got, ticks(), refreshms)) {
-        case pollstep::go: return;
+        case pollstep::go:
+            return;
         case pollstep::frame:
             if (mustpresent || screenchanged()) present();
             return;
@@ -393,8 +410,10 @@ bool initvideo()
     char *saved = was ? SDL_strdup(was) : nullptr;
     SDL_setenv("LC_ALL", "C", 1);
     const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (saved) SDL_setenv("LC_ALL", saved, 1);
-    else unsetenv("LC_ALL");
+    if (saved)
+        SDL_setenv("LC_ALL", saved, 1);
+    else
+        unsetenv("LC_ALL");
     SDL_free(saved);
     return ok;
 }
@@ -462,15 +481,30 @@ void initgraph(int16_t *, int16_t *, const char *)
     std::snprintf(message, sizeof message, "No error");
 }
 
-int16_t graphresult() { return result; }
+int16_t graphresult()
+{
+    return result;
+}
 
-SDL_Window *sdlwindow() { return window; }
+SDL_Window *sdlwindow()
+{
+    return window;
+}
 
-int sdlpresents() { return presents; }
+int sdlpresents()
+{
+    return presents;
+}
 
-int sdlblockingwaits() { return blockingwaits; }
+int sdlblockingwaits()
+{
+    return blockingwaits;
+}
 
-int sdlrefits() { return refits; }
+int sdlrefits()
+{
+    return refits;
+}
 
 void sdlscreentowindow(int x, int y, int *wx, int *wy)
 {

@@ -11,9 +11,8 @@ struct extkey {
     uint8_t scan;
 };
 constexpr extkey cursorkeys[] = {
-    {"ArrowUp", 72}, {"ArrowDown", 80}, {"ArrowLeft", 75}, {"ArrowRight", 77},
-    {"PageUp", 73},  {"PageDown", 81},  {"Home", 71},      {"End", 79},
-    {"Insert", 82},  {"Delete", 83},
+    {"ArrowUp", 72},  {"ArrowDown", 80}, {"ArrowLeft", 75}, {"ArrowRight", 77}, {"PageUp", 73},
+    {"PageDown", 81}, {"Home", 71},      {"End", 79},       {"Insert", 82},     {"Delete", 83},
 };
 
 int single(uint8_t b, uint8_t out[2])
@@ -74,8 +73,10 @@ int webkeybytes(const char *key, const char *code, int mods, uint8_t out[2])
     if (std::strcmp(key, "Tab") == 0) return single(9, out);
     if (key[0] == 'F' && key[1] >= '1' && key[1] <= '9') {
         int n = key[1] - '0';
-        if (key[2] == '0' && key[3] == 0 && n == 1) n = 10;
-        else if (key[2] != 0) return 0;
+        if (key[2] == '0' && key[3] == 0 && n == 1)
+            n = 10;
+        else if (key[2] != 0)
+            return 0;
         const auto k = uint8_t(n - 1);
         if (mods & webalt) return extended(uint8_t(104 + k), out);
         if (mods & webctrl) return extended(uint8_t(94 + k), out);
@@ -96,6 +97,6 @@ int webkeybytes(const char *key, const char *code, int mods, uint8_t out[2])
     if (cp == 0xE4 || cp == 0xC4) return single(1, out);   // ä Ä
     if (cp == 0xF6 || cp == 0xD6) return single(15, out);  // ö Ö
     if (cp == 0xFC || cp == 0xDC) return single(21, out);  // ü Ü
-    if (cp == 0xDF) return single(19, out);                 // ß
+    if (cp == 0xDF) return single(19, out);                // ß
     return 0;
 }

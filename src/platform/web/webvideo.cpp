@@ -48,7 +48,7 @@ EM_JS(int, webnextevent, (int *ints, char *key, char *code, int cap), {
 EM_JS(int, webframepending, (), { return Module.zd.framepending ? 1 : 0; });
 
 // Shows the RGBA buffer at `pixels` on the canvas at the next animation frame.
-EM_JS(void, webqueueframe, (uint8_t *pixels), {
+EM_JS(void, webqueueframe, (uint8_t * pixels), {
     var zd = Module.zd;
     zd.framepending = true;
     requestAnimationFrame(function() {
@@ -68,8 +68,10 @@ EM_ASYNC_JS(void, webwait, (int ms), {
     if (zd.events.length > 0) return;
     if (document.hidden) ms = Math.max(ms, 1000);
     await new Promise(function(resolve) {
-        var timer = setTimeout(function() { zd.wake(); }, ms);
-        zd.waiting = function() {
+        var timer = setTimeout(
+            function() { zd.wake(); }, ms);
+        zd.waiting = function()
+        {
             clearTimeout(timer);
             resolve();
         };
@@ -77,8 +79,10 @@ EM_ASYNC_JS(void, webwait, (int ms), {
 });
 
 EM_JS(void, webfullscreen, (), {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else if (Module.zd.screen.requestFullscreen) Module.zd.screen.requestFullscreen();
+    if (document.fullscreenElement)
+        document.exitFullscreen();
+    else if (Module.zd.screen.requestFullscreen)
+        Module.zd.screen.requestFullscreen();
 });
 
 EM_JS(double, webnow, (), { return Date.now(); });
@@ -87,10 +91,11 @@ EM_JS(double, webnow, (), { return Date.now(); });
 // list under the canvas is brought up to date afterwards.
 EM_ASYNC_JS(int, websyncfiles, (), {
     return await new Promise(function(resolve) {
-        FS.syncfs(false, function(err) {
-            if (Module.zd.refresh) setTimeout(Module.zd.refresh, 0);
-            resolve(err ? 0 : 1);
-        });
+        FS.syncfs(
+            false, function(err) {
+                if (Module.zd.refresh) setTimeout(Module.zd.refresh, 0);
+                resolve(err ? 0 : 1);
+            });
     });
 });
 
@@ -109,7 +114,10 @@ int quiet = 0;
 // Yield while a frame waits for the browser to show it; it wakes the poll when shown.
 constexpr int framewaitms = 50;
 
-int16_t clamp16(int v) { return int16_t(std::clamp(v, -32768, 32767)); }
+int16_t clamp16(int v)
+{
+    return int16_t(std::clamp(v, -32768, 32767));
+}
 
 // 0xAARRGGBB words to the canvas's R, G, B, A byte order.
 void convert()
@@ -176,7 +184,10 @@ void pump()
     showchanged();
 }
 
-int64_t wallms() { return int64_t(webnow()); }
+int64_t wallms()
+{
+    return int64_t(webnow());
+}
 
 // The pause keeps the page alive: the pointer follows the mouse, changed pictures are shown,
 // keys typed meanwhile wait in the buffer; clicks made during it are not read later as answers.
@@ -205,7 +216,10 @@ void showpicture()
     if (webframepending()) webwait(framewaitms);
 }
 
-bool persist() { return websyncfiles() != 0; }
+bool persist()
+{
+    return websyncfiles() != 0;
+}
 }  // namespace
 
 void initgraph(int16_t *, int16_t *, const char *)
@@ -228,7 +242,10 @@ void initgraph(int16_t *, int16_t *, const char *)
     result = 0;
 }
 
-int16_t graphresult() { return result; }
+int16_t graphresult()
+{
+    return result;
+}
 
 const char *grapherrormsg(int16_t code)
 {
@@ -241,4 +258,3 @@ void closegraph()
     persisthook = nullptr;
     result = -1;
 }
-

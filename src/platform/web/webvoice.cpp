@@ -9,22 +9,24 @@
 namespace {
 
 EM_JS(int, webvoiceready, (), {
-    return (typeof speechSynthesis !== 'undefined' &&
-            typeof SpeechSynthesisUtterance !== 'undefined') ? 1 : 0;
+    return (typeof speechSynthesis != = 'undefined' &&
+                                        typeof SpeechSynthesisUtterance != = 'undefined')
+               ? 1
+               : 0;
 });
 
 EM_JS(void, webvoicesay, (const char *text), {
-    if (typeof speechSynthesis === 'undefined') return;
+    if (typeof speechSynthesis == = 'undefined') return;
     speechSynthesis.cancel();
     const u = new SpeechSynthesisUtterance(UTF8ToString(text));
     u.lang = 'de-DE';
-    const german = speechSynthesis.getVoices().find(v => v.lang && v.lang.startsWith('de'));
+    const german = speechSynthesis.getVoices().find(v = > v.lang && v.lang.startsWith('de'));
     if (german) u.voice = german;
     speechSynthesis.speak(u);
 });
 
 EM_JS(void, webvoicecut, (), {
-    if (typeof speechSynthesis !== 'undefined') speechSynthesis.cancel();
+    if (typeof speechSynthesis != = 'undefined') speechSynthesis.cancel();
 });
 
 // What is known of the browser's speech: asked once, at the first word.
@@ -32,12 +34,16 @@ voicedevice state = voicedevice::unknown;
 
 void tryopen()
 {
-    if (state == voicedevice::unknown) state = webvoiceready() ? voicedevice::open : voicedevice::none;
+    if (state == voicedevice::unknown)
+        state = webvoiceready() ? voicedevice::open : voicedevice::none;
 }
 
 }  // namespace
 
-void voicewarm() { tryopen(); }
+void voicewarm()
+{
+    tryopen();
+}
 
 void voicesay(const char *utf8)
 {
@@ -50,7 +56,10 @@ void voicecut()
     if (state == voicedevice::open) webvoicecut();
 }
 
-voicedevice voicestatus() { return state; }
+voicedevice voicestatus()
+{
+    return state;
+}
 
 void voiceclose()
 {

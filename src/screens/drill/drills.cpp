@@ -8,20 +8,20 @@
 
 #include <cstring>
 
-#include "ui/draw/windows.h"
-#include "screens/drill/feedback.h"
 #include "model/drill/forms.h"
-#include "screens/drill/meter.h"
 #include "model/drill/order.h"
-#include "screens/drill/questions.h"
 #include "model/drill/rules.h"
+#include "model/review/review.h"
+#include "model/state/state.h"
+#include "platform/platform.h"
+#include "screens/drill/feedback.h"
+#include "screens/drill/meter.h"
+#include "screens/drill/questions.h"
+#include "speech/speech.h"
+#include "ui/draw/windows.h"
 #include "ui/input/buttons.h"
 #include "ui/input/lineedit.h"
 #include "ui/panel/panel.h"
-#include "platform/platform.h"
-#include "model/review/review.h"
-#include "speech/speech.h"
-#include "model/state/state.h"
 
 namespace {
 
@@ -40,10 +40,10 @@ struct drillstate {
     // text (up to 80 characters) plus the dative "n" or a True/False letter.
     char strout[32] = {};
     char tempout[96] = {};
-    int16_t showntempanswer = 0;           // the True / False position shown (article drills)
+    int16_t showntempanswer = 0;  // the True / False position shown (article drills)
     int16_t tempans = 0, tempans2 = 0, tempans3 = 0;  // the words of a noun question
-    int16_t r = 0, temp = 0, temp2 = 0;    // dative: right article index and the two wrong
-    int16_t tempanswer = 0;                // dative: position of the right article
+    int16_t r = 0, temp = 0, temp2 = 0;  // dative: right article index and the two wrong
+    int16_t tempanswer = 0;              // dative: position of the right article
     int16_t kbdone = 0, exitprog = 0, buttonstat = 0, buttonpos = 0, mouset = 0;
     int16_t x = 0, y = 0, button = 0;
     int16_t fullloop = 0;
@@ -54,9 +54,15 @@ struct drillstate {
     int16_t nmissed = 0;
 };
 
-const nounelement &asked(const drillstate &d) { return datatree[d.loop]; }
+const nounelement &asked(const drillstate &d)
+{
+    return datatree[d.loop];
+}
 
-const char *text(const char *s) { return s ? s : ""; }
+const char *text(const char *s)
+{
+    return s ? s : "";
+}
 
 // The three article texts offered by the plain and accusative drills, in fixed order.
 const char *firstart(const drillstate &d)
@@ -68,20 +74,20 @@ const char *firstart(const drillstate &d)
 void buildquestion(drillstate &d)
 {
     switch (d.kind) {
-    case drillkind::article:
-    case drillkind::accusative:
-        d.showntempanswer =
-            computeart(d.tempout, d.loop, firstart(d), wordat(1), wordat(2), asked(d).art);
-        break;
-    case drillkind::dative:
-        d.r = asked(d).art == 2 ? 0 : 4;
-        makeothernum(d.r, &d.temp, &d.temp2);
-        d.tempanswer = randomorder(d.r, d.temp, d.temp2, d.tempout, d.loop);
-        break;
-    case drillkind::noun:
-        computenoun(d.start, d.end, d.loop, d.tempout, d.whichtype, &d.tempans, &d.tempans2,
-                    &d.tempans3);
-        break;
+        case drillkind::article:
+        case drillkind::accusative:
+            d.showntempanswer =
+                computeart(d.tempout, d.loop, firstart(d), wordat(1), wordat(2), asked(d).art);
+            break;
+        case drillkind::dative:
+            d.r = asked(d).art == 2 ? 0 : 4;
+            makeothernum(d.r, &d.temp, &d.temp2);
+            d.tempanswer = randomorder(d.r, d.temp, d.temp2, d.tempout, d.loop);
+            break;
+        case drillkind::noun:
+            computenoun(d.start, d.end, d.loop, d.tempout, d.whichtype, &d.tempans, &d.tempans2,
+                        &d.tempans3);
+            break;
     }
 }
 
@@ -91,17 +97,17 @@ void drawquestionagain(drillstate &d)
 {
     d.tempout[0] = '\0';
     switch (d.kind) {
-    case drillkind::article:
-    case drillkind::accusative:
-        computeart2(d.tempout, d.loop, firstart(d), wordat(1), wordat(2), asked(d).art,
-                    d.showntempanswer);
-        break;
-    case drillkind::dative:
-        d.tempanswer = randomorder(d.r, d.temp, d.temp2, d.tempout, d.loop);
-        break;
-    case drillkind::noun:
-        computenoun2(d.loop, d.tempout, d.whichtype, d.tempans, d.tempans2, d.tempans3);
-        break;
+        case drillkind::article:
+        case drillkind::accusative:
+            computeart2(d.tempout, d.loop, firstart(d), wordat(1), wordat(2), asked(d).art,
+                        d.showntempanswer);
+            break;
+        case drillkind::dative:
+            d.tempanswer = randomorder(d.r, d.temp, d.temp2, d.tempout, d.loop);
+            break;
+        case drillkind::noun:
+            computenoun2(d.loop, d.tempout, d.whichtype, d.tempans, d.tempans2, d.tempans3);
+            break;
     }
 }
 
@@ -115,15 +121,15 @@ bool judge(const drillstate &d)
 {
     bool letters = maindata.diff == 1;
     switch (d.kind) {
-    case drillkind::article:
-    case drillkind::accusative:
-        if (letters) return letterposition(d.strout) == asked(d).art;
-        break;
-    case drillkind::dative:
-        if (letters) return letterposition(d.strout) == d.tempanswer;
-        break;
-    case drillkind::noun:
-        break;
+        case drillkind::article:
+        case drillkind::accusative:
+            if (letters) return letterposition(d.strout) == asked(d).art;
+            break;
+        case drillkind::dative:
+            if (letters) return letterposition(d.strout) == d.tempanswer;
+            break;
+        case drillkind::noun:
+            break;
     }
     return sameanswer(d.strout, d.tempout);
 }
@@ -132,25 +138,27 @@ void feedback(const drillstate &d, bool ok)
 {
     const nounelement &n = asked(d);
     switch (d.kind) {
-    case drillkind::article:
-        ok ? docorrect(n.art) : doincorrect(n.art);
-        break;
-    case drillkind::accusative:
-        ok ? docorrect3(n.art, n.noun, n.special) : doincorrect3(n.art, n.noun, n.special);
-        break;
-    case drillkind::dative: {
-        const char *sp = dativeending(n.art, n.special);
-        ok ? docorrect4(n.art % 2, n.noun, sp) : doincorrect4(n.art % 2, n.noun, sp);
-        break;
-    }
-    case drillkind::noun: {
-        const char *name = d.whichtype == 1 ? n.noun : n.english;
-        const char *answer = d.whichtype == 1 ? n.english : d.whichtype == 2 ? n.noun : n.plural;
-        int16_t dative = d.whichtype == 5 ? 1 : 0;
-        ok ? docorrect2(text(answer), text(name), dative)
-           : doincorrect2(text(answer), text(name), dative);
-        break;
-    }
+        case drillkind::article:
+            ok ? docorrect(n.art) : doincorrect(n.art);
+            break;
+        case drillkind::accusative:
+            ok ? docorrect3(n.art, n.noun, n.special) : doincorrect3(n.art, n.noun, n.special);
+            break;
+        case drillkind::dative: {
+            const char *sp = dativeending(n.art, n.special);
+            ok ? docorrect4(n.art % 2, n.noun, sp) : doincorrect4(n.art % 2, n.noun, sp);
+            break;
+        }
+        case drillkind::noun: {
+            const char *name = d.whichtype == 1 ? n.noun : n.english;
+            const char *answer = d.whichtype == 1   ? n.english
+                                 : d.whichtype == 2 ? n.noun
+                                                    : n.plural;
+            int16_t dative = d.whichtype == 5 ? 1 : 0;
+            ok ? docorrect2(text(answer), text(name), dative)
+               : doincorrect2(text(answer), text(name), dative);
+            break;
+        }
     }
 }
 
@@ -338,10 +346,22 @@ int16_t rundrill(drillkind kind, int16_t whichtype)
 
 }  // namespace
 
-int16_t doart() { return rundrill(drillkind::article, 6); }
+int16_t doart()
+{
+    return rundrill(drillkind::article, 6);
+}
 
-int16_t doacc() { return rundrill(drillkind::accusative, 7); }
+int16_t doacc()
+{
+    return rundrill(drillkind::accusative, 7);
+}
 
-int16_t onetoother(int16_t whichtype) { return rundrill(drillkind::noun, whichtype); }
+int16_t onetoother(int16_t whichtype)
+{
+    return rundrill(drillkind::noun, whichtype);
+}
 
-int16_t dodat() { return rundrill(drillkind::dative, 8); }
+int16_t dodat()
+{
+    return rundrill(drillkind::dative, 8);
+}

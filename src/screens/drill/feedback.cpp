@@ -4,14 +4,14 @@
 
 #include <cstring>
 
-#include "ui/draw/letter.h"
-#include "ui/draw/windows.h"
 #include "model/drill/forms.h"
 #include "model/drill/rules.h"
-#include "screens/drill/verdict.h"
-#include "platform/platform.h"
-#include "speech/speech.h"
 #include "model/state/state.h"
+#include "platform/platform.h"
+#include "screens/drill/verdict.h"
+#include "speech/speech.h"
+#include "ui/draw/letter.h"
+#include "ui/draw/windows.h"
 
 namespace {
 
@@ -20,11 +20,20 @@ constexpr int16_t lightgrey = 7;
 constexpr int16_t white = 15;
 constexpr int16_t yellow = 14;
 
-int16_t len(const char *s) { return static_cast<int16_t>(std::strlen(s)); }
+int16_t len(const char *s)
+{
+    return static_cast<int16_t>(std::strlen(s));
+}
 
-const char *text(const char *s) { return s ? s : ""; }
+const char *text(const char *s)
+{
+    return s ? s : "";
+}
 
-void correct() { bigstr("Correct!", 298, 300, lightcyan); }
+void correct()
+{
+    bigstr("Correct!", 298, 300, lightcyan);
+}
 
 void incorrect(const char *article)
 {

@@ -3,12 +3,12 @@
 // the thermometer column.
 #include "screens/drill/meter.h"
 
+#include "model/state/state.h"
+#include "platform/platform.h"
 #include "ui/draw/icons.h"
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
 #include "ui/input/buttons.h"
-#include "platform/platform.h"
-#include "model/state/state.h"
 
 namespace {
 
@@ -46,20 +46,20 @@ void displaygraph()
     bigstr("  0%", 456, 410, 15);
 
     switch (maindata.diff) {
-    case 0:
-        makelvl0();
-        break;
-    case 1:
-        makewordbox("A", 67, 190, 2, 1, 9, 0);
-        makewordbox("B", 67, 240, 2, 1, 9, 0);
-        makewordbox("C", 67, 290, 2, 1, 9, 0);
-        break;
-    case 2:
-        makewordbox("True", 52, 200, 5, 1, 9, 0);
-        makewordbox("False", 52, 280, 5, 1, 9, 0);
-        break;
-    default:
-        break;
+        case 0:
+            makelvl0();
+            break;
+        case 1:
+            makewordbox("A", 67, 190, 2, 1, 9, 0);
+            makewordbox("B", 67, 240, 2, 1, 9, 0);
+            makewordbox("C", 67, 290, 2, 1, 9, 0);
+            break;
+        case 2:
+            makewordbox("True", 52, 200, 5, 1, 9, 0);
+            makewordbox("False", 52, 280, 5, 1, 9, 0);
+            break;
+        default:
+            break;
     }
 }
 

@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "ui/draw/letter.h"
 #include "model/drill/rules.h"
-#include "platform/platform.h"
 #include "model/state/state.h"
+#include "platform/platform.h"
+#include "ui/draw/letter.h"
 
 namespace {
 
@@ -35,13 +35,28 @@ constexpr headtext heads[] = {
     {8, "What is the definite", "Is the definite", "article associated with", "the German noun "},
 };
 
-bool truefalse() { return maindata.diff == 2; }
-bool multiplechoice() { return maindata.diff == 1; }
-bool fillin() { return maindata.diff == 0; }
+bool truefalse()
+{
+    return maindata.diff == 2;
+}
+bool multiplechoice()
+{
+    return maindata.diff == 1;
+}
+bool fillin()
+{
+    return maindata.diff == 0;
+}
 
-int16_t len(const char *s) { return static_cast<int16_t>(std::strlen(s)); }
+int16_t len(const char *s)
+{
+    return static_cast<int16_t>(std::strlen(s));
+}
 
-void append(char *tempout, const char *s) { std::strcat(tempout, s); }
+void append(char *tempout, const char *s)
+{
+    std::strcat(tempout, s);
+}
 
 // The text a noun question of `type` compares or offers for word `w`.
 const char *fieldof(int16_t type, int16_t w)
@@ -139,8 +154,7 @@ int16_t randomorder(int16_t a, int16_t b, int16_t c, char *tempout, int16_t loop
     };
     const int16_t slots[3] = {a, b, c};
     const int16_t *o = orders[sys::rand() % 6];
-    computeart(tempout, loop, wordat(slots[o[0]]), wordat(slots[o[1]]), wordat(slots[o[2]]),
-               o[3]);
+    computeart(tempout, loop, wordat(slots[o[0]]), wordat(slots[o[1]]), wordat(slots[o[2]]), o[3]);
     return o[3];
 }
 

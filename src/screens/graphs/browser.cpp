@@ -1,18 +1,18 @@
 // The graph browser: a selection panel of lesson, graph, measure and label language on the
 // left, and one labelled bar per word of the chosen lesson in the work area.
+#include <cstdio>
+#include <initializer_list>
+
+#include "model/graphs/graphs.h"
+#include "model/state/state.h"
+#include "platform/platform.h"
+#include "screens/help/help.h"
 #include "ui/draw/icons.h"
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
-#include "model/graphs/graphs.h"
-#include "screens/help/help.h"
 #include "ui/input/buttons.h"
 #include "ui/input/lineedit.h"
 #include "ui/panel/panel.h"
-#include "platform/platform.h"
-#include "model/state/state.h"
-
-#include <cstdio>
-#include <initializer_list>
 
 // "None chosen" for the lesson group and for the other three groups.
 constexpr int16_t nolesson = 700;
@@ -36,9 +36,9 @@ static bool ischoice(int16_t code)
 // Top left corner of the 24 x 24 picture of choice 731..739.
 static void choicepos(int16_t code, int16_t *x, int16_t *y)
 {
-    static constexpr int16_t pos[9][2] = {{128, 105}, {128, 130}, {128, 155}, {128, 190},
-                                          {128, 222}, {128, 246}, {128, 272}, {79, 316},
-                                          {119, 316}};
+    static constexpr int16_t pos[9][2] = {{128, 105}, {128, 130}, {128, 155},
+                                          {128, 190}, {128, 222}, {128, 246},
+                                          {128, 272}, {79, 316},  {119, 316}};
     *x = pos[code - 731][0];
     *y = pos[code - 731][1];
 }
@@ -133,16 +133,26 @@ static void drawgraph(int16_t graphles, int16_t graphtype, int16_t graphlen, int
 static int16_t keychoice(char c)
 {
     switch (c) {
-    case 'a': return 731;
-    case 'n': return 732;
-    case 'p': return 733;
-    case 'v': return 734;
-    case 'l': return 735;
-    case 'o': return 736;
-    case 'i': return 737;
-    case 'e': return 738;
-    case 'g': return 739;
-    default: return 0;
+        case 'a':
+            return 731;
+        case 'n':
+            return 732;
+        case 'p':
+            return 733;
+        case 'v':
+            return 734;
+        case 'l':
+            return 735;
+        case 'o':
+            return 736;
+        case 'i':
+            return 737;
+        case 'e':
+            return 738;
+        case 'g':
+            return 739;
+        default:
+            return 0;
     }
 }
 

@@ -2,12 +2,12 @@
 // the graph help page, and the save prompt shown when quitting with unsaved work.
 #include "screens/help/help.h"
 
-#include "ui/draw/windows.h"
-#include "screens/help/pages.h"
-#include "ui/input/lineedit.h"
-#include "screens/sessions/sessions.h"
-#include "platform/platform.h"
 #include "model/state/state.h"
+#include "platform/platform.h"
+#include "screens/help/pages.h"
+#include "screens/sessions/sessions.h"
+#include "ui/draw/windows.h"
+#include "ui/input/lineedit.h"
 
 // Columns of the two boxes that close a page, and of the save prompt's boxes.
 constexpr int16_t leftbox = 250;
@@ -85,9 +85,18 @@ void displaygraphtext()
 static int16_t savekey(int c)
 {
     switch (c) {
-    case 'Y': case 'y': case 'S': case 's': return 1;
-    case 'N': case 'n': case 'D': case 'd': return 2;
-    default: return 0;
+        case 'Y':
+        case 'y':
+        case 'S':
+        case 's':
+            return 1;
+        case 'N':
+        case 'n':
+        case 'D':
+        case 'd':
+            return 2;
+        default:
+            return 0;
     }
 }
 

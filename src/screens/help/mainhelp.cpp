@@ -1,11 +1,11 @@
 // The main help browser: a menu of nine topics in the slate area, each opening its page, from
 // which "Main Help" returns to the menu and "Exit Help" leaves.
-#include "ui/draw/windows.h"
+#include "model/state/state.h"
+#include "platform/platform.h"
 #include "screens/help/help.h"
 #include "screens/help/pages.h"
+#include "ui/draw/windows.h"
 #include "ui/input/lineedit.h"
-#include "platform/platform.h"
-#include "model/state/state.h"
 
 // The menu: topic k's box is 30 units wide at (220, 60 + 20k); "Exit Help" below them.
 constexpr int16_t menuleft = 220;

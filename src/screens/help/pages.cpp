@@ -2,10 +2,10 @@
 // as the tables the drawing walks; the wording is the program's own, spaces and spelling included.
 #include "screens/help/pages.h"
 
+#include "model/state/state.h"
+#include "screens/help/help.h"
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
-#include "screens/help/help.h"
-#include "model/state/state.h"
 
 const char *const mainhelplabel = "Main Help";
 const char *const exithelplabel = "Exit Help";
@@ -370,15 +370,9 @@ const helpitem starttopic[] = {
 
 // The menu labels of the nine topics (the leading spaces centre them in their boxes).
 const char *const topiclabels[9] = {
-    "     Loading a session",
-    "     Saving a session",
-    "   Starting a new session",
-    "    Deleteing a session",
-    "   Selecting the activity",
-    "    Choosing the lesson",
-    "   Setting the difficulty",
-    "     Viewing the graphs",
-    "    Starting the activity",
+    "     Loading a session",    "     Saving a session",     "   Starting a new session",
+    "    Deleteing a session",   "   Selecting the activity", "    Choosing the lesson",
+    "   Setting the difficulty", "     Viewing the graphs",   "    Starting the activity",
 };
 
 }  // namespace
@@ -387,15 +381,32 @@ bool contextpage(int16_t area, helppage *page)
 {
     *page = helppage{};
     switch (area) {
-    case 1: *page = {305, {nosession}}; return true;
-    case 2: *page = {393, {sessionicons}}; return true;
-    case 3: *page = {197, {refusenew}}; return true;
-    case 4: *page = {197, {refuseload}}; return true;
-    case 5: *page = {197, {refusesave}}; return true;
-    case 6: *page = {477, {graphpage, graphclose}}; return true;
-    case repeatarea: *page = {261, {repeatpage}}; return true;
-    case nothingarea: *page = {261, {nothingpage}}; return true;
-    default: break;
+        case 1:
+            *page = {305, {nosession}};
+            return true;
+        case 2:
+            *page = {393, {sessionicons}};
+            return true;
+        case 3:
+            *page = {197, {refusenew}};
+            return true;
+        case 4:
+            *page = {197, {refuseload}};
+            return true;
+        case 5:
+            *page = {197, {refusesave}};
+            return true;
+        case 6:
+            *page = {477, {graphpage, graphclose}};
+            return true;
+        case repeatarea:
+            *page = {261, {repeatpage}};
+            return true;
+        case nothingarea:
+            *page = {261, {nothingpage}};
+            return true;
+        default:
+            break;
     }
     // A drill: 10 x activity + question format.
     const int16_t activity = area / 10;
@@ -404,15 +415,21 @@ bool contextpage(int16_t area, helppage *page)
     static const std::span<const helpitem> answers[3] = {answerblank, answerchoice,
                                                          answertruefalse};
     static const std::span<const helpitem> activities[9] = {
-        {},          articledrill,    germanenglish, englishgerman, pluraldrill,
+        {},           articledrill,    germanenglish, englishgerman, pluraldrill,
         articledrill, accusativedrill, dativedrill,   pluraldative};
     *page = {449, {answers[format], activities[activity], drillspeech, drillclose}};
     return true;
 }
 
-std::span<const helpitem> graphtext() { return graphpage; }
+std::span<const helpitem> graphtext()
+{
+    return graphpage;
+}
 
-std::span<const helpitem> saveprompt() { return savetexts; }
+std::span<const helpitem> saveprompt()
+{
+    return savetexts;
+}
 
 const char *topiclabel(int16_t topic)
 {
@@ -423,16 +440,26 @@ const char *topiclabel(int16_t topic)
 helppage topicpage(int16_t topic)
 {
     switch (topic) {
-    case 1: return {477, {loadtopic}};
-    case 2: return {477, {savetopic}};
-    case 3: return {477, {newtopic}};
-    case 4: return {477, {deletetopic}};
-    case 5: return {477, {activitytopic}};
-    case 6: return {477, {lessontopic}};
-    case 7: return {477, {difficultytopic}};
-    case 8: return {477, {graphpage}};
-    case 9: return {477, {starttopic}};
-    default: return {};
+        case 1:
+            return {477, {loadtopic}};
+        case 2:
+            return {477, {savetopic}};
+        case 3:
+            return {477, {newtopic}};
+        case 4:
+            return {477, {deletetopic}};
+        case 5:
+            return {477, {activitytopic}};
+        case 6:
+            return {477, {lessontopic}};
+        case 7:
+            return {477, {difficultytopic}};
+        case 8:
+            return {477, {graphpage}};
+        case 9:
+            return {477, {starttopic}};
+        default:
+            return {};
     }
 }
 
@@ -461,9 +488,15 @@ void drawitems(std::span<const helpitem> items)
 {
     for (const helpitem &item : items) {
         switch (item.kind) {
-        case itemkind::text: bigstr(item.text, item.col, item.row, item.value); break;
-        case itemkind::icon: dropicon(itemicon(item), item.col, item.row); break;
-        case itemkind::box: makewordbox(item.text, item.col, item.row, item.value, 1, 9, 0); break;
+            case itemkind::text:
+                bigstr(item.text, item.col, item.row, item.value);
+                break;
+            case itemkind::icon:
+                dropicon(itemicon(item), item.col, item.row);
+                break;
+            case itemkind::box:
+                makewordbox(item.text, item.col, item.row, item.value, 1, 9, 0);
+                break;
         }
     }
 }

@@ -3,15 +3,15 @@
 // menu (the three question formats), opened by the LESSON and LEVEL icons.
 #include <cstdio>
 
+#include "model/state/state.h"
+#include "platform/platform.h"
+#include "screens/menus/menurows.h"
+#include "screens/menus/menus.h"
+#include "storage/settings/settings.h"
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
 #include "ui/input/lineedit.h"
-#include "screens/menus/menurows.h"
-#include "screens/menus/menus.h"
 #include "ui/panel/panel.h"
-#include "platform/platform.h"
-#include "storage/settings/settings.h"
-#include "model/state/state.h"
 
 namespace {
 
@@ -25,19 +25,22 @@ struct lessonlist {
     int16_t title1x, title1y;
     const char *title2;
     int16_t title2x, title2y;
-    int16_t rulefrom, ruleto;          // columns of the title rule and the separators
-    int16_t titlerule;                 // row of the title rule's dark line
-    int16_t labelx;                    // label of lesson i at (labelx, 11 * i + offset + 1)
+    int16_t rulefrom, ruleto;  // columns of the title rule and the separators
+    int16_t titlerule;         // row of the title rule's dark line
+    int16_t labelx;            // label of lesson i at (labelx, 11 * i + offset + 1)
     int16_t hitleft, hittop, hitright, hitbottom;
-    int16_t offset;                    // lesson under row y: (y - offset) / 11
+    int16_t offset;  // lesson under row y: (y - offset) / 11
 };
 
-const lessonlist startlist = {128, 65, 208, 440, "Starting", 136, 72, "Lesson", 144, 88,
-                              134, 202, 104, 141, 134, 107, 203, 436, 96};
+const lessonlist startlist = {128, 65,  208, 440, "Starting", 136, 72,  "Lesson", 144, 88,
+                              134, 202, 104, 141, 134,        107, 203, 436,      96};
 const lessonlist endlist = {192, 105, 272, 480, "Ending", 208, 112, "Lesson", 208, 128,
-                            198, 266, 144, 205, 200, 147, 267, 476, 136};
+                            198, 266, 144, 205, 200,      147, 267, 476,      136};
 
-bool lessonloaded(int16_t i) { return i >= 1 && i <= lessons && level[i + 1] > 0; }
+bool lessonloaded(int16_t i)
+{
+    return i >= 1 && i <= lessons && level[i + 1] > 0;
+}
 
 // The lesson under (x, y), or 0 outside the list's hit area.
 int16_t lessonat(const lessonlist &l, int16_t x, int16_t y)
@@ -84,7 +87,10 @@ constexpr int16_t wordstitley = 447;
 constexpr int16_t wordsvaluey = 468;
 
 // The value the row shows for the current mode.
-const char *wordsvalue() { return prefs.review == 1 ? "TO REVIEW" : "ALL"; }
+const char *wordsvalue()
+{
+    return prefs.review == 1 ? "TO REVIEW" : "ALL";
+}
 
 // True when (x, y) is on the WORDS row; while the ending list is open only its uncovered part
 // counts.
@@ -149,12 +155,12 @@ int16_t picklesson(const lessonlist &l)
 {
     drawlist(l);
     if (&l == &startlist) drawwords();
-    int16_t litlesson = 0;  // the lit lesson, 0 none
-    bool latched = false;   // the left button alone was seen pressed
+    int16_t litlesson = 0;      // the lit lesson, 0 none
+    bool latched = false;       // the left button alone was seen pressed
     bool pressedwords = false;  // that press was on the WORDS row
-    bool wordslit = false;  // the pointer is on the WORDS row
-    bool ended = false;     // the list ends
-    int16_t endprog = 0;    // control code from the line editor
+    bool wordslit = false;      // the pointer is on the WORDS row
+    bool ended = false;         // the list ends
+    int16_t endprog = 0;        // control code from the line editor
 
     while (!ended) {
         while (!ended && !kbhit()) {
@@ -219,12 +225,15 @@ const menurow formatrows[3] = {
 };
 const int16_t formatdark[3] = {89, 108, 127};
 const int16_t formatlight[2] = {90, 109};
-const rowmenu formatmenu = {192, 65, 344, 133, 202, 198, 339, formatrows, 3, formatdark, 3,
-                            formatlight, 2, 198, 338};
+const rowmenu formatmenu = {192, 65,         344, 133,         202, 198, 339, formatrows,
+                            3,   formatdark, 3,   formatlight, 2,   198, 338};
 
 // The question format of a row of the difficulty menu: 1 true or false (2), 2 multiple
 // choice (1), 3 fill in the blank (0).
-constexpr int16_t formatof(int16_t row) { return int16_t(3 - row); }
+constexpr int16_t formatof(int16_t row)
+{
+    return int16_t(3 - row);
+}
 
 // The format a function key chooses: F1 true or false, F2 multiple choice, F3 fill in the
 // blank; any other code keeps `entry`.
@@ -256,11 +265,11 @@ void doctrl4()
 {
     const int16_t entry = maindata.diff;  // the format when the menu opened
     openrows(formatmenu);
-    int16_t litrow = 0;     // the lit row, 0 none
-    bool latched = false;   // the left button alone was seen pressed
-    bool ended = false;     // the menu ends
-    bool cleared = false;   // the pointer left the rows and the lit row was put out
-    int16_t endprog = 0;    // control code from the line editor
+    int16_t litrow = 0;    // the lit row, 0 none
+    bool latched = false;  // the left button alone was seen pressed
+    bool ended = false;    // the menu ends
+    bool cleared = false;  // the pointer left the rows and the lit row was put out
+    int16_t endprog = 0;   // control code from the line editor
 
     while (!ended) {
         while (!ended && !kbhit()) {

@@ -18,11 +18,11 @@ struct rowmenu {
     int16_t hitleft, hitright;         // columns in which a row is hit
     const menurow *rows;               // rows 1..nrows at rows[0..nrows-1]
     int16_t nrows;
-    const int16_t *darkrules;          // rows of the dark grey separators
+    const int16_t *darkrules;  // rows of the dark grey separators
     int16_t ndark;
-    const int16_t *lightrules;         // rows of the white separators
+    const int16_t *lightrules;  // rows of the white separators
     int16_t nlight;
-    int16_t rulefrom, ruleto;          // columns the separators span
+    int16_t rulefrom, ruleto;  // columns the separators span
 };
 
 // Text colours of a menu row.
@@ -30,8 +30,14 @@ constexpr int16_t unlit = 0;
 constexpr int16_t lit = 5;
 
 // Only the left button alone latches a press; only all buttons up is a release.
-constexpr bool leftalone(int16_t button) { return button == 1; }
-constexpr bool allup(int16_t button) { return button == 0; }
+constexpr bool leftalone(int16_t button)
+{
+    return button == 1;
+}
+constexpr bool allup(int16_t button)
+{
+    return button == 0;
+}
 
 // Draws the window, every row text unlit and the separators, with the pointer hidden.
 void openrows(const rowmenu &m);

@@ -1,10 +1,9 @@
 // Drawing and hit-testing of the text-row menus, and the key reading all four menus share.
+#include "platform/platform.h"
 #include "screens/menus/menurows.h"
-
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
 #include "ui/input/lineedit.h"
-#include "platform/platform.h"
 
 void openrows(const rowmenu &m)
 {

@@ -1,10 +1,9 @@
 // The system menu (the five session commands) and the activity menu (the eight activities),
 // opened by the SYSTEM and TOPIC icons.
-#include "screens/menus/menus.h"
-
-#include "screens/menus/menurows.h"
-#include "platform/platform.h"
 #include "model/state/state.h"
+#include "platform/platform.h"
+#include "screens/menus/menurows.h"
+#include "screens/menus/menus.h"
 
 namespace {
 
@@ -17,8 +16,8 @@ const menurow systemrows[5] = {
 };
 const int16_t systemdark[5] = {89, 108, 127, 146, 165};
 const int16_t systemlight[4] = {90, 109, 128, 147};
-const rowmenu systemmenu = {0,   65, 192, 171, 9, 6, 187, systemrows, 5, systemdark, 5,
-                            systemlight, 4, 6, 186};
+const rowmenu systemmenu = {0, 65,         192, 171,         9, 6, 187, systemrows,
+                            5, systemdark, 5,   systemlight, 4, 6, 186};
 
 // The menu names some activities differently from the status display.
 const menurow activityrows[8] = {
@@ -33,8 +32,8 @@ const menurow activityrows[8] = {
 };
 const int16_t activitydark[8] = {89, 108, 127, 146, 165, 184, 203, 222};
 const int16_t activitylight[7] = {90, 109, 128, 147, 166, 185, 204};
-const rowmenu activitymenu = {64, 65, 352, 229, 73, 70, 347, activityrows, 8, activitydark, 8,
-                              activitylight, 7, 70, 346};
+const rowmenu activitymenu = {64, 65,           352, 229,           73, 70, 347, activityrows,
+                              8,  activitydark, 8,   activitylight, 7,  70, 346};
 
 // The row a function key stands for in a menu of `nrows` rows, or 0 for any other code.
 constexpr int16_t keyrow(int16_t endprog, int16_t nrows)
@@ -92,7 +91,10 @@ int16_t pickrow(const rowmenu &m)
 
 }  // namespace
 
-int16_t doctrl1() { return pickrow(systemmenu); }
+int16_t doctrl1()
+{
+    return pickrow(systemmenu);
+}
 
 void doctrl2()
 {

@@ -4,14 +4,14 @@
 // closes it, another icon closes it and is handed back to the main loop.
 #include <cstdio>
 
-#include "ui/draw/letter.h"
-#include "ui/draw/windows.h"
-#include "screens/help/help.h"
-#include "ui/input/lineedit.h"
-#include "ui/panel/panel.h"
-#include "platform/platform.h"
 #include "model/review/review.h"
 #include "model/state/state.h"
+#include "platform/platform.h"
+#include "screens/help/help.h"
+#include "ui/draw/letter.h"
+#include "ui/draw/windows.h"
+#include "ui/input/lineedit.h"
+#include "ui/panel/panel.h"
 
 namespace {
 
@@ -33,7 +33,10 @@ struct windowpage {
     const char *second;  // the box that says no, nullptr for none
 };
 
-int16_t firstx(const windowpage &p) { return p.second ? leftbox : middlebox; }
+int16_t firstx(const windowpage &p)
+{
+    return p.second ? leftbox : middlebox;
+}
 
 bool inbox(int16_t x, int16_t y, int16_t left)
 {
@@ -148,9 +151,11 @@ int16_t offerrepeat(int16_t missed)
     std::snprintf(first, sizeof first, "     You missed %d word%s in this", missed,
                   missed == 1 ? "" : "s");
     const windowpage page = {
-        {first, missed == 1 ? "drill.  Do you want to drill it" : "drill.  Do you want to drill them",
+        {first,
+         missed == 1 ? "drill.  Do you want to drill it" : "drill.  Do you want to drill them",
          "again?  Press Y for YES or N for NO.", nullptr},
-        "   Yes", "   No"};
+        "   Yes",
+        "   No"};
     const int16_t choice = waitpage(page, repeatarea);
     if (choice == 1) return 1;
     if (choice == 2 || choice == ctrlstop) return 0;
@@ -159,9 +164,11 @@ int16_t offerrepeat(int16_t missed)
 
 int16_t nothingtoreview()
 {
-    const windowpage page = {{"     There are no words to review", "in these lessons: you know them all.",
-                              "Choose other lessons, or set WORDS", "to ALL in the LESSON menu."},
-                             "   OK", nullptr};
+    const windowpage page = {
+        {"     There are no words to review", "in these lessons: you know them all.",
+         "Choose other lessons, or set WORDS", "to ALL in the LESSON menu."},
+        "   OK",
+        nullptr};
     // No drill screen is drawn: the window stands alone on a clean work area.
     mousehide();
     clearslate();

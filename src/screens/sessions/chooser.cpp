@@ -4,17 +4,17 @@
 
 #include <cstring>
 
+#include "model/state/state.h"
+#include "platform/platform.h"
+#include "screens/sessions/sessions.h"
+#include "storage/sessions/sessionfile.h"
+#include "storage/sessions/sessionlock.h"
+#include "storage/sessions/verifier.h"
 #include "ui/draw/icons.h"
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
 #include "ui/input/buttons.h"
 #include "ui/input/lineedit.h"
-#include "storage/sessions/sessionfile.h"
-#include "storage/sessions/sessionlock.h"
-#include "screens/sessions/sessions.h"
-#include "storage/sessions/verifier.h"
-#include "platform/platform.h"
-#include "model/state/state.h"
 
 // Button codes of the chooser's panel.
 constexpr int16_t bup = 500, bdown = 501, bpgup = 502, bpgdn = 503, bload = 504, bexit = 505;
@@ -37,8 +37,10 @@ void makelvl10()
         const uint8_t *picture;
     };
     const box boxes[6] = {
-        {" UP", 8, 188, buttonup},     {"DOWN", 8, 268, buttondn},
-        {"PGUP", 56, 188, buttondu},   {"PGDN", 56, 268, buttondd},
+        {" UP", 8, 188, buttonup},
+        {"DOWN", 8, 268, buttondn},
+        {"PGUP", 56, 188, buttondu},
+        {"PGDN", 56, 268, buttondd},
         {deleting ? "DEL" : "LOAD", 104, 188, deleting ? delbutn : loadbutn},
         {"EXIT", 104, 268, quitbutn},
     };
@@ -177,17 +179,26 @@ int16_t getname()
             clickbutton(x, y, button, &buttonpos, &buttonstat, &exitprog);
             if (buttonpos == 0) {
                 switch (buttonstat) {
-                case bexit: exitprog = nochoice; break;
-                case bload: exitprog = choose; break;
-                case bpgdn: moveto(maxsessions); break;
-                case bpgup: moveto(1); break;
-                case bup:
-                    if (activeone > 1) moveto(static_cast<int16_t>(activeone - 1));
-                    break;
-                case bdown:
-                    if (activeone < maxsessions) moveto(static_cast<int16_t>(activeone + 1));
-                    break;
-                default: break;
+                    case bexit:
+                        exitprog = nochoice;
+                        break;
+                    case bload:
+                        exitprog = choose;
+                        break;
+                    case bpgdn:
+                        moveto(maxsessions);
+                        break;
+                    case bpgup:
+                        moveto(1);
+                        break;
+                    case bup:
+                        if (activeone > 1) moveto(static_cast<int16_t>(activeone - 1));
+                        break;
+                    case bdown:
+                        if (activeone < maxsessions) moveto(static_cast<int16_t>(activeone + 1));
+                        break;
+                    default:
+                        break;
                 }
                 // UP on the first row and DOWN on the last are used up too, so they cannot act
                 // later, once the keys have moved the pointer row.
@@ -208,11 +219,9 @@ int16_t getname()
         if (endprog == keydown && activeone < maxsessions) ++activeone;
         if (endprog == keypgdn) activeone = maxsessions;
         if (endprog == keypgup) activeone = 1;
-        if ((endprog >= 1000 && endprog <= 1098) || endprog == 1)
-            exitprog = nochoice;
+        if ((endprog >= 1000 && endprog <= 1098) || endprog == 1) exitprog = nochoice;
         const char c = strout[0];
-        if (c == 'l' || c == 'L' || c == 'd' || c == 'D' || kbdone == 1)
-            exitprog = choose;
+        if (c == 'l' || c == 'L' || c == 'd' || c == 'D' || kbdone == 1) exitprog = choose;
         if (c == 'e' || c == 'E') exitprog = nochoice;
     }
 
@@ -224,8 +233,10 @@ int16_t getname()
         picked = false;
     }
     const bool matched = picked && checkpassword(rows[activeone]);
-    if (matched) chosen = ids[activeone];
-    else if (picked) unlocksession();
+    if (matched)
+        chosen = ids[activeone];
+    else if (picked)
+        unlocksession();
     maindata.diff = olddiff;
     return matched ? activeone : -1;
 }

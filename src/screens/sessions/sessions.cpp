@@ -8,15 +8,15 @@
 #include <cstring>
 #include <vector>
 
-#include "ui/draw/letter.h"
-#include "ui/draw/windows.h"
+#include "model/state/state.h"
+#include "platform/platform.h"
 #include "screens/help/help.h"
-#include "ui/input/lineedit.h"
 #include "storage/sessions/sessionfile.h"
 #include "storage/sessions/sessionlock.h"
 #include "storage/sessions/verifier.h"
-#include "platform/platform.h"
-#include "model/state/state.h"
+#include "ui/draw/letter.h"
+#include "ui/draw/windows.h"
+#include "ui/input/lineedit.h"
 
 // The dialog's line: the longest entry (16 characters), its terminator and one spare.
 constexpr size_t linebytes = 18;
@@ -277,10 +277,13 @@ void deletedata()
     if (n > 0) {
         char name[namebytes];
         sessionname(n, name);
-        if (!samefile(sessionid(n), chosenfile())) showchanged();
-        else if (unlink(name) != 0) showmessage("Could not delete", "the session");
+        if (!samefile(sessionid(n), chosenfile()))
+            showchanged();
+        else if (unlink(name) != 0)
+            showmessage("Could not delete", "the session");
         // A removal the lasting storage missed shows again next time; nothing is lost by it.
-        else persistfiles();
+        else
+            persistfiles();
         unlocksession();
     }
     maindata.diff = olddiff;

@@ -7,16 +7,15 @@
 
 namespace {
 
-const char *const names[9] = {
-    "",
-    "German Article Practice",
-    "German to English noun translation",
-    "English to German noun translation",
-    "German noun plurals",
-    "Nominative article practice",
-    "Accusative article practice",
-    "Singular dative article practice",
-    "Plural dative noun practice"};
+const char *const names[9] = {"",
+                              "German Article Practice",
+                              "German to English noun translation",
+                              "English to German noun translation",
+                              "German noun plurals",
+                              "Nominative article practice",
+                              "Accusative article practice",
+                              "Singular dative article practice",
+                              "Plural dative noun practice"};
 
 // Nouns whose singular dative takes an ending, in UTF-8, with their article: the weak masculine
 // nouns a list is likely to hold (their ending is the accusative's, so the fields give it when
@@ -29,27 +28,64 @@ struct knowndative {
 };
 constexpr knowndative knowndatives[] = {
     {"Herz", "dem Herzen", 3},
-    {"Affe", "dem Affen"}, {"Agent", "dem Agenten"}, {"Architekt", "dem Architekten"},
-    {"Assistent", "dem Assistenten"}, {"Astronaut", "dem Astronauten"}, {"Automat", "dem Automaten"},
-    {"Bauer", "dem Bauern"}, {"B\xc3\xa4r", "dem B\xc3\xa4ren"}, {"Bote", "dem Boten"},
-    {"Buchstabe", "dem Buchstaben"}, {"Christ", "dem Christen"}, {"Drache", "dem Drachen"},
-    {"Elefant", "dem Elefanten"}, {"Experte", "dem Experten"}, {"Fotograf", "dem Fotografen"},
-    {"Franzose", "dem Franzosen"}, {"Friede", "dem Frieden"}, {"F\xc3\xbcrst", "dem F\xc3\xbcrsten"},
-    {"Gedanke", "dem Gedanken"}, {"Glaube", "dem Glauben"}, {"Graf", "dem Grafen"},
-    {"Hase", "dem Hasen"}, {"Held", "dem Helden"}, {"Herr", "dem Herrn"},
-    {"Journalist", "dem Journalisten"}, {"Junge", "dem Jungen"}, {"Kamerad", "dem Kameraden"},
-    {"Kandidat", "dem Kandidaten"}, {"Kollege", "dem Kollegen"}, {"Komet", "dem Kometen"},
-    {"Kunde", "dem Kunden"}, {"L\xc3\xb6we", "dem L\xc3\xb6wen"}, {"Mensch", "dem Menschen"},
-    {"Nachbar", "dem Nachbarn"}, {"Name", "dem Namen"}, {"Neffe", "dem Neffen"},
-    {"Ochse", "dem Ochsen"}, {"Patient", "dem Patienten"}, {"Pilot", "dem Piloten"},
-    {"Pirat", "dem Piraten"}, {"Planet", "dem Planeten"}, {"Polizist", "dem Polizisten"},
-    {"Pr\xc3\xa4sident", "dem Pr\xc3\xa4sidenten"}, {"Prinz", "dem Prinzen"}, {"Rabe", "dem Raben"},
-    {"Riese", "dem Riesen"}, {"Satellit", "dem Satelliten"}, {"Soldat", "dem Soldaten"},
-    {"Student", "dem Studenten"}, {"Tourist", "dem Touristen"}, {"Wille", "dem Willen"},
+    {"Affe", "dem Affen"},
+    {"Agent", "dem Agenten"},
+    {"Architekt", "dem Architekten"},
+    {"Assistent", "dem Assistenten"},
+    {"Astronaut", "dem Astronauten"},
+    {"Automat", "dem Automaten"},
+    {"Bauer", "dem Bauern"},
+    {"B\xc3\xa4r", "dem B\xc3\xa4ren"},
+    {"Bote", "dem Boten"},
+    {"Buchstabe", "dem Buchstaben"},
+    {"Christ", "dem Christen"},
+    {"Drache", "dem Drachen"},
+    {"Elefant", "dem Elefanten"},
+    {"Experte", "dem Experten"},
+    {"Fotograf", "dem Fotografen"},
+    {"Franzose", "dem Franzosen"},
+    {"Friede", "dem Frieden"},
+    {"F\xc3\xbcrst", "dem F\xc3\xbcrsten"},
+    {"Gedanke", "dem Gedanken"},
+    {"Glaube", "dem Glauben"},
+    {"Graf", "dem Grafen"},
+    {"Hase", "dem Hasen"},
+    {"Held", "dem Helden"},
+    {"Herr", "dem Herrn"},
+    {"Journalist", "dem Journalisten"},
+    {"Junge", "dem Jungen"},
+    {"Kamerad", "dem Kameraden"},
+    {"Kandidat", "dem Kandidaten"},
+    {"Kollege", "dem Kollegen"},
+    {"Komet", "dem Kometen"},
+    {"Kunde", "dem Kunden"},
+    {"L\xc3\xb6we", "dem L\xc3\xb6wen"},
+    {"Mensch", "dem Menschen"},
+    {"Nachbar", "dem Nachbarn"},
+    {"Name", "dem Namen"},
+    {"Neffe", "dem Neffen"},
+    {"Ochse", "dem Ochsen"},
+    {"Patient", "dem Patienten"},
+    {"Pilot", "dem Piloten"},
+    {"Pirat", "dem Piraten"},
+    {"Planet", "dem Planeten"},
+    {"Polizist", "dem Polizisten"},
+    {"Pr\xc3\xa4sident", "dem Pr\xc3\xa4sidenten"},
+    {"Prinz", "dem Prinzen"},
+    {"Rabe", "dem Raben"},
+    {"Riese", "dem Riesen"},
+    {"Satellit", "dem Satelliten"},
+    {"Soldat", "dem Soldaten"},
+    {"Student", "dem Studenten"},
+    {"Tourist", "dem Touristen"},
+    {"Wille", "dem Willen"},
     {"Zeuge", "dem Zeugen"},
 };
 
-int width(const std::string &s) { return static_cast<int>(8 * s.size()); }
+int width(const std::string &s)
+{
+    return static_cast<int>(8 * s.size());
+}
 
 // Keeps `text` when it reaches further right than the widest line so far.
 void widen(drillline *widest, const std::string &text, int right)
@@ -60,7 +96,8 @@ void widen(drillline *widest, const std::string &text, int right)
 // The article drills: the noun at 300 under the question, completed by the feedback with
 // the article at 268 and, in the accusative and dative, the noun's ending after it; the
 // verdict names the article at 380.
-drillline articleline(const std::string &article, const std::string &noun, const std::string &ending)
+drillline articleline(const std::string &article, const std::string &noun,
+                      const std::string &ending)
 {
     drillline widest;
     widen(&widest, "Incorrect. The answer is " + article, 380 + width(article));
@@ -77,8 +114,10 @@ drillline nounline(const std::string &name, std::string answer, bool dative)
     const bool addn = dative && takesn(answer.c_str());
     drillline widest;
     widen(&widest, name, 260 + width(name));
-    if (dative) widen(&widest, answer + (addn ? "n?" : "?"), 200 + width(answer) + (addn ? 16 : 8));
-    else widen(&widest, answer + " ?", 236 + width(answer));
+    if (dative)
+        widen(&widest, answer + (addn ? "n?" : "?"), 200 + width(answer) + (addn ? 16 : 8));
+    else
+        widen(&widest, answer + " ?", 236 + width(answer));
     if (addn) answer += "n";
     widen(&widest, answer, 260 + width(answer));
     widen(&widest, answer, 298 + width(answer));
@@ -100,13 +139,21 @@ drillline widestline(int16_t activity, const nounentry &e)
     static const char *const accusative[4] = {"", "den", "die", "das"};
     const int art = e.art >= 1 && e.art <= 3 ? e.art : 1;
     switch (activity) {
-    case 2: return nounline(e.noun, e.english, false);
-    case 3: return nounline(e.english, e.noun, false);
-    case 4: return nounline(e.english, e.plural, false);
-    case 8: return nounline(e.english, e.plural, true);
-    case 6: return articleline(accusative[art], e.noun, e.ending);
-    case 7: return articleline(art == 2 ? "der" : "dem", e.noun, dativeending(e.art, e.ending.c_str()));
-    default: return articleline(nominative[art], e.noun, "");
+        case 2:
+            return nounline(e.noun, e.english, false);
+        case 3:
+            return nounline(e.english, e.noun, false);
+        case 4:
+            return nounline(e.english, e.plural, false);
+        case 8:
+            return nounline(e.english, e.plural, true);
+        case 6:
+            return articleline(accusative[art], e.noun, e.ending);
+        case 7:
+            return articleline(art == 2 ? "der" : "dem", e.noun,
+                               dativeending(e.art, e.ending.c_str()));
+        default:
+            return articleline(nominative[art], e.noun, "");
     }
 }
 
@@ -125,8 +172,8 @@ void checkfit(const std::vector<nounentry> &entries, const std::string &prefix,
         if (drills.empty()) continue;
         const int over = (worst.right - questionarearight + 7) / 8;
         faults->push_back(prefix + std::to_string(e.line) + ": the line \"" + toutf8(worst.text) +
-                          "\" runs " + std::to_string(over) + " character" + (over == 1 ? "" : "s") +
-                          " past the question area in " + drills);
+                          "\" runs " + std::to_string(over) + " character" +
+                          (over == 1 ? "" : "s") + " past the question area in " + drills);
     }
 }
 
@@ -142,9 +189,12 @@ void checkdative(const std::vector<nounentry> &entries, const std::string &prefi
             if (given == k.dative) break;
             const std::string ending = std::string(k.dative).substr(4 + noun.size());
             std::string how;
-            if (k.art != 1) how = "no ending field can give it; choose another noun";
-            else if (e.art == 1) how = "write \"" + ending + "\" in the ending field";
-            else how = "it is a der noun with the ending \"" + ending + "\"";
+            if (k.art != 1)
+                how = "no ending field can give it; choose another noun";
+            else if (e.art == 1)
+                how = "write \"" + ending + "\" in the ending field";
+            else
+                how = "it is a der noun with the ending \"" + ending + "\"";
             warnings->push_back(prefix + std::to_string(e.line) + ": warning: the dative of \"" +
                                 noun + "\" is \"" + k.dative + "\", the drills would show \"" +
                                 given + "\"; " + how);

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/platform.h"
 #include "model/state/state.h"
+#include "platform/platform.h"
 
 int8_t codeing[40];
 int16_t fixcharpos;
@@ -28,7 +28,17 @@ char fieldbuffer[maxfield + 1];
 
 // Why a read stopped; readnouns turns it into the one line it prints.
 enum class fault {
-    none, ended, toolong, toomany, above30, skipped, article, number, lesson, nolesson, lesson0
+    none,
+    ended,
+    toolong,
+    toomany,
+    above30,
+    skipped,
+    article,
+    number,
+    lesson,
+    nolesson,
+    lesson0
 };
 
 // The next byte of the stored stream with carriage returns dropped; -1 at the end of the file
@@ -42,14 +52,18 @@ int nextstored(FILE *f)
     return c;
 }
 
-bool isdigitvalue(int16_t v) { return v >= '0' && v <= '9'; }
+bool isdigitvalue(int16_t v)
+{
+    return v >= '0' && v <= '9';
+}
 
 bool sameletters(const std::string &a, const char *b)
 {
     size_t n = std::strlen(b);
     if (a.size() != n) return false;
     for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -112,21 +126,47 @@ void report(fault why, int16_t record, int16_t lesson)
 {
     FILE *out = nounfaults;
     switch (why) {
-    case fault::none: return;
-    case fault::ended: std::fprintf(out, "Record %d: the file ends inside the record\n", record); break;
-    case fault::toolong: std::fprintf(out, "Record %d: a field is longer than 80 characters\n", record); break;
-    case fault::toomany: std::fprintf(out, "Record %d: the file holds more than 600 records\n", record); break;
-    case fault::above30: std::fprintf(out, "Record %d: the lesson number is above 30\n", record); break;
-    case fault::skipped: std::fprintf(out, "Record %d: lesson %d has no record of its own\n", record, lesson); break;
-    case fault::article: std::fprintf(out, "Record %d: the article is not 1, 2 or 3\n", record); break;
-    case fault::number: std::fprintf(out, "Record %d: the number field holds a character that is not a digit\n", record); break;
-    case fault::lesson: std::fprintf(out, "Record %d: the lesson field holds a character that is not a digit\n", record); break;
-    case fault::nolesson: std::fprintf(out, "Record %d: the lesson field is empty\n", record); break;
-    case fault::lesson0: std::fprintf(out, "Record %d: the lesson number is 0, but lessons start at 1\n", record); break;
+        case fault::none:
+            return;
+        case fault::ended:
+            std::fprintf(out, "Record %d: the file ends inside the record\n", record);
+            break;
+        case fault::toolong:
+            std::fprintf(out, "Record %d: a field is longer than 80 characters\n", record);
+            break;
+        case fault::toomany:
+            std::fprintf(out, "Record %d: the file holds more than 600 records\n", record);
+            break;
+        case fault::above30:
+            std::fprintf(out, "Record %d: the lesson number is above 30\n", record);
+            break;
+        case fault::skipped:
+            std::fprintf(out, "Record %d: lesson %d has no record of its own\n", record, lesson);
+            break;
+        case fault::article:
+            std::fprintf(out, "Record %d: the article is not 1, 2 or 3\n", record);
+            break;
+        case fault::number:
+            std::fprintf(out, "Record %d: the number field holds a character that is not a digit\n",
+                         record);
+            break;
+        case fault::lesson:
+            std::fprintf(out, "Record %d: the lesson field holds a character that is not a digit\n",
+                         record);
+            break;
+        case fault::nolesson:
+            std::fprintf(out, "Record %d: the lesson field is empty\n", record);
+            break;
+        case fault::lesson0:
+            std::fprintf(out, "Record %d: the lesson number is 0, but lessons start at 1\n",
+                         record);
+            break;
     }
     // A file read with another key than its own goes wrong at once.
     if (record == 1)
-        std::fprintf(out, "Record 1 is the first: noun.key may not be the key this file was enciphered with\n");
+        std::fprintf(
+            out,
+            "Record 1 is the first: noun.key may not be the key this file was enciphered with\n");
     std::fflush(out);
 }
 
@@ -180,25 +220,50 @@ int16_t readnouns(FILE *f)
     for (;;) {
         int c = nextstored(f);
         if (c < 0) break;
-        if (i > maxrecords) { why = fault::toomany; break; }
+        if (i > maxrecords) {
+            why = fault::toomany;
+            break;
+        }
         nounelement &n = datatree[i];
         int16_t a = fixinchar(static_cast<int16_t>(c));
-        if (a < '1' || a > '3') { why = fault::article; break; }
+        if (a < '1' || a > '3') {
+            why = fault::article;
+            break;
+        }
         n.art = static_cast<uint8_t>(a - 48);
         if ((why = readtext(f, buffer, &n.noun)) != fault::none) break;
-        if ((why = readdigits(f, slash, fault::number, fault::none, &n.number, false)) != fault::none) break;
+        if ((why = readdigits(f, slash, fault::number, fault::none, &n.number, false)) !=
+            fault::none)
+            break;
         if ((why = readtext(f, buffer, &n.english)) != fault::none) break;
         if ((why = readtext(f, buffer, &n.special)) != fault::none) break;
         if ((why = readtext(f, buffer, &n.plural)) != fault::none) break;
         int16_t t;
-        if ((why = readdigits(f, linefeed, fault::lesson, fault::nolesson, &t, true)) != fault::none) break;
-        if (t > maxlessons) { why = fault::above30; badlesson = t; break; }
-        if (t == 0) { why = fault::lesson0; break; }
+        if ((why = readdigits(f, linefeed, fault::lesson, fault::nolesson, &t, true)) !=
+            fault::none)
+            break;
+        if (t > maxlessons) {
+            why = fault::above30;
+            badlesson = t;
+            break;
+        }
+        if (t == 0) {
+            why = fault::lesson0;
+            break;
+        }
         if (t == L) lessonhasown = true;
         if (t > L) {
             // A jump past L + 1, or leaving L without a record of its own, leaves a lesson empty.
-            if (!lessonhasown) { why = fault::skipped; badlesson = L; break; }
-            if (t > L + 1) { why = fault::skipped; badlesson = static_cast<int16_t>(L + 1); break; }
+            if (!lessonhasown) {
+                why = fault::skipped;
+                badlesson = L;
+                break;
+            }
+            if (t > L + 1) {
+                why = fault::skipped;
+                badlesson = static_cast<int16_t>(L + 1);
+                break;
+            }
             L = t;
             level[L] = i;
             lessonhasown = true;
@@ -296,7 +361,10 @@ int16_t readdatafrom(const std::vector<std::string> &folders)
     std::string folder;
     for (const auto &candidate : folders) {
         datafile = findinfolder(candidate, "noun.ge");
-        if (!datafile.empty()) { folder = candidate; break; }
+        if (!datafile.empty()) {
+            folder = candidate;
+            break;
+        }
     }
     FILE *f = datafile.empty() ? nullptr : std::fopen(datafile.c_str(), "rb");
     if (!f) {
@@ -318,4 +386,7 @@ int16_t readdatafrom(const std::vector<std::string> &folders)
     return result;
 }
 
-int16_t readdata() { return readdatafrom(nounfolders()); }
+int16_t readdata()
+{
+    return readdatafrom(nounfolders());
+}

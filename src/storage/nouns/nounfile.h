@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-extern int8_t codeing[40];   // the key that comes with the data file
-extern int16_t fixcharpos;   // position in the key
+extern int8_t codeing[40];  // the key that comes with the data file
+extern int16_t fixcharpos;  // position in the key
 // Where a refused file's record number and fault are printed: the console for the trainer;
 // the word-list tool sends them to stderr so they never mix with a decoded list.
 extern FILE *nounfaults;

@@ -9,8 +9,8 @@
 #include <map>
 #include <set>
 
-#include "storage/nouns/nounfile.h"
 #include "model/state/state.h"
+#include "storage/nouns/nounfile.h"
 
 namespace {
 
@@ -19,7 +19,10 @@ constexpr int maxlessons = 30;
 constexpr int maxperlesson = 20;  // the graph browser has a row for 20 nouns a lesson
 
 // The seven letters beyond ASCII that the noun texts use, as code page 437 and UTF-8.
-struct letter { unsigned char cp437; const char *utf8; };
+struct letter {
+    unsigned char cp437;
+    const char *utf8;
+};
 constexpr letter germanletters[] = {
     {132, "\xc3\xa4"}, {148, "\xc3\xb6"}, {129, "\xc3\xbc"}, {142, "\xc3\x84"},
     {153, "\xc3\x96"}, {154, "\xc3\x9c"}, {225, "\xc3\x9f"},
@@ -52,7 +55,9 @@ std::string lowered(const std::string &s)
 // an overlong form, a surrogate or a value above U+10FFFF.
 size_t utf8length(const std::string &text, size_t i)
 {
-    auto byte = [&](size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+    auto byte = [&](size_t k) {
+        return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u;
+    };
     auto cont = [&](size_t k) { return (byte(k) & 0xc0) == 0x80; };
     const unsigned c = byte(i);
     if (c < 0x80) return 1;
@@ -166,11 +171,14 @@ bool tocp437(const std::string &utf8, std::string *out, std::string *bad)
         bool decoded = len > 1;
         if (decoded) {
             cp = c & (0x3f >> (len - 1));
-            for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3f);
+            for (size_t k = 1; k < len; ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3f);
         }
         char name[16];
-        if (decoded || c < 128) std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(cp));
-        else std::snprintf(name, sizeof name, "byte 0x%02X", c);
+        if (decoded || c < 128)
+            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(cp));
+        else
+            std::snprintf(name, sizeof name, "byte 0x%02X", c);
         *bad = name;
         return false;
     }
@@ -207,7 +215,8 @@ std::vector<nounentry> parsenounlist(const std::string &text, const std::string 
     // A UTF-16 list is all pairs of bytes, half of them zero for the letters a list holds.
     if (text.compare(0, 2, "\xff\xfe") == 0 || text.compare(0, 2, "\xfe\xff") == 0 ||
         (text.size() >= 2 && (text[0] == '\0' || text[1] == '\0'))) {
-        faults->push_back(name + ": the list is saved as UTF-16; save it as UTF-8 (plain text) "
+        faults->push_back(name +
+                          ": the list is saved as UTF-16; save it as UTF-8 (plain text) "
                           "and encode it again");
         return entries;
     }
@@ -219,7 +228,8 @@ std::vector<nounentry> parsenounlist(const std::string &text, const std::string 
         char b[8];
         std::snprintf(b, sizeof b, "0x%02X", badbyte);
         faults->push_back(name + ":" + std::to_string(badline) + ":" + std::to_string(badcolumn) +
-                          ": the list is not UTF-8 (byte " + b + " here, as Latin-1 or Windows-1252 "
+                          ": the list is not UTF-8 (byte " + b +
+                          " here, as Latin-1 or Windows-1252 "
                           "would save an umlaut); save it as UTF-8 and encode it again");
         return entries;
     }
@@ -235,15 +245,18 @@ std::vector<nounentry> parsenounlist(const std::string &text, const std::string 
         std::string where = name + ":" + std::to_string(lineno) + ": ";
         std::vector<std::string> fields = splittabs(raw);
         if (fields.size() != 6) {
-            faults->push_back(where + "expected 6 tab-separated fields (article, noun, English, "
-                              "ending, plural, lesson), found " + std::to_string(fields.size()));
+            faults->push_back(where +
+                              "expected 6 tab-separated fields (article, noun, English, "
+                              "ending, plural, lesson), found " +
+                              std::to_string(fields.size()));
             continue;
         }
         nounentry e;
         e.line = lineno;
         for (uint8_t a = 0; a < 3; ++a)
             if (fields[0] == articles[a]) e.art = static_cast<uint8_t>(a + 1);
-        if (e.art == 0) faults->push_back(where + "the article \"" + fields[0] + "\" is not der, die or das");
+        if (e.art == 0)
+            faults->push_back(where + "the article \"" + fields[0] + "\" is not der, die or das");
         std::string *texts[] = {&e.noun, &e.english, &e.ending, &e.plural};
         const char *what[] = {"noun", "English", "ending", "plural"};
         bool ok = true;
@@ -257,7 +270,8 @@ std::vector<nounentry> parsenounlist(const std::string &text, const std::string 
             }
         }
         const std::string &l = fields[5];
-        bool digits = !l.empty() && l.size() <= 2 && l.find_first_not_of("0123456789") == std::string::npos;
+        bool digits =
+            !l.empty() && l.size() <= 2 && l.find_first_not_of("0123456789") == std::string::npos;
         int lesson = digits ? std::stoi(l) : 0;
         if (lesson < 1 || lesson > maxlessons) {
             faults->push_back(where + "the lesson \"" + l + "\" is not a number from 1 to 30");
@@ -291,19 +305,22 @@ void checknounlist(const std::vector<nounentry> &entries, const std::string &pre
         checktext(e.english, "English", true, maxtextlength, where, faults);
         checktext(e.plural, "plural", true, maxtextlength, where, faults);
         if (!e.noun.empty() && !iscapital(e.noun))
-            faults->push_back(where + "the noun \"" + toutf8(e.noun) + "\" does not start with a capital");
+            faults->push_back(where + "the noun \"" + toutf8(e.noun) +
+                              "\" does not start with a capital");
         if (!e.plural.empty() && !iscapital(e.plural))
-            faults->push_back(where + "the plural \"" + toutf8(e.plural) + "\" does not start with a capital");
+            faults->push_back(where + "the plural \"" + toutf8(e.plural) +
+                              "\" does not start with a capital");
         // The ending has one rule, which also covers its length, separators and spaces.
         if (!e.ending.empty() && e.ending != "n" && e.ending != "en")
-            faults->push_back(where + "the ending \"" + toutf8(e.ending) + "\" is not empty, n or en");
+            faults->push_back(where + "the ending \"" + toutf8(e.ending) +
+                              "\" is not empty, n or en");
         if (!e.ending.empty() && e.art != 1)
             faults->push_back(where + "only a masculine noun takes an accusative ending");
         if (e.lesson < 1 || e.lesson > maxlessons) {
             faults->push_back(where + "the lesson is not a number from 1 to 30");
         } else if (e.lesson < last) {
-            faults->push_back(where + "lesson " + std::to_string(e.lesson) + " comes after lesson " +
-                              std::to_string(last));
+            faults->push_back(where + "lesson " + std::to_string(e.lesson) +
+                              " comes after lesson " + std::to_string(last));
         } else if (e.lesson > last + 1) {
             faults->push_back(where + "lesson " + std::to_string(e.lesson) + " skips lesson " +
                               std::to_string(last + 1));
@@ -314,12 +331,13 @@ void checknounlist(const std::vector<nounentry> &entries, const std::string &pre
         }
         auto [n, newnoun] = nounlines.emplace(e.noun, e.line);
         if (!newnoun)
-            faults->push_back(where + "the noun \"" + toutf8(e.noun) + "\" is already on " + prefix +
-                              std::to_string(n->second));
+            faults->push_back(where + "the noun \"" + toutf8(e.noun) + "\" is already on " +
+                              prefix + std::to_string(n->second));
         auto [g, newenglish] = englishlines.emplace(lowered(e.english), e.line);
         if (!newenglish)
-            faults->push_back(where + "the English \"" + toutf8(e.english) + "\" is already used in this lesson on " +
-                              prefix + std::to_string(g->second));
+            faults->push_back(where + "the English \"" + toutf8(e.english) +
+                              "\" is already used in this lesson on " + prefix +
+                              std::to_string(g->second));
     }
 }
 
@@ -361,7 +379,8 @@ bool freshkey(const std::string &text, int8_t key[40])
         for (unsigned char c = 32; c < 127; ++c) s.insert(c);
         for (const auto &l : germanletters) s.insert(l.cp437);
     }
-    for (size_t i = 0; i < text.size(); ++i) slot[i % 40].insert(static_cast<unsigned char>(text[i]));
+    for (size_t i = 0; i < text.size(); ++i)
+        slot[i % 40].insert(static_cast<unsigned char>(text[i]));
     int8_t saved[40];
     int8_t chosen[40];
     std::copy(codeing, codeing + 40, saved);
@@ -373,7 +392,10 @@ bool freshkey(const std::string &text, int8_t key[40])
             found = true;
             for (unsigned char p : slot[j]) {
                 fixcharpos = static_cast<int16_t>(j);
-                if (fixoutchar(p) < 0) { found = false; break; }
+                if (fixoutchar(p) < 0) {
+                    found = false;
+                    break;
+                }
             }
         }
         chosen[j] = codeing[j];

@@ -8,11 +8,11 @@
 
 // One noun of a list, texts in code page 437.
 struct nounentry {
-    int32_t line = 0;      // line of the list (or record number of a data file)
-    uint8_t art = 0;       // 1 der, 2 die, 3 das
+    int32_t line = 0;  // line of the list (or record number of a data file)
+    uint8_t art = 0;   // 1 der, 2 die, 3 das
     std::string noun;
     std::string english;
-    std::string ending;    // accusative ending of a weak masculine noun: "", "n" or "en"
+    std::string ending;  // accusative ending of a weak masculine noun: "", "n" or "en"
     std::string plural;
     int16_t lesson = 0;
 };

@@ -4,8 +4,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sodium.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -16,9 +16,9 @@
 #include <string>
 #include <utility>
 
-#include "storage/sessions/sessionlock.h"
-#include "screens/sessions/sessions.h"
 #include "platform/platform.h"
+#include "screens/sessions/sessions.h"
+#include "storage/sessions/sessionlock.h"
 #include "storage/sessions/verifier.h"
 
 void outcvtname(char *name, int16_t len)
@@ -234,22 +234,26 @@ static bool filltemp(tempfile *t, const keepmode &k, const std::vector<uint8_t> 
     return ok;
 }
 
-// Puts the filled temporary file `t` of session n at `target`: replacing it (`replace`) or only when no file
-// is there. 1 done, 0 `target` exists (not replacing), -1 failed. The temporary file is gone
-// afterwards in every case.
+// Puts the filled temporary file `t` of session n at `target`: replacing it (`replace`) or only
+// when no file is there. 1 done, 0 `target` exists (not replacing), -1 failed. The temporary file
+// is gone afterwards in every case.
 static int16_t placetemp(tempfile *t, int16_t n, const std::string &target, bool replace)
 {
     int16_t result = -1;
     if (t->path.empty()) {
         // Unnamed: linked straight to a new file's name; a replacement needs a name to rename.
         if (!replace) {
-            if (linkunnamed(t->fd, target)) result = 1;
-            else if (errno == EEXIST) result = 0;
+            if (linkunnamed(t->fd, target))
+                result = 1;
+            else if (errno == EEXIST)
+                result = 0;
         } else {
             for (int tries = 0; tries < 16 && t->path.empty(); ++tries) {
                 const std::string name = tempname(folderof(target), n);
-                if (linkunnamed(t->fd, name)) t->path = name;
-                else if (errno != EEXIST) break;
+                if (linkunnamed(t->fd, name))
+                    t->path = name;
+                else if (errno != EEXIST)
+                    break;
             }
         }
         if (t->path.empty()) {
@@ -352,8 +356,7 @@ static void takestored(const uint8_t *from, int16_t len, char *field)
 bool parsesession(const uint8_t *bytes, size_t size, personaldata2 *row, uint8_t *history)
 {
     if (size < headerbytes) return false;
-    int16_t l1 = get16(bytes), l2 = get16(bytes + 2), l3 = get16(bytes + 4),
-            l4 = get16(bytes + 6);
+    int16_t l1 = get16(bytes), l2 = get16(bytes + 2), l3 = get16(bytes + 4), l4 = get16(bytes + 6);
     personaldata2 r;
     if (!fieldfits(l1, sizeof r.fname) || !fieldfits(l2, sizeof r.lname) ||
         !fieldfits(l3, sizeof r.clas) || !fieldfits(l4, sizeof r.passw))
@@ -406,8 +409,8 @@ fileid sessionid(int16_t n)
 bool samefile(const fileid &a, const fileid &b)
 {
     if (!a.present || !b.present) return a.present == b.present;
-    return a.dev == b.dev && a.ino == b.ino && a.size == b.size &&
-           a.mtimesec == b.mtimesec && a.mtimensec == b.mtimensec;
+    return a.dev == b.dev && a.ino == b.ino && a.size == b.size && a.mtimesec == b.mtimesec &&
+           a.mtimensec == b.mtimensec;
 }
 
 bool readsessionfile(int16_t n, personaldata2 *row, uint8_t *history, fileid *id)

@@ -52,8 +52,8 @@ bool passwordmatches(const char *password, const char *verifier)
 
 // Reads the decimal number at *p, as libsodium writes it (no sign, no leading zero), up to the
 // character `stop`; false when there is none or it lies outside least..most.
-static bool readnumber(const char **p, char stop, unsigned long long least,
-                       unsigned long long most, unsigned long long *value)
+static bool readnumber(const char **p, char stop, unsigned long long least, unsigned long long most,
+                       unsigned long long *value)
 {
     const char *s = *p;
     unsigned long long v = 0;

@@ -2,11 +2,12 @@
 // ours, or a value out of range, makes the whole file count as damaged: defaults are used.
 #include "storage/settings/settings.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/platform.h"
 
@@ -27,7 +28,8 @@ constexpr prefentry entries[] = {
 };
 
 // Parses the file text into `out`; false on anything that is not a known setting.
-bool parseprefs(const char *text, preferences &out) {
+bool parseprefs(const char *text, preferences &out)
+{
     preferences p;
     const char *s = text;
     while (*s) {
@@ -38,7 +40,8 @@ bool parseprefs(const char *text, preferences &out) {
             if (!eq) return false;
             const prefentry *hit = nullptr;
             for (const prefentry &e : entries)
-                if (size_t(eq - s) == std::strlen(e.name) && std::strncmp(s, e.name, eq - s) == 0) hit = &e;
+                if (size_t(eq - s) == std::strlen(e.name) && std::strncmp(s, e.name, eq - s) == 0)
+                    hit = &e;
             if (!hit) return false;
             char num[16] = {};
             size_t vlen = len - size_t(eq - s) - 1;
@@ -58,7 +61,8 @@ bool parseprefs(const char *text, preferences &out) {
 
 }  // namespace
 
-void loadprefs() {
+void loadprefs()
+{
     prefs = preferences{};
     FILE *f = std::fopen(prefsfile, "rb");
     if (!f) return;
@@ -71,7 +75,8 @@ void loadprefs() {
     if (parseprefs(text, p)) prefs = p;
 }
 
-bool saveprefs() {
+bool saveprefs()
+{
     char text[256];
     int len = 0;
     for (const prefentry &e : entries)

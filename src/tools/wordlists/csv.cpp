@@ -17,18 +17,44 @@ enum class role { none, article, noun, english, ending, plural, lesson };
 role rolenamed(const std::string &name, bool *known)
 {
     static const std::map<std::string, role> names = {
-        {"article", role::article}, {"artikel", role::article}, {"gender", role::article},
-        {"genus", role::article}, {"geschlecht", role::article}, {"der/die/das", role::article},
-        {"noun", role::noun}, {"german", role::noun}, {"deutsch", role::noun}, {"nomen", role::noun},
-        {"substantiv", role::noun}, {"singular", role::noun}, {"wort", role::noun}, {"word", role::noun},
-        {"english", role::english}, {"englisch", role::english}, {"translation", role::english},
-        {"\xc3\xbc" "bersetzung", role::english}, {"meaning", role::english}, {"bedeutung", role::english},
-        {"ending", role::ending}, {"accusative", role::ending}, {"accusative ending", role::ending},
-        {"akkusativ", role::ending}, {"endung", role::ending},
-        {"plural", role::plural}, {"mehrzahl", role::plural},
-        {"lesson", role::lesson}, {"lektion", role::lesson}, {"deck", role::lesson},
-        {"chapter", role::lesson}, {"kapitel", role::lesson}, {"unit", role::lesson},
-        {"-", role::none}, {"skip", role::none}, {"ignore", role::none},
+        {"article", role::article},
+        {"artikel", role::article},
+        {"gender", role::article},
+        {"genus", role::article},
+        {"geschlecht", role::article},
+        {"der/die/das", role::article},
+        {"noun", role::noun},
+        {"german", role::noun},
+        {"deutsch", role::noun},
+        {"nomen", role::noun},
+        {"substantiv", role::noun},
+        {"singular", role::noun},
+        {"wort", role::noun},
+        {"word", role::noun},
+        {"english", role::english},
+        {"englisch", role::english},
+        {"translation", role::english},
+        {"\xc3\xbc"
+         "bersetzung",
+         role::english},
+        {"meaning", role::english},
+        {"bedeutung", role::english},
+        {"ending", role::ending},
+        {"accusative", role::ending},
+        {"accusative ending", role::ending},
+        {"akkusativ", role::ending},
+        {"endung", role::ending},
+        {"plural", role::plural},
+        {"mehrzahl", role::plural},
+        {"lesson", role::lesson},
+        {"lektion", role::lesson},
+        {"deck", role::lesson},
+        {"chapter", role::lesson},
+        {"kapitel", role::lesson},
+        {"unit", role::lesson},
+        {"-", role::none},
+        {"skip", role::none},
+        {"ignore", role::none},
     };
     auto it = names.find(lowered(trimmed(name)));
     *known = it != names.end();
@@ -41,8 +67,8 @@ struct record {
 };
 
 // Splits `text` from `from` into RFC 4180 records; '#' lines outside quotes are comments.
-bool splitrecords(const std::string &name, const std::string &text, size_t from, int32_t line, char sep,
-                  std::vector<record> *records, std::string *error)
+bool splitrecords(const std::string &name, const std::string &text, size_t from, int32_t line,
+                  char sep, std::vector<record> *records, std::string *error)
 {
     while (from < text.size()) {
         record r;
@@ -94,7 +120,8 @@ bool splitrecords(const std::string &name, const std::string &text, size_t from,
         r.fields.push_back(wasquoted ? field : trimmed(field));
         from = i + 1;
         ++line;
-        bool blank = std::all_of(r.fields.begin(), r.fields.end(), [](const std::string &f) { return f.empty(); });
+        bool blank = std::all_of(r.fields.begin(), r.fields.end(),
+                                 [](const std::string &f) { return f.empty(); });
         if (!blank) records->push_back(r);
     }
     return true;
@@ -113,8 +140,8 @@ std::string plaintext(const std::string &html)
         }
         if (html[i] == '&') {
             static const std::pair<const char *, const char *> entities[] = {
-                {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"},
-                {"&apos;", "'"}, {"&nbsp;", " "},
+                {"&amp;", "&"}, {"&lt;", "<"},   {"&gt;", ">"},   {"&quot;", "\""},
+                {"&#39;", "'"}, {"&apos;", "'"}, {"&nbsp;", " "},
             };
             bool done = false;
             for (const auto &[from, to] : entities)
@@ -154,10 +181,14 @@ char guessseparator(const std::string &text, size_t from)
     bool quoted = false;
     for (size_t i = from; i < text.size() && (quoted || text[i] != '\n'); ++i) {
         char c = text[i];
-        if (c == '"') quoted = !quoted;
-        else if (!quoted && c == '\t') ++tabs;
-        else if (!quoted && c == ';') ++semicolons;
-        else if (!quoted && c == ',') ++commas;
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && c == '\t')
+            ++tabs;
+        else if (!quoted && c == ';')
+            ++semicolons;
+        else if (!quoted && c == ',')
+            ++commas;
     }
     if (tabs) return '\t';
     return semicolons > commas ? ';' : ',';
@@ -195,7 +226,8 @@ bool readcsv(const std::string &name, const std::string &text, const std::string
             if (key == "separator") {
                 sep = separatornamed(value);
                 if (!sep) {
-                    *error = name + ":" + std::to_string(line) + ": unknown separator \"" + printable(value) + "\"";
+                    *error = name + ":" + std::to_string(line) + ": unknown separator \"" +
+                             printable(value) + "\"";
                     return false;
                 }
             } else if (key == "html") {
@@ -203,7 +235,8 @@ bool readcsv(const std::string &name, const std::string &text, const std::string
             } else if (key == "deck column" || key == "tags column" || key == "notetype column" ||
                        key == "guid column") {
                 const std::string number = trimmed(value);
-                if (number.empty() || number.size() > 3 || number.find_first_not_of("0123456789") != std::string::npos ||
+                if (number.empty() || number.size() > 3 ||
+                    number.find_first_not_of("0123456789") != std::string::npos ||
                     std::stoi(number) < 1) {
                     *error = name + ":" + std::to_string(line) + ": \"" + printable(value) +
                              "\" is not a column number from 1 to 999";
@@ -229,7 +262,8 @@ bool readcsv(const std::string &name, const std::string &text, const std::string
         std::vector<record> header;
         std::string err;
         splitrecords(name, headernames.front(), 0, 1, sep, &header, &err);
-        if (!header.empty()) records.insert(records.begin(), header.front()), records.front().line = 0;
+        if (!header.empty())
+            records.insert(records.begin(), header.front()), records.front().line = 0;
     }
     if (html)
         for (auto &r : records)
@@ -259,7 +293,8 @@ bool readcsv(const std::string &name, const std::string &text, const std::string
             role x = rolenamed(n, &known);
             if (!known || (n.empty())) {
                 *error = "--columns: \"" + printable(n) +
-                         "\" is not a column name (article, noun, english, ending, plural, lesson or - to skip)";
+                         "\" is not a column name (article, noun, english, ending, plural, lesson "
+                         "or - to skip)";
                 return false;
             }
             given.push_back(x);
@@ -268,8 +303,10 @@ bool readcsv(const std::string &name, const std::string &text, const std::string
         size_t k = 0;
         for (size_t col = 0; k < given.size(); ++col) {
             auto meta = metacolumns.find(col);
-            if (meta != metacolumns.end()) roles.push_back(meta->second ? role::lesson : role::none);
-            else roles.push_back(given[k++]);
+            if (meta != metacolumns.end())
+                roles.push_back(meta->second ? role::lesson : role::none);
+            else
+                roles.push_back(given[k++]);
         }
     } else if (headerrow) {
         for (const auto &f : records.front().fields) {
@@ -277,13 +314,15 @@ bool readcsv(const std::string &name, const std::string &text, const std::string
             roles.push_back(rolenamed(f, &known));
         }
     } else {
-        *error = name + ": no header row names the columns; name them with --columns (for example "
+        *error = name +
+                 ": no header row names the columns; name them with --columns (for example "
                  "--columns article,noun,english,plural,lesson)";
         return false;
     }
     for (const auto &[col, deck] : metacolumns) {
         if (roles.size() <= col) roles.resize(col + 1, role::none);
-        if (deck && std::find(roles.begin(), roles.end(), role::lesson) == roles.end()) roles[col] = role::lesson;
+        if (deck && std::find(roles.begin(), roles.end(), role::lesson) == roles.end())
+            roles[col] = role::lesson;
     }
     // One column per role: the first that claims it.
     std::map<role, size_t> at;
@@ -307,7 +346,8 @@ bool readcsv(const std::string &name, const std::string &text, const std::string
         const record &r = records[i];
         auto field = [&](role x) {
             auto c = at.find(x);
-            return c != at.end() && c->second < r.fields.size() ? r.fields[c->second] : std::string();
+            return c != at.end() && c->second < r.fields.size() ? r.fields[c->second]
+                                                                : std::string();
         };
         wordcandidate w;
         w.german = field(role::noun);
@@ -322,16 +362,18 @@ bool readcsv(const std::string &name, const std::string &text, const std::string
         if (!bylesson.count(lesson)) {
             lessonorder.push_back(lesson);
             bylesson[lesson].name = lesson;
-            if (lesson.empty() || lesson.size() > 6 || lesson.find_first_not_of("0123456789") != std::string::npos)
+            if (lesson.empty() || lesson.size() > 6 ||
+                lesson.find_first_not_of("0123456789") != std::string::npos)
                 numbered = numbered && lesson.empty();
         }
         bylesson[lesson].words.push_back(w);
     }
     if (numbered) {
-        std::stable_sort(lessonorder.begin(), lessonorder.end(), [](const std::string &a, const std::string &b) {
-            if (a.empty() || b.empty()) return !a.empty() && b.empty();
-            return std::stoi(a) < std::stoi(b);
-        });
+        std::stable_sort(lessonorder.begin(), lessonorder.end(),
+                         [](const std::string &a, const std::string &b) {
+                             if (a.empty() || b.empty()) return !a.empty() && b.empty();
+                             return std::stoi(a) < std::stoi(b);
+                         });
     }
     groups->clear();
     for (const auto &l : lessonorder) {
@@ -346,7 +388,8 @@ namespace {
 
 std::string csvfield(const std::string &s)
 {
-    if (s.find_first_of(",\"\r\n") == std::string::npos && (s.empty() || (s.front() != ' ' && s.back() != ' ')))
+    if (s.find_first_of(",\"\r\n") == std::string::npos &&
+        (s.empty() || (s.front() != ' ' && s.back() != ' ')))
         return s;
     std::string out = "\"";
     for (char c : s) {

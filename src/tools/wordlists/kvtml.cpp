@@ -3,10 +3,9 @@
 // refused outright, so no text can come from anywhere but the file itself.
 #include "tools/wordlists/kvtml.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <map>
+#include <pugixml.hpp>
 #include <set>
 #include <sstream>
 
@@ -16,18 +15,26 @@
 namespace {
 
 // True when a locale or language name is `code` ("de", "de_AT", "de-CH") or one of `names`.
-bool islanguage(const std::string &value, const char *code, std::initializer_list<const char *> names)
+bool islanguage(const std::string &value, const char *code,
+                std::initializer_list<const char *> names)
 {
     std::string v = lowered(trimmed(value));
     if (v == code) return true;
-    if (v.size() > 2 && v.compare(0, 2, code) == 0 && (v[2] == '_' || v[2] == '-' || v[2] == '.')) return true;
+    if (v.size() > 2 && v.compare(0, 2, code) == 0 && (v[2] == '_' || v[2] == '-' || v[2] == '.'))
+        return true;
     for (const char *n : names)
         if (v == n) return true;
     return false;
 }
 
-bool isgerman(const std::string &v) { return islanguage(v, "de", {"german", "deutsch", "allemand", "tedesco", "alem\xc3\xa1n"}); }
-bool isenglish(const std::string &v) { return islanguage(v, "en", {"english", "englisch", "anglais", "inglese", "ingl\xc3\xa9s"}); }
+bool isgerman(const std::string &v)
+{
+    return islanguage(v, "de", {"german", "deutsch", "allemand", "tedesco", "alem\xc3\xa1n"});
+}
+bool isenglish(const std::string &v)
+{
+    return islanguage(v, "en", {"english", "englisch", "anglais", "inglese", "ingl\xc3\xa9s"});
+}
 
 // What a word-type container files its words as.
 struct typeinfo {
@@ -63,7 +70,8 @@ int lineof(const std::string &text, ptrdiff_t offset)
 {
     if (offset < 0) return 1;
     size_t end = std::min(static_cast<size_t>(offset), text.size());
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(end), '\n'));
+    return 1 + static_cast<int>(
+                   std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(end), '\n'));
 }
 
 std::string textof(pugi::xml_node node)
@@ -97,32 +105,34 @@ bool readkvtml(const std::string &name, const std::string &text, std::vector<wor
                std::string *error)
 {
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(),
-                                                    pugi::parse_default | pugi::parse_doctype,
-                                                    pugi::encoding_auto);
+    pugi::xml_parse_result parsed = doc.load_buffer(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_auto);
     if (!parsed) {
-        *error = name + ":" + std::to_string(lineof(text, parsed.offset)) + ": not well-formed XML (" +
-                 parsed.description() + ")";
+        *error = name + ":" + std::to_string(lineof(text, parsed.offset)) +
+                 ": not well-formed XML (" + parsed.description() + ")";
         return false;
     }
     for (pugi::xml_node n : doc.children()) {
         if (n.type() != pugi::node_doctype) continue;
         std::string decl = n.value();
         if (decl.find("<!ENTITY") != std::string::npos) {
-            *error = name + ": the XML declares entities (<!ENTITY>), which can expand without end or "
+            *error = name +
+                     ": the XML declares entities (<!ENTITY>), which can expand without end or "
                      "pull in other files; such a file is not read";
             return false;
         }
     }
     pugi::xml_node root = doc.document_element();
     if (std::string(root.name()) != "kvtml") {
-        *error = name + ": not a kvtml file (its XML is <" + printable(root.name()) + ">, not <kvtml>)";
+        *error =
+            name + ": not a kvtml file (its XML is <" + printable(root.name()) + ">, not <kvtml>)";
         return false;
     }
     std::string version = trimmed(root.attribute("version").value());
     if (version.empty() || version[0] != '2') {
         *error = name + ": kvtml version " + (version.empty() ? "1" : printable(version)) +
-                 "; only kvtml 2.0 is read (open and save the file in a current vocabulary trainer first)";
+                 "; only kvtml 2.0 is read (open and save the file in a current vocabulary trainer "
+                 "first)";
         return false;
     }
 
@@ -134,8 +144,9 @@ bool readkvtml(const std::string &name, const std::string &text, std::vector<wor
         std::string idname = trimmed(id.child_value("name"));
         std::string locale = trimmed(id.child_value("locale"));
         std::string which = id.attribute("id").value();
-        languages.push_back(printable(idname.empty() ? locale : idname) +
-                            (locale.empty() || locale == idname ? "" : " (" + printable(locale) + ")"));
+        languages.push_back(
+            printable(idname.empty() ? locale : idname) +
+            (locale.empty() || locale == idname ? "" : " (" + printable(locale) + ")"));
         if (!hasgerman && (isgerman(locale) || isgerman(idname))) {
             german = which;
             hasgerman = true;
@@ -154,7 +165,10 @@ bool readkvtml(const std::string &name, const std::string &text, std::vector<wor
 
     // Word types of the German side, by entry id; the iteration keeps nesting without recursion.
     std::map<std::string, typeinfo> types;
-    struct pending { pugi::xml_node node; typeinfo type; };
+    struct pending {
+        pugi::xml_node node;
+        typeinfo type;
+    };
     std::vector<pending> stack;
     for (pugi::xml_node c : root.child("wordtypes").children("container")) stack.push_back({c, {}});
     std::reverse(stack.begin(), stack.end());
@@ -193,7 +207,8 @@ bool readkvtml(const std::string &name, const std::string &text, std::vector<wor
         }
         w.german = textof(de);
         w.english = textof(en);
-        w.where = "entry " + printable(id, 20) + (w.german.empty() ? "" : " \"" + printable(w.german) + "\"");
+        w.where = "entry " + printable(id, 20) +
+                  (w.german.empty() ? "" : " \"" + printable(w.german) + "\"");
         readdeclension(de.child("declension"), &w);
         if (w.german.empty()) w.notword = "no German text";
         auto t = types.find(id);
@@ -238,7 +253,8 @@ bool readkvtml(const std::string &name, const std::string &text, std::vector<wor
     return true;
 }
 
-std::string kvtmltext(const std::vector<nounentry> &entries, const std::map<int, std::string> &titles)
+std::string kvtmltext(const std::vector<nounentry> &entries,
+                      const std::map<int, std::string> &titles)
 {
     static const char *genders[] = {"male", "female", "neutral"};
     static const char *typenames[] = {"Masculine", "Feminine", "Neuter"};
@@ -246,7 +262,8 @@ std::string kvtmltext(const std::vector<nounentry> &entries, const std::map<int,
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "UTF-8";
-    doc.append_child(pugi::node_doctype).set_value("kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\"");
+    doc.append_child(pugi::node_doctype)
+        .set_value("kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\"");
     pugi::xml_node kvtml = doc.append_child("kvtml");
     kvtml.append_attribute("version") = "2.0";
     pugi::xml_node info = kvtml.append_child("information");
@@ -282,11 +299,13 @@ std::string kvtmltext(const std::vector<nounentry> &entries, const std::map<int,
         pugi::xml_node tde = entry.append_child("translation");
         tde.append_attribute("id") = "0";
         tde.append_child("text").text() = toutf8(n.noun).c_str();
-        pugi::xml_node gender = tde.append_child("declension").append_child(genders[(n.art - 1) % 3]);
+        pugi::xml_node gender =
+            tde.append_child("declension").append_child(genders[(n.art - 1) % 3]);
         if (n.art == 1)
             gender.append_child("singular").append_child("accusative").append_child("text").text() =
                 toutf8(n.noun + n.ending).c_str();
-        gender.append_child("plural").append_child("nominative").append_child("text").text() = toutf8(n.plural).c_str();
+        gender.append_child("plural").append_child("nominative").append_child("text").text() =
+            toutf8(n.plural).c_str();
         pugi::xml_node ten = entry.append_child("translation");
         ten.append_attribute("id") = "1";
         ten.append_child("text").text() = toutf8(n.english).c_str();
@@ -301,7 +320,8 @@ std::string kvtmltext(const std::vector<nounentry> &entries, const std::map<int,
             lesson = lessons.append_child("container");
             auto title = titles.find(current);
             lesson.append_child("name").text() =
-                (title != titles.end() ? title->second : "Lesson " + std::to_string(current)).c_str();
+                (title != titles.end() ? title->second : "Lesson " + std::to_string(current))
+                    .c_str();
             lesson.append_child("inpractice").text() = "true";
         }
         lesson.append_child("entry").append_attribute("id") = std::to_string(i).c_str();
@@ -313,7 +333,8 @@ std::string kvtmltext(const std::vector<nounentry> &entries, const std::map<int,
     for (uint8_t a = 1; a <= 3; ++a) {
         pugi::xml_node type = noun.append_child("container");
         type.append_child("name").text() = typenames[a - 1];
-        type.append_child("specialwordtype").text() = (std::string("noun/") + genders[a - 1]).c_str();
+        type.append_child("specialwordtype").text() =
+            (std::string("noun/") + genders[a - 1]).c_str();
         for (size_t i = 0; i < entries.size(); ++i) {
             if (entries[i].art != a) continue;
             pugi::xml_node e = type.append_child("entry");

@@ -18,4 +18,5 @@ bool readkvtml(const std::string &name, const std::string &text, std::vector<wor
 // A kvtml 2.0 document of the list: German and English identifiers (German with its articles),
 // one lesson container per lesson (named from `titles` by lesson number, else "Lesson N"), each
 // noun under its gender's word type, with its plural and, for a masculine noun, its accusative.
-std::string kvtmltext(const std::vector<nounentry> &entries, const std::map<int, std::string> &titles = {});
+std::string kvtmltext(const std::vector<nounentry> &entries,
+                      const std::map<int, std::string> &titles = {});

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int maxperlesson = 20;   // a lesson fits the graph browser's rows
+constexpr int maxperlesson = 20;  // a lesson fits the graph browser's rows
 constexpr int maxlessons = 30;
 constexpr size_t maxnouns = 600;
 
@@ -21,16 +21,24 @@ constexpr size_t maxnouns = 600;
 std::string trim(const std::string &s)
 {
     size_t from = 0, to = s.size();
-    auto space = [&](size_t i) { return s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n'; };
+    auto space = [&](size_t i) {
+        return s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n';
+    };
     for (;;) {
-        if (from < to && space(from)) ++from;
-        else if (from + 1 < to && s.compare(from, 2, "\xc2\xa0") == 0) from += 2;  // no-break space
-        else break;
+        if (from < to && space(from))
+            ++from;
+        else if (from + 1 < to && s.compare(from, 2, "\xc2\xa0") == 0)
+            from += 2;  // no-break space
+        else
+            break;
     }
     for (;;) {
-        if (to > from && space(to - 1)) --to;
-        else if (to >= from + 2 && s.compare(to - 2, 2, "\xc2\xa0") == 0) to -= 2;
-        else break;
+        if (to > from && space(to - 1))
+            --to;
+        else if (to >= from + 2 && s.compare(to - 2, 2, "\xc2\xa0") == 0)
+            to -= 2;
+        else
+            break;
     }
     return s.substr(from, to - from);
 }
@@ -64,8 +72,10 @@ germanparts splitgerman(const std::string &text)
         std::string rest = trim(t.substr(cut + 1));
         if (!rest.empty() && rest.back() == ')') rest = trim(rest.substr(0, rest.size() - 1));
         t = trim(t.substr(0, cut));
-        if (rest.size() > 4 && lowered(rest.substr(0, 4)) == "die ") g.plural = trim(rest.substr(4));
-        else g.pluralhint = rest;
+        if (rest.size() > 4 && lowered(rest.substr(0, 4)) == "die ")
+            g.plural = trim(rest.substr(4));
+        else
+            g.pluralhint = rest;
     }
     size_t space = t.find(' ');
     if (space != std::string::npos) {
@@ -77,18 +87,21 @@ germanparts splitgerman(const std::string &text)
             }
     }
     g.noun = t;
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) g.fault = "no German text";
-    else if (t.empty()) g.fault = "the German text holds no noun";
-    else if (t.find(' ') != std::string::npos) g.fault = "the German text is more than one word, not a noun";
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        g.fault = "no German text";
+    else if (t.empty())
+        g.fault = "the German text holds no noun";
+    else if (t.find(' ') != std::string::npos)
+        g.fault = "the German text is more than one word, not a noun";
     return g;
 }
 
 // A word made ready for the list, or the reason it cannot be.
 struct resolved {
-    std::string reason;        // set when the word is left out
-    nounentry entry;           // texts in code page 437
+    std::string reason;  // set when the word is left out
+    nounentry entry;     // texts in code page 437
     std::string nounutf8;
-    bool commented = false;    // written as a comment until its plural is filled in
+    bool commented = false;  // written as a comment until its plural is filled in
     std::vector<std::string> todos;
 };
 
@@ -149,7 +162,9 @@ resolved resolve(const wordcandidate &w)
         r.commented = true;
         std::string todo = "the plural of " + printable(g.noun) + " is not given";
         if (!g.pluralhint.empty()) todo += " (the file has \"" + printable(g.pluralhint) + "\")";
-        r.todos.push_back(todo + ": write it in the fifth field and remove the \"# \" that starts the line below");
+        r.todos.push_back(
+            todo +
+            ": write it in the fifth field and remove the \"# \" that starts the line below");
     }
     std::string ending;
     if (w.endinggiven) {
@@ -158,21 +173,24 @@ resolved resolve(const wordcandidate &w)
         std::string acc = trim(w.accusative);
         if (acc.size() > 4 && lowered(acc.substr(0, 4)) == "den ") acc = trim(acc.substr(4));
         if (!w.accusativegiven || acc.empty()) {
-            r.todos.push_back("the accusative of " + printable(g.noun) +
-                              " is not given, so its ending is left empty: write n or en in the fourth "
-                              "field if it is a weak noun (den Jungen)");
+            r.todos.push_back(
+                "the accusative of " + printable(g.noun) +
+                " is not given, so its ending is left empty: write n or en in the fourth "
+                "field if it is a weak noun (den Jungen)");
         } else if (acc == g.noun + "n" || acc == g.noun + "en") {
             ending = acc.substr(g.noun.size());
         } else if (acc != g.noun) {
-            r.todos.push_back("the accusative \"" + printable(acc) + "\" is not " + printable(g.noun) + ", " +
-                              printable(g.noun) + "n or " + printable(g.noun) +
-                              "en, so the ending is left empty: check it");
+            r.todos.push_back("the accusative \"" + printable(acc) + "\" is not " +
+                              printable(g.noun) + ", " + printable(g.noun) + "n or " +
+                              printable(g.noun) + "en, so the ending is left empty: check it");
         }
     }
     nounentry &e = r.entry;
     e.art = art;
-    if (!storable(g.noun, "noun", &e.noun, &r.reason) || !storable(english, "English", &e.english, &r.reason) ||
-        !storable(plural, "plural", &e.plural, &r.reason) || !storable(ending, "ending", &e.ending, &r.reason))
+    if (!storable(g.noun, "noun", &e.noun, &r.reason) ||
+        !storable(english, "English", &e.english, &r.reason) ||
+        !storable(plural, "plural", &e.plural, &r.reason) ||
+        !storable(ending, "ending", &e.ending, &r.reason))
         return r;
     r.nounutf8 = g.noun;
     return r;
@@ -183,12 +201,31 @@ resolved resolve(const wordcandidate &w)
 uint8_t articlegender(const std::string &article)
 {
     static const std::map<std::string, uint8_t> names = {
-        {"der", 1}, {"m", 1}, {"masc", 1}, {"masculine", 1}, {"male", 1}, {"maskulin", 1},
-        {"maskulinum", 1}, {"m\xc3\xa4nnlich", 1},
-        {"die", 2}, {"f", 2}, {"fem", 2}, {"feminine", 2}, {"female", 2}, {"feminin", 2},
-        {"femininum", 2}, {"weiblich", 2},
-        {"das", 3}, {"n", 3}, {"neut", 3}, {"neuter", 3}, {"neutral", 3}, {"neutrum", 3},
-        {"s\xc3\xa4" "chlich", 3},
+        {"der", 1},
+        {"m", 1},
+        {"masc", 1},
+        {"masculine", 1},
+        {"male", 1},
+        {"maskulin", 1},
+        {"maskulinum", 1},
+        {"m\xc3\xa4nnlich", 1},
+        {"die", 2},
+        {"f", 2},
+        {"fem", 2},
+        {"feminine", 2},
+        {"female", 2},
+        {"feminin", 2},
+        {"femininum", 2},
+        {"weiblich", 2},
+        {"das", 3},
+        {"n", 3},
+        {"neut", 3},
+        {"neuter", 3},
+        {"neutral", 3},
+        {"neutrum", 3},
+        {"s\xc3\xa4"
+         "chlich",
+         3},
     };
     std::string key = lowered(trim(article));
     if (!key.empty() && key.back() == '.') key.pop_back();  // "m.", "f."
@@ -201,12 +238,12 @@ buildresult buildwordlist(const std::string &name, const std::string &format,
 {
     buildresult out;
     std::vector<nounentry> accepted;
-    std::map<std::string, std::string> nounfrom;                   // noun -> where it came from
+    std::map<std::string, std::string> nounfrom;                     // noun -> where it came from
     std::map<std::pair<int, std::string>, std::string> englishfrom;  // (lesson, English) -> where
     std::string body;
-    int lessonno = 0;    // the lesson the last accepted noun went to
-    int perlesson = 0;   // nouns in it
-    int headingfor = 0;                  // the lesson of the last heading written
+    int lessonno = 0;                         // the lesson the last accepted noun went to
+    int perlesson = 0;                        // nouns in it
+    int headingfor = 0;                       // the lesson of the last heading written
     const wordgroup *headinggroup = nullptr;  // and the source lesson it names
     int32_t ordinal = 0;
 
@@ -226,9 +263,10 @@ buildresult buildwordlist(const std::string &name, const std::string &format,
             }
             const int number = open && perlesson < maxperlesson ? lessonno : lessonno + 1;
             if (number > maxlessons || (!r.commented && accepted.size() >= maxnouns)) {
-                out.leftout.push_back(name + ": " + w.where + " and the " + std::to_string(total - seen) +
-                                      " after it: left out: the list is full (at most 600 nouns in 30 "
-                                      "lessons of 20)");
+                out.leftout.push_back(
+                    name + ": " + w.where + " and the " + std::to_string(total - seen) +
+                    " after it: left out: the list is full (at most 600 nouns in 30 "
+                    "lessons of 20)");
                 out.leftoutcount += static_cast<int32_t>(total - seen);
                 full = true;
                 break;
@@ -239,14 +277,16 @@ buildresult buildwordlist(const std::string &name, const std::string &format,
             std::string english = lowered(e.english);
             auto samenoun = nounfrom.find(e.noun);
             if (samenoun != nounfrom.end()) {
-                out.leftout.push_back(name + ": " + w.where + ": left out: the noun " + printable(r.nounutf8) +
-                                      " is already taken from " + samenoun->second);
+                out.leftout.push_back(name + ": " + w.where + ": left out: the noun " +
+                                      printable(r.nounutf8) + " is already taken from " +
+                                      samenoun->second);
                 continue;
             }
             auto sameenglish = englishfrom.find({number, english});
             if (sameenglish != englishfrom.end()) {
-                out.leftout.push_back(name + ": " + w.where + ": left out: the English \"" + toutf8(e.english) +
-                                      "\" is already taken in this lesson from " + sameenglish->second);
+                out.leftout.push_back(
+                    name + ": " + w.where + ": left out: the English \"" + toutf8(e.english) +
+                    "\" is already taken in this lesson from " + sameenglish->second);
                 continue;
             }
             // Every other rule `encode` applies, on the list so far with this noun added; the
@@ -283,9 +323,11 @@ buildresult buildwordlist(const std::string &name, const std::string &format,
                 headingfor = number;
                 headinggroup = &group;
                 std::string title = printable(group.name, 120);
-                if (lowered(title) == "lesson " + std::to_string(number)) title.clear();  // says it already
-                body += "\n# Lesson " + std::to_string(number) + (title.empty() ? "" : ": " + title) +
-                        (continued ? " (continued)" : "") + "\n";
+                if (lowered(title) == "lesson " + std::to_string(number))
+                    title.clear();  // says it already
+                body += "\n# Lesson " + std::to_string(number) +
+                        (title.empty() ? "" : ": " + title) + (continued ? " (continued)" : "") +
+                        "\n";
             }
             if (!r.todos.empty()) {
                 std::string todo;
@@ -302,11 +344,15 @@ buildresult buildwordlist(const std::string &name, const std::string &format,
     out.lessons = lessonno;
     const size_t slash = name.find_last_of('/');
     const std::string title = slash == std::string::npos ? name : name.substr(slash + 1);
-    out.list = "# Nouns imported from " + printable(title, 200) + " (" + format + ") by zendrill-nouns: " +
-               std::to_string(out.nouns) + (out.nouns == 1 ? " noun" : " nouns") + " in " +
-               std::to_string(out.lessons) + (out.lessons == 1 ? " lesson" : " lessons") + ".\n" +
-               "# Fields separated by tabs: article, noun, English, accusative ending, plural, lesson.\n" +
-               (out.todos > 0 ? "# Lines marked TODO need a teacher's look; the rest encodes as it stands.\n" : "") +
-               body;
+    out.list =
+        "# Nouns imported from " + printable(title, 200) + " (" + format +
+        ") by zendrill-nouns: " + std::to_string(out.nouns) +
+        (out.nouns == 1 ? " noun" : " nouns") + " in " + std::to_string(out.lessons) +
+        (out.lessons == 1 ? " lesson" : " lessons") + ".\n" +
+        "# Fields separated by tabs: article, noun, English, accusative ending, plural, lesson.\n" +
+        (out.todos > 0
+             ? "# Lines marked TODO need a teacher's look; the rest encodes as it stands.\n"
+             : "") +
+        body;
     return out;
 }

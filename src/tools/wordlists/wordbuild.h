@@ -9,35 +9,35 @@
 
 // One word as a reader found it; texts in UTF-8.
 struct wordcandidate {
-    std::string where;         // how messages name it: "entry 7" or "line 12"
-    std::string german;        // may hold an article ("der Hund") and a plural ("der Hund, die Hunde")
+    std::string where;   // how messages name it: "entry 7" or "line 12"
+    std::string german;  // may hold an article ("der Hund") and a plural ("der Hund, die Hunde")
     std::string english;
-    uint8_t typeart = 0;       // gender from a word type: 1 der, 2 die, 3 das; 0 none
-    bool nountype = false;     // filed under a noun word type (with or without a gender)
-    std::string othertype;     // the word type it is filed under when that is not a noun
-    std::string notword;       // why the reader already knows this is no usable word
-    std::string plural;        // given plural, "" when none
+    uint8_t typeart = 0;    // gender from a word type: 1 der, 2 die, 3 das; 0 none
+    bool nountype = false;  // filed under a noun word type (with or without a gender)
+    std::string othertype;  // the word type it is filed under when that is not a noun
+    std::string notword;    // why the reader already knows this is no usable word
+    std::string plural;     // given plural, "" when none
     bool accusativegiven = false;
-    std::string accusative;    // accusative singular form, when given
+    std::string accusative;  // accusative singular form, when given
     bool endinggiven = false;
-    std::string ending;        // accusative ending from a column, when given
-    std::string article;       // article from a column ("der", "m", ...), "" when none
+    std::string ending;   // accusative ending from a column, when given
+    std::string article;  // article from a column ("der", "m", ...), "" when none
 };
 
 // The words of one lesson of the source file, in order.
 struct wordgroup {
-    std::string name;          // the source's lesson name ("" when it has none)
+    std::string name;  // the source's lesson name ("" when it has none)
     std::vector<wordcandidate> words;
 };
 
 struct buildresult {
-    std::string list;                    // the noun list in the tool's format, with comments
-    std::vector<std::string> leftout;    // one line per word left out
+    std::string list;                  // the noun list in the tool's format, with comments
+    std::vector<std::string> leftout;  // one line per word left out
     int32_t nouns = 0;
     int32_t lessons = 0;
     int32_t todos = 0;
-    int32_t leftoutcount = 0;            // words left out (one line may stand for many)
-    int32_t waiting = 0;                 // nouns written as comments until their plural is given
+    int32_t leftoutcount = 0;  // words left out (one line may stand for many)
+    int32_t waiting = 0;       // nouns written as comments until their plural is given
 };
 
 // Builds the list; `name` (the path as given) names the source in messages, its last part in

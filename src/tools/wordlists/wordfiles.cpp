@@ -65,7 +65,8 @@ int32_t longline(const std::string &text)
 bool writeresult(const std::string &path, const std::string &text, std::string *error)
 {
     if (path == "-") {
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+            std::fflush(stdout) != 0) {
             *error = "standard output cannot be written";
             return false;
         }
@@ -86,8 +87,10 @@ bool writeresult(const std::string &path, const std::string &text, std::string *
     while (ok && done < text.size()) {
         ssize_t n = write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(n);
     }
     int saved = errno;
     if (ok && fsync(fd) != 0) {

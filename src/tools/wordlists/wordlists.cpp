@@ -66,7 +66,9 @@ bool looksxml(const std::string &path, const std::string &text)
     if (endswith(path, ".kvtml") || endswith(path, ".xml")) return true;
     if (endswith(path, ".csv") || endswith(path, ".tsv") || endswith(path, ".txt")) return false;
     size_t i = text.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+    while (i < text.size() &&
+           (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+        ++i;
     return i < text.size() && text[i] == '<';
 }
 
@@ -79,7 +81,8 @@ bool readlimited(const std::string &path, std::string *text)
         return false;
     }
     if (int32_t line = longline(*text)) {
-        std::fprintf(stderr, "%s:%d: the line is longer than 64 KiB, too long for a word list\n", path.c_str(), line);
+        std::fprintf(stderr, "%s:%d: the line is longer than 64 KiB, too long for a word list\n",
+                     path.c_str(), line);
         return false;
     }
     return true;
@@ -89,7 +92,8 @@ bool readlimited(const std::string &path, std::string *text)
 std::string counted(int32_t n, const std::string &what)
 {
     if (n == 1) return "1 " + what;
-    if (what.back() == 'y') return std::to_string(n) + " " + what.substr(0, what.size() - 1) + "ies";
+    if (what.back() == 'y')
+        return std::to_string(n) + " " + what.substr(0, what.size() - 1) + "ies";
     return std::to_string(n) + " " + what + "s";
 }
 
@@ -105,7 +109,9 @@ std::map<int, std::string> lessontitles(const std::string &list)
         from = end + 1;
         if (line.rfind("# Lesson ", 0) != 0) continue;
         size_t digits = line.find_first_not_of("0123456789", 9);
-        if (digits == 9 || digits > 11 || digits == std::string::npos || line.compare(digits, 2, ": ") != 0) continue;
+        if (digits == 9 || digits > 11 || digits == std::string::npos ||
+            line.compare(digits, 2, ": ") != 0)
+            continue;
         std::string title = printable(trimmed(line.substr(digits + 2)), 120);
         if (!title.empty()) titles.emplace(std::stoi(line.substr(9, digits - 9)), title);
     }
@@ -156,7 +162,8 @@ int wordimport(int argc, char **argv)
     const bool xml = looksxml(input, text);
     std::vector<wordgroup> groups;
     std::string error;
-    bool read = xml ? readkvtml(input, text, &groups, &error) : readcsv(input, text, columns, &groups, &error);
+    bool read = xml ? readkvtml(input, text, &groups, &error)
+                    : readcsv(input, text, columns, &groups, &error);
     if (!read) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
@@ -173,19 +180,21 @@ int wordimport(int argc, char **argv)
     // What is written must be what `encode` takes; a fault here is the import's own.
     std::vector<std::string> faults;
     if (built.nouns > 0)
-        checknounlist(parsenounlist(built.list, "imported list", &faults), "imported list:", &faults);
+        checknounlist(parsenounlist(built.list, "imported list", &faults),
+                      "imported list:", &faults);
     if (!faults.empty()) {
-        std::fprintf(stderr, "%s: the imported list breaks a rule (%s); nothing written\n", input.c_str(),
-                     faults.front().c_str());
+        std::fprintf(stderr, "%s: the imported list breaks a rule (%s); nothing written\n",
+                     input.c_str(), faults.front().c_str());
         return 1;
     }
     if (!writeresult(output, built.list, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    std::string summary = (output == "-" ? input : output) + ": " + counted(built.nouns, "noun") + " in " +
-                          counted(built.lessons, "lesson") + ", " + counted(built.leftoutcount, "entry") +
-                          " left out, " + counted(built.todos, "TODO line");
+    std::string summary = (output == "-" ? input : output) + ": " + counted(built.nouns, "noun") +
+                          " in " + counted(built.lessons, "lesson") + ", " +
+                          counted(built.leftoutcount, "entry") + " left out, " +
+                          counted(built.todos, "TODO line");
     // Standard output carries the list itself when there is no -o.
     std::fprintf(output == "-" ? stderr : stdout, "%s\n", summary.c_str());
     return 0;
@@ -235,10 +244,14 @@ int wordexport(int argc, char **argv)
         return 1;
     }
     std::string error;
-    if (!writeresult(output, to == "kvtml" ? kvtmltext(entries, lessontitles(text)) : csvtext(entries), &error)) {
+    if (!writeresult(output,
+                     to == "kvtml" ? kvtmltext(entries, lessontitles(text)) : csvtext(entries),
+                     &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    if (output != "-") std::printf("%s: %s\n", output.c_str(), counted(static_cast<int32_t>(entries.size()), "noun").c_str());
+    if (output != "-")
+        std::printf("%s: %s\n", output.c_str(),
+                    counted(static_cast<int32_t>(entries.size()), "noun").c_str());
     return 0;
 }

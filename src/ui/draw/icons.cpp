@@ -4,9 +4,9 @@
 
 // Pictures by icon number; index 0 and 7 stay empty.
 static const uint8_t *const icontable[19] = {
-    nullptr,   button1,  button2,  button3,  button4c, button4b, button4a,
-    nullptr,   button8,  button9,  button10a, button10b, buttonup, buttondn,
-    buttondu,  buttondd, loadbutn, delbutn,  quitbutn,
+    nullptr,  button1,  button2,  button3,   button4c,  button4b, button4a,
+    nullptr,  button8,  button9,  button10a, button10b, buttonup, buttondn,
+    buttondu, buttondd, loadbutn, delbutn,   quitbutn,
 };
 
 const uint8_t *iconimage(int16_t number)

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-extern const uint8_t button1[], button2[], button3[], button4a[], button4b[], button4c[],
-    button8[], button9[], button10a[], button10b[];
+extern const uint8_t button1[], button2[], button3[], button4a[], button4b[], button4c[], button8[],
+    button9[], button10a[], button10b[];
 extern const uint8_t buttonup[], buttondn[], buttondu[], buttondd[], loadbutn[], delbutn[],
     quitbutn[], buttonac[], buttonde[];
 extern const uint8_t bkspace[], bkspace2[], enter[], enter2[];

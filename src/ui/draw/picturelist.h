@@ -12,11 +12,20 @@ struct storedpicture {
 extern const storedpicture picturelist[];
 extern const int16_t picturecount;
 
-inline int16_t storedwidth(const uint8_t *image) { return static_cast<int16_t>((image[0] | image[1] << 8) + 1); }
-inline int16_t storedheight(const uint8_t *image) { return static_cast<int16_t>((image[2] | image[3] << 8) + 1); }
+inline int16_t storedwidth(const uint8_t *image)
+{
+    return static_cast<int16_t>((image[0] | image[1] << 8) + 1);
+}
+inline int16_t storedheight(const uint8_t *image)
+{
+    return static_cast<int16_t>((image[2] | image[3] << 8) + 1);
+}
 
 // Bytes a stored image of this size takes, the two closing zero bytes included.
-constexpr int32_t storedlength(int32_t width, int32_t height) { return 4 + height * 4 * ((width + 7) / 8) + 2; }
+constexpr int32_t storedlength(int32_t width, int32_t height)
+{
+    return 4 + height * 4 * ((width + 7) / 8) + 2;
+}
 
 // Palette index of pixel (x, y): one bit from each of the row's four planes, bit 3 first.
 inline uint8_t storedpixel(const uint8_t *image, int16_t x, int16_t y)

@@ -2,10 +2,10 @@
 // the blocks every screen is built from.
 #include "ui/draw/windows.h"
 
+#include "model/state/state.h"
+#include "platform/platform.h"
 #include "ui/draw/icons.h"
 #include "ui/draw/letter.h"
-#include "platform/platform.h"
-#include "model/state/state.h"
 
 // Region rectangles, corners clockwise from the top left. The slate reaches row 480, one row
 // below the screen; the display clips it.
@@ -35,8 +35,8 @@ static void ring(int16_t x, int16_t y, int16_t x2, int16_t y2)
 
 // The frame shared by windows and panels: fill, then rings 0, 1, 4 and 5 (2 and 3 keep the
 // fill colour).
-static void framedwin(int16_t x, int16_t y, int16_t x2, int16_t y2, int16_t fill,
-                      int16_t outer, int16_t second, int16_t inner4, int16_t inner5)
+static void framedwin(int16_t x, int16_t y, int16_t x2, int16_t y2, int16_t fill, int16_t outer,
+                      int16_t second, int16_t inner4, int16_t inner5)
 {
     const int16_t corners[8] = {x, y, x2, y, x2, y2, x, y2};
     wipe(corners, fill);

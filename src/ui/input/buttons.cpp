@@ -5,13 +5,13 @@
 
 #include <cstring>
 
+#include "model/state/state.h"
+#include "platform/platform.h"
+#include "screens/help/help.h"
 #include "ui/draw/icons.h"
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
-#include "screens/help/help.h"
 #include "ui/panel/panel.h"
-#include "platform/platform.h"
-#include "model/state/state.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ struct chooserkey {
     const uint8_t *picture;
 };
 const chooserkey chooserkeys[6] = {
-    {8, 188, " UP", buttonup},      {8, 268, "DOWN", buttondn},   {56, 188, "PGUP", buttondu},
-    {56, 268, "PGDN", buttondd},    {104, 188, "LOAD", loadbutn}, {104, 268, "EXIT", quitbutn},
+    {8, 188, " UP", buttonup},   {8, 268, "DOWN", buttondn},   {56, 188, "PGUP", buttondu},
+    {56, 268, "PGDN", buttondd}, {104, 188, "LOAD", loadbutn}, {104, 268, "EXIT", quitbutn},
 };
 
 // Answer buttons 100..104: box, width in units and label.
@@ -43,8 +43,8 @@ struct answerkey {
     const char *label;
 };
 const answerkey answerkeys[5] = {
-    {67, 190, 2, "A"}, {67, 240, 2, "B"}, {67, 290, 2, "C"}, {52, 200, 5, "True"},
-    {52, 280, 5, "False"},
+    {67, 190, 2, "A"},    {67, 240, 2, "B"},     {67, 290, 2, "C"},
+    {52, 200, 5, "True"}, {52, 280, 5, "False"},
 };
 
 // Boxes of the graph choices 731..739.
@@ -54,12 +54,30 @@ const int16_t choicey[9] = {105, 130, 155, 190, 222, 246, 272, 316, 316};
 // Where retstr writes when the scratch buffer has not been allocated yet.
 char spare[81];
 
-bool between(int v, int lo, int hi) { return v >= lo && v <= hi; }
-bool isletter(int16_t code) { return between(code, 1, 59) && code != keyback; }
-bool isanswer(int16_t code) { return between(code, 100, 104); }
-bool ischooser(int16_t code) { return between(code, 500, 505); }
-bool isgraphlesson(int16_t code) { return between(code, 701, 730); }
-bool isgraphchoice(int16_t code) { return between(code, 731, 739); }
+bool between(int v, int lo, int hi)
+{
+    return v >= lo && v <= hi;
+}
+bool isletter(int16_t code)
+{
+    return between(code, 1, 59) && code != keyback;
+}
+bool isanswer(int16_t code)
+{
+    return between(code, 100, 104);
+}
+bool ischooser(int16_t code)
+{
+    return between(code, 500, 505);
+}
+bool isgraphlesson(int16_t code)
+{
+    return between(code, 701, 730);
+}
+bool isgraphchoice(int16_t code)
+{
+    return between(code, 731, 739);
+}
 
 // The picture of chooser button `code` in the current mode.
 const uint8_t *chooserpicture(int16_t code)
@@ -126,13 +144,20 @@ int16_t keyboardhit(int16_t x, int16_t y)
     const int c = x - 9;
     if (c < 0 || c > 143 || r < 100 || r > 240) return 0;
     switch (r) {
-    case 100: return int16_t(1 + c / 12);
-    case 120: return int16_t(13 + c / 12);
-    case 140: return c < 60 ? int16_t(25 + c / 12) : keyback;
-    case 160: return c < 60 ? int16_t(31 + c / 12) : keyback;
-    case 180: return int16_t(36 + c / 12);
-    case 200: return int16_t(48 + c / 12);
-    default: return keyenter;  // rows 220 and 240
+        case 100:
+            return int16_t(1 + c / 12);
+        case 120:
+            return int16_t(13 + c / 12);
+        case 140:
+            return c < 60 ? int16_t(25 + c / 12) : keyback;
+        case 160:
+            return c < 60 ? int16_t(31 + c / 12) : keyback;
+        case 180:
+            return int16_t(36 + c / 12);
+        case 200:
+            return int16_t(48 + c / 12);
+        default:
+            return keyenter;  // rows 220 and 240
     }
 }
 
@@ -154,9 +179,12 @@ int16_t graphhit(int16_t x, int16_t y)
 int16_t chooserhit(int16_t x, int16_t y)
 {
     int16_t lower;
-    if (between(y, 188, 267)) lower = 0;
-    else if (between(y, 268, 347)) lower = 1;
-    else return 0;
+    if (between(y, 188, 267))
+        lower = 0;
+    else if (between(y, 268, 347))
+        lower = 1;
+    else
+        return 0;
     if (between(x, 8, 55)) return int16_t(500 + lower);
     if (between(x, 56, 103)) return int16_t(502 + lower);
     if (between(x, 104, 151)) return int16_t(504 + lower);
@@ -232,21 +260,27 @@ void lessonrow(int16_t code, bool sunken)
 int16_t getbutton(int16_t x, int16_t y, int16_t mode)
 {
     switch (mode) {
-    case 0: return keyboardhit(x, y);
-    case 1:
-        if (!between(x, 67, 90)) return 0;
-        if (between(y, 190, 209)) return 100;
-        if (between(y, 240, 259)) return 101;
-        if (between(y, 290, 309)) return 102;
-        return 0;
-    case 2:
-        if (!between(x, 52, 111)) return 0;
-        if (between(y, 200, 219)) return 103;
-        if (between(y, 280, 299)) return 104;
-        return 0;
-    case 10: case 11: case 50: return chooserhit(x, y);
-    case 20: return graphhit(x, y);
-    default: return -1;
+        case 0:
+            return keyboardhit(x, y);
+        case 1:
+            if (!between(x, 67, 90)) return 0;
+            if (between(y, 190, 209)) return 100;
+            if (between(y, 240, 259)) return 101;
+            if (between(y, 290, 309)) return 102;
+            return 0;
+        case 2:
+            if (!between(x, 52, 111)) return 0;
+            if (between(y, 200, 219)) return 103;
+            if (between(y, 280, 299)) return 104;
+            return 0;
+        case 10:
+        case 11:
+        case 50:
+            return chooserhit(x, y);
+        case 20:
+            return graphhit(x, y);
+        default:
+            return -1;
     }
 }
 
@@ -315,8 +349,8 @@ void makelvl0()
     putimage(40, 234, enter2, 0);
 }
 
-int16_t clickbutton(int16_t x, int16_t y, int16_t button, int16_t *buttonpos,
-                    int16_t *buttonstat, int16_t *endprog)
+int16_t clickbutton(int16_t x, int16_t y, int16_t button, int16_t *buttonpos, int16_t *buttonstat,
+                    int16_t *endprog)
 {
     panelclick(x, y, button, buttonstat, endprog);
     panelpress(x, y, button, buttonpos, buttonstat);

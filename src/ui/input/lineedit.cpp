@@ -4,24 +4,22 @@
 
 #include <cstring>
 
+#include "model/state/state.h"
+#include "platform/platform.h"
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
-#include "platform/platform.h"
-#include "model/state/state.h"
 
 // Hand with the forefinger pointing up: 16 screen-mask rows, then 16 pointer-mask rows.
-const uint16_t mousem1[32] = {
-    0xE1FF, 0xE1FF, 0xE1FF, 0xE1FF, 0xE1FF, 0xE000, 0xE000, 0xE000,
-    0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
-    0x1E00, 0x1200, 0x1200, 0x1200, 0x1200, 0x13FF, 0x1249, 0x1249,
-    0xF249, 0x9001, 0x9001, 0x9001, 0x8001, 0x8001, 0x8001, 0xFFFF};
+const uint16_t mousem1[32] = {0xE1FF, 0xE1FF, 0xE1FF, 0xE1FF, 0xE1FF, 0xE000, 0xE000, 0xE000,
+                              0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
+                              0x1E00, 0x1200, 0x1200, 0x1200, 0x1200, 0x13FF, 0x1249, 0x1249,
+                              0xF249, 0x9001, 0x9001, 0x9001, 0x8001, 0x8001, 0x8001, 0xFFFF};
 
 // Arrow pointing up and left.
-const uint16_t mouse4[32] = {
-    0x9FFF, 0x8FFF, 0x87FF, 0x83FF, 0x81FF, 0x80FF, 0x807F, 0x803F,
-    0x801F, 0x800F, 0x80FF, 0x887F, 0x987F, 0xFC3F, 0xFC3F, 0xFE3F,
-    0x0000, 0x2000, 0x3000, 0x3800, 0x3C00, 0x3E00, 0x3F00, 0x3F80,
-    0x3FC0, 0x3E00, 0x3600, 0x2300, 0x0300, 0x0180, 0x0180, 0x0000};
+const uint16_t mouse4[32] = {0x9FFF, 0x8FFF, 0x87FF, 0x83FF, 0x81FF, 0x80FF, 0x807F, 0x803F,
+                             0x801F, 0x800F, 0x80FF, 0x887F, 0x987F, 0xFC3F, 0xFC3F, 0xFE3F,
+                             0x0000, 0x2000, 0x3000, 0x3800, 0x3C00, 0x3E00, 0x3F00, 0x3F80,
+                             0x3FC0, 0x3E00, 0x3600, 0x2300, 0x0300, 0x0180, 0x0180, 0x0000};
 
 // Bytes the keyboard sends for the keys the editor acts on.
 constexpr int keyenter = 13;
@@ -41,11 +39,16 @@ static int16_t scancode(int scan)
     if (scan >= 59 && scan <= 68) return int16_t(scan + 942);   // F1..F10
     if (scan >= 84 && scan <= 103) return int16_t(scan + 927);  // Shift/Ctrl+F1..F10
     switch (scan) {
-    case 72: return 1100;  // Up
-    case 80: return 1101;  // Down
-    case 73: return 1102;  // PgUp
-    case 81: return 1103;  // PgDn
-    default: return 0;
+        case 72:
+            return 1100;  // Up
+        case 80:
+            return 1101;  // Down
+        case 73:
+            return 1102;  // PgUp
+        case 81:
+            return 1103;  // PgDn
+        default:
+            return 0;
     }
 }
 
@@ -54,8 +57,16 @@ static int16_t scancode(int scan)
 static bool germanbyte(int c)
 {
     switch (c) {
-    case 129: case 132: case 142: case 148: case 153: case 154: case 225: return true;
-    default: return false;
+        case 129:
+        case 132:
+        case 142:
+        case 148:
+        case 153:
+        case 154:
+        case 225:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -64,11 +75,16 @@ static bool germanbyte(int c)
 static uint8_t germanletter(int c, bool lineempty)
 {
     switch (c) {
-    case ctrla: return lineempty ? 142 : 132;
-    case ctrlo: return lineempty ? 153 : 148;
-    case ctrlu: return lineempty ? 154 : 129;
-    case ctrls: return 225;
-    default: return 0;
+        case ctrla:
+            return lineempty ? 142 : 132;
+        case ctrlo:
+            return lineempty ? 153 : 148;
+        case ctrlu:
+            return lineempty ? 154 : 129;
+        case ctrls:
+            return 225;
+        default:
+            return 0;
     }
 }
 

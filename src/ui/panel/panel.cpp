@@ -6,40 +6,50 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/state/state.h"
+#include "platform/platform.h"
+#include "speech/speech.h"
+#include "storage/settings/settings.h"
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
-#include "platform/platform.h"
-#include "storage/settings/settings.h"
-#include "speech/speech.h"
-#include "model/state/state.h"
 
 // Status display texts of the activities 1..8 and the column each starts at.
-static const char *const activityname[9] = {
-    "",
-    "German Article Practice",
-    "German to English noun translation",
-    "English to German noun translation",
-    "German noun plurals",
-    "Nominative article practice",
-    "Accusative article practice",
-    "Singular dative article practice",
-    "Plural dative noun practice"};
+static const char *const activityname[9] = {"",
+                                            "German Article Practice",
+                                            "German to English noun translation",
+                                            "English to German noun translation",
+                                            "German noun plurals",
+                                            "Nominative article practice",
+                                            "Accusative article practice",
+                                            "Singular dative article practice",
+                                            "Plural dative noun practice"};
 static const int16_t activitycol[9] = {0, 316, 272, 272, 332, 300, 300, 280, 288};
 
 // Question formats 0..2 by name, and their columns.
 static const char *const formatname[3] = {"Fill in the blank", "Multiple choice", "True / False"};
 static const int16_t formatcol[3] = {332, 340, 352};
 
-static bool isbanner(int16_t ctrl) { return ctrl >= 5 && ctrl <= 7; }
+static bool isbanner(int16_t ctrl)
+{
+    return ctrl >= 5 && ctrl <= 7;
+}
 
 // The icon number of the picture at position `ctrl`, or 0 for none.
 static int16_t pictureof(int16_t ctrl, int16_t mode)
 {
     switch (ctrl) {
-    case 1: case 2: case 3: case 8: case 9: return ctrl;
-    case 4: return maindata.diff >= 0 && maindata.diff <= 2 ? int16_t(maindata.diff + 4) : 0;
-    case 10: return mode == 1 ? 10 : mode == 2 ? 11 : 0;
-    default: return 0;
+        case 1:
+        case 2:
+        case 3:
+        case 8:
+        case 9:
+            return ctrl;
+        case 4:
+            return maindata.diff >= 0 && maindata.diff <= 2 ? int16_t(maindata.diff + 4) : 0;
+        case 10:
+            return mode == 1 ? 10 : mode == 2 ? 11 : 0;
+        default:
+            return 0;
     }
 }
 

@@ -14,7 +14,8 @@ TEST(SpeechEngine, rendersDasMaedchenAsSpeech)
     ASSERT_GT(rate, 0) << "the synthesiser or its German voice is not installed";
     std::vector<int16_t> pcm;
     const bool ok = enginerender(
-        "das M\xc3\xa4" "dchen",
+        "das M\xc3\xa4"
+        "dchen",
         [](const int16_t *s, size_t n, void *user) {
             auto *out = static_cast<std::vector<int16_t> *>(user);
             out->insert(out->end(), s, s + n);
@@ -39,11 +40,13 @@ TEST(SpeechEngine, rendersDasMaedchenAsSpeech)
 
     // A sink that says stop ends the rendering after its first piece.
     int pieces = 0;
-    enginerender("das M\xc3\xa4" "dchen",
-                 [](const int16_t *, size_t, void *user) {
-                     ++*static_cast<int *>(user);
-                     return false;
-                 },
-                 &pieces);
+    enginerender(
+        "das M\xc3\xa4"
+        "dchen",
+        [](const int16_t *, size_t, void *user) {
+            ++*static_cast<int *>(user);
+            return false;
+        },
+        &pieces);
     EXPECT_EQ(pieces, 1);
 }

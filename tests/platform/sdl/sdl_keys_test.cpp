@@ -89,12 +89,14 @@ TEST(SdlKeys, TypedTextKeepsAsciiAndGivesGermanLettersTheirOwnCodes)
         {"\xC3\xBC\xC3\x9C", {129, 154}},  // ü Ü
         {"\xC3\x9F", {225}},               // ß
         {"M\xC3\x9CLLER", {'M', 154, 'L', 'L', 'E', 'R'}},
-        {"\xC3\xA9x", {'x'}},            // é has no byte
-        {"\xE2\x82\xAC", {}},            // the euro sign neither
-        {"\x01\x7F", {}},                // control bytes are not text
-        {"\xC3(", {'('}},                // a broken sequence loses its lead byte only
+        {"\xC3\xA9x", {'x'}},  // é has no byte
+        {"\xE2\x82\xAC", {}},  // the euro sign neither
+        {"\x01\x7F", {}},      // control bytes are not text
+        {"\xC3(", {'('}},      // a broken sequence loses its lead byte only
         {"\xC3", {}},
-        {"\x9F" "b", {'b'}},
+        {"\x9F"
+         "b",
+         {'b'}},
     };
     for (const auto &c : cases) EXPECT_EQ(typed(c.text), c.bytes) << c.text;
     EXPECT_EQ(typed("abc", 2), (v{'a', 'b'})) << "never more than asked for";

@@ -10,10 +10,9 @@
 
 namespace {
 // Distinct colour words, so that any pixel taken from the wrong index shows.
-constexpr uint32_t colours[16] = {0x00000000, 0x11111101, 0x22222202, 0x33333303,
-                                  0x44444404, 0x55555505, 0x66666606, 0x77777707,
-                                  0x88888808, 0x99999909, 0xAAAAAA0A, 0xBBBBBB0B,
-                                  0xCCCCCC0C, 0xDDDDDD0D, 0xEEEEEE0E, 0xFFFFFF0F};
+constexpr uint32_t colours[16] = {
+    0x00000000, 0x11111101, 0x22222202, 0x33333303, 0x44444404, 0x55555505, 0x66666606, 0x77777707,
+    0x88888808, 0x99999909, 0xAAAAAA0A, 0xBBBBBB0B, 0xCCCCCC0C, 0xDDDDDD0D, 0xEEEEEE0E, 0xFFFFFF0F};
 constexpr uint32_t untouched = 0xDEADBEEF;
 
 std::vector<uint8_t> randomframe(unsigned seed)
@@ -31,7 +30,10 @@ uint32_t readpixel(const std::vector<uint8_t> &buf, int pitch, int bpp, int x, i
     return v;
 }
 
-uint32_t lowbytes(uint32_t v, int bpp) { return bpp == 4 ? v : v & ((1u << (8 * bpp)) - 1); }
+uint32_t lowbytes(uint32_t v, int bpp)
+{
+    return bpp == 4 ? v : v & ((1u << (8 * bpp)) - 1);
+}
 }  // namespace
 
 TEST(SdlPresent, TheScreenStandsCentredAtAWholeFactorOrScaledDownToFit)
@@ -97,7 +99,9 @@ TEST(SdlPresent, ChangedRowsBecomeFewRectangles)
         {"one pixel", {{100, 7, 7}}, {{7, 100, 1, 1}}},
         {"a pointer's rows", {{50, 20, 30}, {51, 18, 31}, {52, 20, 29}}, {{18, 50, 14, 3}}},
         {"a gap of three rows joins", {{10, 5, 9}, {14, 100, 120}}, {{5, 10, 116, 5}}},
-        {"a gap of four rows parts", {{10, 5, 9}, {15, 100, 120}}, {{5, 10, 5, 1}, {100, 15, 21, 1}}},
+        {"a gap of four rows parts",
+         {{10, 5, 9}, {15, 100, 120}},
+         {{5, 10, 5, 1}, {100, 15, 21, 1}}},
         {"first and last row", {{0, 0, 639}, {479, 639, 639}}, {{0, 0, 640, 1}, {639, 479, 1, 1}}},
     };
     for (const auto &c : table) {
@@ -183,7 +187,8 @@ TEST(SdlPresent, ConversionFillsEveryBlockWithItsScreenPixel)
 TEST(SdlPresent, ARectangleConvertsOnlyItsOwnBlocks)
 {
     const std::vector<uint8_t> frame = randomframe(11);
-    for (const auto &win : {placescreen(1280, 960), placescreen(1000, 700), placescreen(500, 400)}) {
+    for (const auto &win :
+         {placescreen(1280, 960), placescreen(1000, 700), placescreen(500, 400)}) {
         const int winw = win.w + 2 * win.x, winh = win.h + 2 * win.y, pitch = winw * 4;
         std::vector<uint8_t> buf(size_t(pitch) * size_t(winh));
         for (size_t i = 0; i + 3 < buf.size(); i += 4) std::memcpy(&buf[i], &untouched, 4);

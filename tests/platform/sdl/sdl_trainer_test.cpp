@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/panel/panel.h"
 #include "platform/backend.h"
 #include "platform/sdl/sdlpresent.h"
+#include "ui/panel/panel.h"
 
 namespace {
 struct image {
@@ -50,7 +50,8 @@ TEST(SdlTrainer, TheFirstPresentedFrameIsTheCompleteStartScreen)
     const std::string ppm = std::string(dir.data()) + "/first.ppm";
     // The shim saves the first picture sent to the window and ends the trainer right there.
     const std::string command = "cd '" + std::string(dir.data()) + "' && FIRSTFRAME='" + ppm +
-                                "' LD_PRELOAD='" ZENDRILL_FIRSTFRAME_SHIM "' "
+                                "' LD_PRELOAD='" ZENDRILL_FIRSTFRAME_SHIM
+                                "' "
                                 "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 "
                                 "timeout 30 '" ZENDRILL_TRAINER "' >/dev/null 2>&1";
     const int status = std::system(command.c_str());

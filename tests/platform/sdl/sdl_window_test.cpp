@@ -16,10 +16,10 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "support/memscan.h"
+#include "platform/platform.h"
 #include "platform/sdl/sdlpresent.h"
 #include "platform/sdl/sdlvideo.h"
-#include "platform/platform.h"
+#include "support/memscan.h"
 
 namespace {
 void opendisplay()
@@ -49,7 +49,10 @@ bool presentedsince(int before)
     for (int i = 0; i < 50 && sdlpresents() == before; ++i) poll();
     return sdlpresents() > before;
 }
-bool presented() { return presentedsince(sdlpresents()); }
+bool presented()
+{
+    return presentedsince(sdlpresents());
+}
 
 // What the window shows as 0xRRGGBB at window pixel (wx, wy): the window surface holds
 // exactly the picture last presented.
@@ -86,7 +89,10 @@ bool waitforsize(int w, int h)
     return false;
 }
 
-void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+void push(SDL_Event e)
+{
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
 
 void pushbutton(bool down, uint8_t button, int x, int y)
 {
@@ -199,7 +205,7 @@ int64_t cpuusecs()
 }
 
 class SdlWindow : public testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         const char *display = std::getenv("DISPLAY");
@@ -234,7 +240,9 @@ TEST_F(SdlWindow, OpensScaledShowsTheFramebufferAndCloses)
     EXPECT_EQ(ww, scrwidth * scale);
     EXPECT_EQ(wh, scrheight * scale);
     EXPECT_LE(wh, usable.h);
-    if (usable.w >= 2 * scrwidth && usable.h >= 2 * scrheight + 64) { EXPECT_GE(scale, 2); }
+    if (usable.w >= 2 * scrwidth && usable.h >= 2 * scrheight + 64) {
+        EXPECT_GE(scale, 2);
+    }
 
     EXPECT_EQ(shown(0, 0), 0x000000u) << "opens black";
     EXPECT_EQ(shown(639, 479), 0x000000u);
@@ -325,9 +333,13 @@ TEST_F(SdlWindow, APressInTheBarsAroundThePictureIsNoPress)
     // At scale 2 the picture stands at (10, 20): the bars' pixels right beside it count too.
     SDL_SetWindowSize(sdlwindow(), 1300, 1000);
     ASSERT_TRUE(waitforsize(1300, 1000));
-    const struct { int wx, wy; const char *where; } edges[] = {
-        {9, 300, "left edge"}, {600, 19, "top edge"}, {1290, 300, "right edge"},
-        {600, 980, "bottom edge"}};
+    const struct {
+        int wx, wy;
+        const char *where;
+    } edges[] = {{9, 300, "left edge"},
+                 {600, 19, "top edge"},
+                 {1290, 300, "right edge"},
+                 {600, 980, "bottom edge"}};
     for (const auto &edge : edges) {
         pushwindowbutton(true, edge.wx, edge.wy);
         mousestate(&b, &x, &y);
@@ -346,8 +358,10 @@ TEST_F(SdlWindow, APressInTheBarsAroundThePictureIsNoPress)
     SDL_SetWindowSize(sdlwindow(), 1000, 700);
     ASSERT_TRUE(waitforsize(1000, 700));
     // The picture stands at (180, 110); window pixel (780, 50) is in the bar above START.
-    const struct { int wx, wy; const char *where; } bars[] = {
-        {780, 50, "above"}, {780, 650, "below"}, {20, 300, "left"}, {900, 300, "right"}};
+    const struct {
+        int wx, wy;
+        const char *where;
+    } bars[] = {{780, 50, "above"}, {780, 650, "below"}, {20, 300, "left"}, {900, 300, "right"}};
     for (const auto &bar : bars) {
         pushwindowbutton(true, bar.wx, bar.wy);
         mousestate(&b, &x, &y);
@@ -391,10 +405,13 @@ TEST_F(SdlWindow, AChangeDrawnBetweenTwoWaitsIsPresentedOnceAndWhole)
     EXPECT_EQ(shown(639, 479), 0xAA0000u);
     // getch's wait shows the picture before it blocks.
     putpixel(5, 5, 14);
-    const SDL_TimerID timer = SDL_AddTimer(50, [](Uint32, void *) -> Uint32 {
-        pushtext("q");
-        return 0;
-    }, nullptr);
+    const SDL_TimerID timer = SDL_AddTimer(
+        50,
+        [](Uint32, void *) -> Uint32 {
+            pushtext("q");
+            return 0;
+        },
+        nullptr);
     EXPECT_EQ(getch(), 'q');
     SDL_RemoveTimer(timer);
     EXPECT_EQ(sdlpresents(), frames + 2);
@@ -490,10 +507,14 @@ TEST_F(SdlWindow, GermanLettersTypedOnTheKeyboardArrive)
         int want;
     } table[] = {
         // The letters' own code page 437 characters: ä 132, Ä 142, ö 148, ü 129, Ü 154, ß 225.
-        {"de", "adiaeresis", 132},        {"de", "odiaeresis", 148},
-        {"de", "udiaeresis", 129},        {"de", "ssharp", 225},
-        {"de", "shift+adiaeresis", 142},  {"us -variant intl", "dead_diaeresis a", 132},
-        {"us -variant intl", "dead_diaeresis o", 148}, {"us -variant intl", "dead_diaeresis U", 154},
+        {"de", "adiaeresis", 132},
+        {"de", "odiaeresis", 148},
+        {"de", "udiaeresis", 129},
+        {"de", "ssharp", 225},
+        {"de", "shift+adiaeresis", 142},
+        {"us -variant intl", "dead_diaeresis a", 132},
+        {"us -variant intl", "dead_diaeresis o", 148},
+        {"us -variant intl", "dead_diaeresis U", 154},
         {"us -variant intl", "ssharp", 225},
     };
     std::string layout;
@@ -508,8 +529,10 @@ TEST_F(SdlWindow, GermanLettersTypedOnTheKeyboardArrive)
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         int got = -1;
         for (int i = 0; i < 200 && got < 0; ++i) {
-            if (kbhit()) got = getch();
-            else SDL_Delay(2);
+            if (kbhit())
+                got = getch();
+            else
+                SDL_Delay(2);
         }
         EXPECT_EQ(got, c.want) << layout << ": " << c.keys;
     }
@@ -724,7 +747,8 @@ TEST_F(SdlWindow, APasswordTypedOnTheKeyboardLeavesNoCopyInOurMemory)
 // Without any display the trainer prints the failure on the console and exits with its code.
 TEST(SdlStartup, NoDisplayGivesAResultCodeAndMessage)
 {
-    const std::string command = "cd '" ZENDRILL_BINARY_DIR "' && env -u DISPLAY -u WAYLAND_DISPLAY "
+    const std::string command = "cd '" ZENDRILL_BINARY_DIR
+                                "' && env -u DISPLAY -u WAYLAND_DISPLAY "
                                 "SDL_VIDEODRIVER=x11 '" ZENDRILL_TRAINER "' 2>&1";
     FILE *p = popen(command.c_str(), "r");
     ASSERT_NE(p, nullptr);
@@ -742,7 +766,8 @@ TEST(SdlStartup, NoDisplayGivesAResultCodeAndMessage)
 
     // Left to choose its own video driver, with no desktop session at all, it prints that one
     // line and nothing else (no display library's complaint about a missing session).
-    const std::string bare = "cd '" ZENDRILL_BINARY_DIR "' && env -u DISPLAY -u WAYLAND_DISPLAY "
+    const std::string bare = "cd '" ZENDRILL_BINARY_DIR
+                             "' && env -u DISPLAY -u WAYLAND_DISPLAY "
                              "-u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER '" ZENDRILL_TRAINER "' 2>&1";
     p = popen(bare.c_str(), "r");
     ASSERT_NE(p, nullptr);

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "platform/backend.h"
-#include "storage/sessions/sessionfile.h"
 #include "screens/sessions/sessions.h"
-#include "support/sessions_fixture.h"
+#include "storage/sessions/sessionfile.h"
 #include "storage/settings/settings.h"
 #include "support/screentext.h"
+#include "support/sessions_fixture.h"
 
 namespace {
 // What the stand-in storage answers, and how often it was asked.
@@ -34,7 +34,7 @@ void opensession(int16_t n)
 }
 
 class LastingStorage : public SessionsFolder {
-protected:
+   protected:
     void SetUp() override
     {
         SessionsFolder::SetUp();

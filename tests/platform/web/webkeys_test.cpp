@@ -1,10 +1,10 @@
 // The web backend's key mapping as a table: a KeyboardEvent's key and code names and modifier
 // flags in, the same keyboard bytes as the desktop window gives out.
+#include "platform/web/webkeys.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "platform/web/webkeys.h"
 
 namespace {
 std::vector<int> bytes(const char *key, const char *code, int mods)

@@ -11,13 +11,15 @@
 #include <KEduVocWordtype>
 #include <QCoreApplication>
 #include <QUrl>
-
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-struct word { const char *german, *english, *plural, *accusative; KEduVocWordFlags gender; };
+struct word {
+    const char *german, *english, *plural, *accusative;
+    KEduVocWordFlags gender;
+};
 
 KEduVocWordType *addtype(KEduVocWordType *parent, const char *name, KEduVocWordFlags flags)
 {
@@ -34,9 +36,12 @@ int writefile(const char *path)
     german.setName("German");
     german.setLocale("de");
     KEduVocArticle articles;
-    articles.setArticle("der", KEduVocWordFlag::Singular | KEduVocWordFlag::Definite | KEduVocWordFlag::Masculine);
-    articles.setArticle("die", KEduVocWordFlag::Singular | KEduVocWordFlag::Definite | KEduVocWordFlag::Feminine);
-    articles.setArticle("das", KEduVocWordFlag::Singular | KEduVocWordFlag::Definite | KEduVocWordFlag::Neuter);
+    articles.setArticle(
+        "der", KEduVocWordFlag::Singular | KEduVocWordFlag::Definite | KEduVocWordFlag::Masculine);
+    articles.setArticle(
+        "die", KEduVocWordFlag::Singular | KEduVocWordFlag::Definite | KEduVocWordFlag::Feminine);
+    articles.setArticle(
+        "das", KEduVocWordFlag::Singular | KEduVocWordFlag::Definite | KEduVocWordFlag::Neuter);
     german.setArticle(articles);
     KEduVocIdentifier english;
     english.setName("English");
@@ -53,12 +58,17 @@ int writefile(const char *path)
     };
     KEduVocWordType *verb = addtype(root, "Verb", KEduVocWordFlag::Verb);
 
-    const KEduVocWordFlags m = KEduVocWordFlag::Masculine, f = KEduVocWordFlag::Feminine, n = KEduVocWordFlag::Neuter;
+    const KEduVocWordFlags m = KEduVocWordFlag::Masculine, f = KEduVocWordFlag::Feminine,
+                           n = KEduVocWordFlag::Neuter;
     const word lessons[2][4] = {
-        {{"Hund", "dog", "Hunde", "Hund", m}, {"Katze", "cat", "Katzen", "", f},
-         {"Pferd", "horse", "Pferde", "", n}, {"L\xc3\xb6we", "lion", "L\xc3\xb6wen", "L\xc3\xb6wen", m}},
-        {{"Tisch", "table", "Tische", "Tisch", m}, {"Lampe", "lamp", "Lampen", "", f},
-         {"Fenster", "window", "Fenster", "", n}, {"laufen", "run", "", "", KEduVocWordFlag::NoInformation}},
+        {{"Hund", "dog", "Hunde", "Hund", m},
+         {"Katze", "cat", "Katzen", "", f},
+         {"Pferd", "horse", "Pferde", "", n},
+         {"L\xc3\xb6we", "lion", "L\xc3\xb6wen", "L\xc3\xb6wen", m}},
+        {{"Tisch", "table", "Tische", "Tisch", m},
+         {"Lampe", "lamp", "Lampen", "", f},
+         {"Fenster", "window", "Fenster", "", n},
+         {"laufen", "run", "", "", KEduVocWordFlag::NoInformation}},
     };
     const char *names[] = {"Tiere", "Im Haus"};
     for (int l = 0; l < 2; ++l) {
@@ -78,8 +88,9 @@ int writefile(const char *path)
                 d->setDeclension(KEduVocText(QString::fromUtf8(w.plural)),
                                  w.gender | KEduVocWordFlag::Plural | KEduVocWordFlag::Nominative);
                 if (*w.accusative)
-                    d->setDeclension(KEduVocText(QString::fromUtf8(w.accusative)),
-                                     w.gender | KEduVocWordFlag::Singular | KEduVocWordFlag::Accusative);
+                    d->setDeclension(
+                        KEduVocText(QString::fromUtf8(w.accusative)),
+                        w.gender | KEduVocWordFlag::Singular | KEduVocWordFlag::Accusative);
                 t->setDeclension(d);
             }
             lesson->appendEntry(e);
@@ -111,11 +122,18 @@ void printlesson(KEduVocContainer *lesson, int german, int english)
         KEduVocWordFlags gender = type & KEduVocWordFlag::genders;
         QString plural, accusative;
         if (t->declension()) {
-            plural = t->declension()->declension(gender | KEduVocWordFlag::Plural | KEduVocWordFlag::Nominative).text();
-            accusative = t->declension()->declension(gender | KEduVocWordFlag::Singular | KEduVocWordFlag::Accusative).text();
+            plural =
+                t->declension()
+                    ->declension(gender | KEduVocWordFlag::Plural | KEduVocWordFlag::Nominative)
+                    .text();
+            accusative =
+                t->declension()
+                    ->declension(gender | KEduVocWordFlag::Singular | KEduVocWordFlag::Accusative)
+                    .text();
         }
-        std::printf("%s\t%s\t%s\t%s\t%s\t%s\n", lesson->name().toUtf8().constData(), articleof(type),
-                    t->text().toUtf8().constData(), e->translation(english)->text().toUtf8().constData(),
+        std::printf("%s\t%s\t%s\t%s\t%s\t%s\n", lesson->name().toUtf8().constData(),
+                    articleof(type), t->text().toUtf8().constData(),
+                    e->translation(english)->text().toUtf8().constData(),
                     plural.toUtf8().constData(), accusative.toUtf8().constData());
     }
     for (KEduVocContainer *inner : lesson->childContainers()) printlesson(inner, german, english);
@@ -124,7 +142,8 @@ void printlesson(KEduVocContainer *lesson, int german, int english)
 int readfile(const char *path)
 {
     KEduVocDocument doc;
-    int r = doc.open(QUrl::fromLocalFile(QString::fromLocal8Bit(path)), KEduVocDocument::FileOpenReadOnly);
+    int r = doc.open(QUrl::fromLocalFile(QString::fromLocal8Bit(path)),
+                     KEduVocDocument::FileOpenReadOnly);
     if (r != KEduVocDocument::NoError) {
         std::fprintf(stderr, "kvtmlpeer: cannot open %s (%d)\n", path, r);
         return 1;
@@ -138,7 +157,8 @@ int readfile(const char *path)
         std::fprintf(stderr, "kvtmlpeer: %s has no de and en identifiers\n", path);
         return 1;
     }
-    for (KEduVocContainer *lesson : doc.lesson()->childContainers()) printlesson(lesson, german, english);
+    for (KEduVocContainer *lesson : doc.lesson()->childContainers())
+        printlesson(lesson, german, english);
     return 0;
 }
 
