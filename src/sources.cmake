@@ -3,7 +3,13 @@
 # (src/platform/web/CMakeLists.txt) both take their lists from here, so the two never differ.
 # ZENDRILL_SRC is the src/ folder.
 
-# The trainer's core: everything between the program's main and the platform door.
+# The character set: code page 437, UTF-8 and the keyboard's letters. The bottom layer, below
+# the platform door, so the backends use it as well as everything above them; it goes into the
+# core below, which every program and the web build compile or link.
+set(ZENDRILL_CHARSET_SOURCES ${ZENDRILL_SRC}/charset/charset.cpp)
+
+# The trainer's core: everything between the program's main and the platform door, and the
+# character set beneath it.
 set(ZENDRILL_CORE_SOURCES
   # program (the main functions are listed below, one per kind of program)
   ${ZENDRILL_SRC}/program/mainloop.cpp
@@ -51,7 +57,9 @@ set(ZENDRILL_CORE_SOURCES
   ${ZENDRILL_SRC}/platform/pacing.cpp
   ${ZENDRILL_SRC}/platform/raster.cpp
   ${ZENDRILL_SRC}/platform/runtime.cpp
-  ${ZENDRILL_SRC}/platform/signals.cpp)
+  ${ZENDRILL_SRC}/platform/signals.cpp
+  # the character set
+  ${ZENDRILL_CHARSET_SOURCES})
 
 # The three backends, each with the programs that use it.
 set(ZENDRILL_SDL_SOURCES

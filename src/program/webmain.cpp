@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "charset/charset.h"
 #include "model/state/state.h"
 #include "program/mainloop.h"
 #include "storage/sessions/sessionfile.h"
@@ -38,54 +39,14 @@ EMSCRIPTEN_KEEPALIVE int webunsaved()
     return persondata.loaded != 0 ? 1 : 0;
 }
 
-namespace {
-// Appends `text` in the trainer's letters to `out` as UTF-8 (the German letters as themselves).
-void appendutf8(std::string &out, const char *text)
-{
-    for (const auto *p = reinterpret_cast<const unsigned char *>(text); *p; ++p) {
-        switch (*p) {
-            case 132:
-                out += "\u00e4";
-                break;
-            case 142:
-                out += "\u00c4";
-                break;
-            case 148:
-                out += "\u00f6";
-                break;
-            case 153:
-                out += "\u00d6";
-                break;
-            case 129:
-                out += "\u00fc";
-                break;
-            case 154:
-                out += "\u00dc";
-                break;
-            case 225:
-                out += "\u00df";
-                break;
-            default:
-                out += *p < 128 ? char(*p) : '?';
-                break;
-        }
-    }
-}
-}  // namespace
-
 // "First Last, class" of session file `n` into `out` (cap bytes, UTF-8); 0 when it is missing
 // or damaged.
 EMSCRIPTEN_KEEPALIVE int websessionlabel(int n, char *out, int cap)
 {
     personaldata2 row;
     if (n < 1 || n > maxsessions || !readsessionfile(int16_t(n), &row, nullptr)) return 0;
-    std::string label;
-    appendutf8(label, row.fname);
-    label += ' ';
-    appendutf8(label, row.lname);
-    label += ", ";
-    appendutf8(label, row.clas);
-    std::snprintf(out, size_t(cap), "%s", label.c_str());
+    const std::string label = std::string(row.fname) + ' ' + row.lname + ", " + row.clas;
+    if (cap > 0) cp437toutf8(label.c_str(), out, size_t(cap));
     return 1;
 }
 

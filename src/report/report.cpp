@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "charset/charset.h"
 #include "model/graphs/graphs.h"
 #include "model/state/state.h"
 #include "storage/nouns/nounlist.h"

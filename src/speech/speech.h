@@ -5,7 +5,6 @@
 // from the moment the next question comes. The drills call it in one line each.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 // Ctrl+P, the key that switches speech on and off on every screen.
@@ -28,7 +27,3 @@ bool speechon();
 void speechtoggle();
 // True once after every switch, so the status display can show the new state.
 bool speechmarkdue();
-
-// Code page 437 text as UTF-8 into `out` (`size` bytes, cut at a whole character); box
-// drawing and control characters become spaces. Returns the length written.
-size_t cp437toutf8(const char *in, char *out, size_t size);

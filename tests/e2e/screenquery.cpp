@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/charset.h"
 #include "platform/platform.h"
 #include "ui/draw/letter.h"
 
@@ -59,29 +60,6 @@ int at(int x, int y)
     return index[static_cast<size_t>(y) * width + x];
 }
 
-// The German letters of the lettering's code page, as UTF-8.
-const char *german(int code)
-{
-    switch (code) {
-        case 129:
-            return "\xC3\xBC";  // ü
-        case 132:
-            return "\xC3\xA4";  // ä
-        case 142:
-            return "\xC3\x84";  // Ä
-        case 148:
-            return "\xC3\xB6";  // ö
-        case 153:
-            return "\xC3\x96";  // Ö
-        case 154:
-            return "\xC3\x9C";  // Ü
-        case 225:
-            return "\xC3\x9F";  // ß
-        default:
-            return nullptr;
-    }
-}
-
 // The character whose glyph is drawn in `colour` in the 8x16 cell at (x, y).
 std::string cell(int x, int y, int colour)
 {
@@ -100,8 +78,7 @@ std::string cell(int x, int y, int colour)
         bool same = true;
         for (int r = 0; r < 16 && same; ++r) same = (g[r] & 0xFF) == rows[r];
         if (!same) continue;
-        if (const char *u = german(code)) return u;
-        return std::string(1, static_cast<char>(code));
+        return toutf8(std::string(1, static_cast<char>(code)));
     }
     return "~";
 }

@@ -203,31 +203,6 @@ TEST(Speech, noSoundDeviceMeansSilenceWithoutAWord)
     EXPECT_TRUE(headless::spoken().empty());
 }
 
-TEST(Speech, codePage437BecomesUtf8)
-{
-    const struct {
-        const char *in, *out;
-    } cases[] = {
-        {"der Hund", "der Hund"},
-        {"\x8e\x99\x9a\x84\x94\x81\xe1",
-         "\xc3\x84\xc3\x96\xc3\x9c\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f"},
-        {"caf\x82", "caf\xc3\xa9"},
-        {"a\xc4\xb3"
-         "b\tc",
-         "a  b c"},  // box drawing and control characters: spaces
-        {"", ""},
-    };
-    for (const auto &c : cases) {
-        char out[64];
-        cp437toutf8(c.in, out, sizeof out);
-        EXPECT_STREQ(out, c.out) << c.in;
-    }
-    // Cut to fit at a whole character, never half of one.
-    char small[4];
-    EXPECT_EQ(cp437toutf8("a\x84\x84", small, sizeof small), 3u);
-    EXPECT_STREQ(small, "a\xc3\xa4");
-}
-
 using SpeechSwitch = SessionsFolder;
 
 TEST_F(SpeechSwitch, ctrlPSwitchesOnEveryScreenShowsTheMarkAndIsKept)

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/charset.h"
 #include "storage/nouns/nounlist.h"
 
 namespace {

@@ -253,21 +253,6 @@ TEST(NounsList, dativesTheFieldsCannotGiveAreWarnedOf)
     }
 }
 
-TEST(NounsList, germanLettersConvertBothWays)
-{
-    std::string cp, bad;
-    ASSERT_TRUE(tocp437("\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x84\xc3\x96\xc3\x9c\xc3\x9f az", &cp, &bad));
-    EXPECT_EQ(cp, "\x84\x94\x81\x8e\x99\x9a\xe1 az");
-    EXPECT_EQ(toutf8(cp), "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x84\xc3\x96\xc3\x9c\xc3\x9f az");
-    EXPECT_EQ(toutf8("\x82"), "\\x82");  // a byte the lists never hold is shown, not dropped
-    EXPECT_FALSE(tocp437("\xe2\x82\xac", &cp, &bad));
-    EXPECT_EQ(bad, "U+20AC");
-    EXPECT_FALSE(tocp437("\xc3", &cp, &bad));  // a cut-off sequence
-    EXPECT_EQ(bad, "byte 0xC3");
-    EXPECT_FALSE(tocp437("\xc3(", &cp, &bad));  // no continuation byte: no invented character
-    EXPECT_EQ(bad, "byte 0xC3");
-}
-
 TEST(NounsList, aFreshKeyStoresEveryByteAListCanHold)
 {
     std::string text = "\n";

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/charset.h"
 #include "storage/nouns/nounlist.h"
 
 namespace fs = std::filesystem;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/charset.h"
 #include "model/state/state.h"
 #include "storage/sessions/sessionfile.h"
 #include "storage/sessions/verifier.h"
@@ -29,43 +30,14 @@ int usage()
     return 2;
 }
 
-// UTF-8 to the trainer's own letters (the German ones as the line editor makes them).
-std::string stored(const char *utf8)
+// UTF-8 to the trainer's own letters, as the line editor stores them; false for a character
+// the trainer has no letter for.
+bool stored(const char *utf8, std::string *out)
 {
-    std::string out;
-    for (const auto *p = reinterpret_cast<const unsigned char *>(utf8); *p; ++p) {
-        if (*p != 0xC3 || p[1] == 0) {
-            out += char(*p);
-            continue;
-        }
-        switch (*++p) {
-            case 0xA4:
-                out += char(132);
-                break;  // ä
-            case 0x84:
-                out += char(142);
-                break;  // Ä
-            case 0xB6:
-                out += char(148);
-                break;  // ö
-            case 0x96:
-                out += char(153);
-                break;  // Ö
-            case 0xBC:
-                out += char(129);
-                break;  // ü
-            case 0x9C:
-                out += char(154);
-                break;  // Ü
-            case 0x9F:
-                out += char(225);
-                break;  // ß
-            default:
-                out += '?';
-                break;
-        }
-    }
-    return out;
+    std::string bad;
+    if (tocp437(utf8, out, &bad)) return true;
+    std::fprintf(stderr, "websessiontool: \"%s\" holds %s, which no name can\n", utf8, bad.c_str());
+    return false;
 }
 
 bool readfile(const char *path, std::vector<uint8_t> &bytes)
@@ -112,7 +84,8 @@ int make(int argc, char **argv)
 {
     if (argc < 7) return usage();
     personaldata p;
-    const std::string first = stored(argv[3]), last = stored(argv[4]), clas = stored(argv[5]);
+    std::string first, last, clas;
+    if (!stored(argv[3], &first) || !stored(argv[4], &last) || !stored(argv[5], &clas)) return 2;
     std::snprintf(p.fname, sizeof p.fname, "%s", first.c_str());
     std::snprintf(p.lname, sizeof p.lname, "%s", last.c_str());
     std::snprintf(p.clas, sizeof p.clas, "%s", clas.c_str());

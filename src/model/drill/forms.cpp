@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "charset/charset.h"
 #include "model/drill/rules.h"
 
 namespace {
@@ -20,9 +21,8 @@ const char *dativeending(uint8_t art, const char *special)
 
 bool sameanswer(const char *typed, const char *expected)
 {
-    constexpr char sharps = static_cast<char>(225);
     while (*expected != '\0') {
-        if (*expected == sharps && typed[0] == 's' && typed[1] == 's') {
+        if (uint8_t(*expected) == sharps && typed[0] == 's' && typed[1] == 's') {
             typed += 2;
         } else if (*typed == *expected) {
             ++typed;

@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
+#include "charset/charset.h"
+
 namespace {
 // Scan codes of the keys without a character code.
 struct extkey {
@@ -45,20 +49,6 @@ int extended(uint8_t scan, uint8_t out[2])
     return 2;
 }
 
-// Next code point of a UTF-8 text, or -1 for a broken sequence (one byte is skipped).
-int32_t nextcodepoint(const unsigned char *&p)
-{
-    const unsigned char c = *p++;
-    if (c < 0x80) return c;
-    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-    if (more < 0) return -1;
-    int32_t cp = c & (0x3F >> more);
-    for (; more > 0; --more) {
-        if ((*p & 0xC0) != 0x80) return -1;
-        cp = cp << 6 | (*p++ & 0x3F);
-    }
-    return cp;
-}
 }  // namespace
 
 bool isfullscreentoggle(int32_t sym, uint16_t mod)
@@ -104,26 +94,9 @@ int keybytes(int32_t sym, uint16_t mod, uint8_t out[2])
 int textbytes(const char *utf8, uint8_t *out, int max)
 {
     int n = 0;
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(utf8);
-    while (*p != 0 && n < max) {
-        const int32_t cp = nextcodepoint(p);
-        int b = -1;
-        if (cp >= 32 && cp <= 126)
-            b = cp;
-        else if (cp == 0xE4)
-            b = 132;  // ä
-        else if (cp == 0xC4)
-            b = 142;  // Ä
-        else if (cp == 0xF6)
-            b = 148;  // ö
-        else if (cp == 0xD6)
-            b = 153;  // Ö
-        else if (cp == 0xFC)
-            b = 129;  // ü
-        else if (cp == 0xDC)
-            b = 154;  // Ü
-        else if (cp == 0xDF)
-            b = 225;  // ß
+    const size_t size = std::strlen(utf8);
+    for (size_t at = 0; at < size && n < max;) {
+        const int16_t b = trainerbyte(utf8decode(utf8, size, &at));
         if (b >= 0) out[n++] = uint8_t(b);
     }
     return n;
@@ -135,9 +108,8 @@ bool textfromalt(int32_t sym, uint16_t mod, const char *utf8)
     const bool leftaltonly = (mod & KMOD_LALT) && !(mod & KMOD_RALT) && !ctrl(mod);
     if (leftaltonly) return true;
     // Right Alt, or Ctrl+Alt: plain Alt when the key typed its own character.
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(utf8);
-    const int32_t cp = nextcodepoint(p);
-    if (*p != 0 || cp < 0) return false;
+    const int32_t cp = utf8single(utf8);
+    if (cp < 0) return false;
     // Key codes are the small letters; Latin-1 capitals lie 0x20 below theirs (× excepted).
     int32_t lower = cp;
     if (cp >= 'A' && cp <= 'Z')

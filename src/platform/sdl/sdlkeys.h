@@ -9,9 +9,9 @@
 // Returns how many (0..2) went into `out`.
 int keybytes(int32_t sym, uint16_t mod, uint8_t out[2]);
 
-// The bytes of typed text (UTF-8): printable ASCII as itself, the German letters as their own
-// code page 437 characters (ä 132, Ä 142, ö 148, Ö 153, ü 129, Ü 154, ß 225); anything else is
-// dropped. Returns how many went into `out` (at most `max`).
+// The bytes of typed text (UTF-8): the trainer's characters (printable ASCII, the German
+// letters as their own code page 437 bytes, charset.h); anything else is dropped. Returns how many
+// went into `out` (at most `max`).
 int textbytes(const char *utf8, uint8_t *out, int max);
 
 // True when the text a key press typed is to be dropped because Alt was held: a key with Alt

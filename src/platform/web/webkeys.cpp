@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "charset/charset.h"
+
 namespace {
 // Scan codes of the keys without a character code, by the event's `key` name. The keypad's
 // cursor keys arrive under these names when Num Lock is off.
@@ -26,23 +28,6 @@ int extended(uint8_t scan, uint8_t out[2])
     out[0] = 0;
     out[1] = scan;
     return 2;
-}
-
-// The one code point of a UTF-8 string, or -1 when it holds none or more than one.
-int32_t onecodepoint(const char *s)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(s);
-    const unsigned char c = *p++;
-    if (c == 0) return -1;
-    int32_t cp = c;
-    int more = c < 0x80 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-    if (more < 0) return -1;
-    if (more > 0) cp = c & (0x3F >> more);
-    for (; more > 0; --more) {
-        if ((*p & 0xC0) != 0x80) return -1;
-        cp = cp << 6 | (*p++ & 0x3F);
-    }
-    return *p == 0 ? cp : -1;
 }
 
 // The letter a key stands for with Ctrl held: the layout's letter when the key names one,
@@ -92,11 +77,8 @@ int webkeybytes(const char *key, const char *code, int mods, uint8_t out[2])
         return letter >= 0 ? single(uint8_t(letter + 1), out) : 0;
     }
     if (mods & webmeta) return 0;  // the system's own shortcuts
-    const int32_t cp = onecodepoint(key);
-    if (cp >= 32 && cp <= 126) return single(uint8_t(cp), out);
-    if (cp == 0xE4 || cp == 0xC4) return single(1, out);   // ä Ä
-    if (cp == 0xF6 || cp == 0xD6) return single(15, out);  // ö Ö
-    if (cp == 0xFC || cp == 0xDC) return single(21, out);  // ü Ü
-    if (cp == 0xDF) return single(19, out);                // ß
-    return 0;
+    // A key that types one of the trainer's characters: the German letters as their own bytes,
+    // as the desktop window gives them, so that the line editor keeps Ä and ä apart.
+    const int16_t b = trainerbyte(utf8single(key));
+    return b >= 0 ? single(uint8_t(b), out) : 0;
 }

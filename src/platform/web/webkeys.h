@@ -11,8 +11,8 @@ constexpr int webctrl = 2;
 constexpr int webalt = 4;
 constexpr int webmeta = 8;
 
-// The bytes a key press gives: printable ASCII as itself, ä/Ä ö/Ö ü/Ü ß as the control keys the
-// line editor turns into them, Enter, Backspace, Esc and Tab, function and cursor keys as 0 and
+// The bytes a key press gives: printable ASCII as itself, ä Ä ö Ö ü Ü ß as their own code page
+// 437 bytes (charset.h), Enter, Backspace, Esc and Tab, function and cursor keys as 0 and
 // the scan code, Ctrl+letter as 1..26. Returns how many (0..2) went into `out`; 0 for a key
 // that gives nothing (a lone modifier, a dead key, a character the trainer cannot show).
 int webkeybytes(const char *key, const char *code, int mods, uint8_t out[2]);

@@ -3,6 +3,7 @@
 // against the question area, and the known singular datives a list's fields may miss.
 #include "storage/nouns/listcheck.h"
 
+#include "charset/charset.h"
 #include "model/drill/rules.h"
 
 namespace {

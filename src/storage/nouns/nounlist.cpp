@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "charset/charset.h"
 #include "model/state/state.h"
 #include "storage/nouns/nounfile.h"
 
@@ -18,16 +19,6 @@ constexpr int maxnouns = 600;
 constexpr int maxlessons = 30;
 constexpr int maxperlesson = 20;  // the graph browser has a row for 20 nouns a lesson
 
-// The seven letters beyond ASCII that the noun texts use, as code page 437 and UTF-8.
-struct letter {
-    unsigned char cp437;
-    const char *utf8;
-};
-constexpr letter germanletters[] = {
-    {132, "\xc3\xa4"}, {148, "\xc3\xb6"}, {129, "\xc3\xbc"}, {142, "\xc3\x84"},
-    {153, "\xc3\x96"}, {154, "\xc3\x9c"}, {225, "\xc3\x9f"},
-};
-
 const char *articles[] = {"der", "die", "das"};
 
 std::string lineprefix(const std::string &prefix, int32_t line)
@@ -35,11 +26,9 @@ std::string lineprefix(const std::string &prefix, int32_t line)
     return prefix + std::to_string(line) + ": ";
 }
 
-bool iscapital(const std::string &s)
+bool startscapital(const std::string &s)
 {
-    if (s.empty()) return false;
-    unsigned char c = static_cast<unsigned char>(s[0]);
-    return (c >= 'A' && c <= 'Z') || c == 142 || c == 153 || c == 154;
+    return !s.empty() && iscapital(static_cast<uint8_t>(s[0]));
 }
 
 std::string lowered(const std::string &s)
@@ -48,29 +37,6 @@ std::string lowered(const std::string &s)
     for (auto &c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
-}
-
-// The length of the well-formed UTF-8 sequence at text[i] (1 to 4), or 0 when the bytes
-// there are not one: a stray continuation byte, a lead byte without its continuation bytes,
-// an overlong form, a surrogate or a value above U+10FFFF.
-size_t utf8length(const std::string &text, size_t i)
-{
-    auto byte = [&](size_t k) {
-        return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u;
-    };
-    auto cont = [&](size_t k) { return (byte(k) & 0xc0) == 0x80; };
-    const unsigned c = byte(i);
-    if (c < 0x80) return 1;
-    if (c >= 0xc2 && c <= 0xdf) return cont(i + 1) ? 2 : 0;
-    if (c >= 0xe0 && c <= 0xef) {
-        const unsigned lo = c == 0xe0 ? 0xa0 : 0x80, hi = c == 0xed ? 0x9f : 0xbf;
-        return byte(i + 1) >= lo && byte(i + 1) <= hi && cont(i + 2) ? 3 : 0;
-    }
-    if (c >= 0xf0 && c <= 0xf4) {
-        const unsigned lo = c == 0xf0 ? 0x90 : 0x80, hi = c == 0xf4 ? 0x8f : 0xbf;
-        return byte(i + 1) >= lo && byte(i + 1) <= hi && cont(i + 2) && cont(i + 3) ? 4 : 0;
-    }
-    return 0;
 }
 
 // The end of the line that starts at `from`: the next CR, LF or CRLF (or the end of text);
@@ -93,18 +59,18 @@ bool isutf8(const std::string &text, int32_t *line, int32_t *column, unsigned ch
     *line = 1;
     *column = 1;
     for (size_t i = 0; i < text.size();) {
-        const size_t n = utf8length(text, i);
-        if (n == 0) {
-            *bad = static_cast<unsigned char>(text[i]);
+        const size_t at = i;
+        if (utf8decode(text.data(), text.size(), &i) < 0) {
+            *bad = static_cast<unsigned char>(text[at]);
             return false;
         }
-        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+        if (text[at] == '\n' ||
+            (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'))) {
             ++*line;
             *column = 1;
-        } else if (text[i] != '\r') {
+        } else if (text[at] != '\r') {
             ++*column;
         }
-        i += n;
     }
     return true;
 }
@@ -144,68 +110,6 @@ void checktext(const std::string &cp437, const char *what, bool required, size_t
 }
 
 }  // namespace
-
-bool tocp437(const std::string &utf8, std::string *out, std::string *bad)
-{
-    out->clear();
-    for (size_t i = 0; i < utf8.size();) {
-        unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c >= 32 && c < 127) {
-            out->push_back(static_cast<char>(c));
-            ++i;
-            continue;
-        }
-        bool found = false;
-        for (const auto &l : germanletters) {
-            if (utf8.compare(i, 2, l.utf8) == 0) {
-                out->push_back(static_cast<char>(l.cp437));
-                i += 2;
-                found = true;
-                break;
-            }
-        }
-        if (found) continue;
-        // Name the character: decode one well-formed UTF-8 sequence, or give the byte.
-        uint32_t cp = c;
-        size_t len = utf8length(utf8, i);
-        bool decoded = len > 1;
-        if (decoded) {
-            cp = c & (0x3f >> (len - 1));
-            for (size_t k = 1; k < len; ++k)
-                cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3f);
-        }
-        char name[16];
-        if (decoded || c < 128)
-            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(cp));
-        else
-            std::snprintf(name, sizeof name, "byte 0x%02X", c);
-        *bad = name;
-        return false;
-    }
-    return true;
-}
-
-std::string toutf8(const std::string &cp437)
-{
-    std::string out;
-    for (unsigned char c : cp437) {
-        if (c >= 32 && c < 127) {
-            out.push_back(static_cast<char>(c));
-            continue;
-        }
-        const char *utf8 = nullptr;
-        for (const auto &l : germanletters)
-            if (l.cp437 == c) utf8 = l.utf8;
-        if (utf8) {
-            out += utf8;
-        } else {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\x%02X", c);
-            out += esc;
-        }
-    }
-    return out;
-}
 
 std::vector<nounentry> parsenounlist(const std::string &text, const std::string &name,
                                      std::vector<std::string> *faults)
@@ -304,10 +208,10 @@ void checknounlist(const std::vector<nounentry> &entries, const std::string &pre
         checktext(e.noun, "noun", true, maxtextlength, where, faults);
         checktext(e.english, "English", true, maxtextlength, where, faults);
         checktext(e.plural, "plural", true, maxtextlength, where, faults);
-        if (!e.noun.empty() && !iscapital(e.noun))
+        if (!e.noun.empty() && !startscapital(e.noun))
             faults->push_back(where + "the noun \"" + toutf8(e.noun) +
                               "\" does not start with a capital");
-        if (!e.plural.empty() && !iscapital(e.plural))
+        if (!e.plural.empty() && !startscapital(e.plural))
             faults->push_back(where + "the plural \"" + toutf8(e.plural) +
                               "\" does not start with a capital");
         // The ending has one rule, which also covers its length, separators and spaces.
@@ -377,7 +281,7 @@ bool freshkey(const std::string &text, int8_t key[40])
     for (auto &s : slot) {
         s.insert('\n');
         for (unsigned char c = 32; c < 127; ++c) s.insert(c);
-        for (const auto &l : germanletters) s.insert(l.cp437);
+        for (const uint8_t g : germanletters) s.insert(g);
     }
     for (size_t i = 0; i < text.size(); ++i)
         slot[i % 40].insert(static_cast<unsigned char>(text[i]));

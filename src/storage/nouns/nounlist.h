@@ -19,12 +19,6 @@ struct nounentry {
 
 constexpr int maxtextlength = 16;  // longest noun, plural or English the screens fit
 
-// UTF-8 to code page 437 for ASCII and ä ö ü Ä Ö Ü ß; false (with the offending character in
-// *bad as U+XXXX) for anything else.
-bool tocp437(const std::string &utf8, std::string *out, std::string *bad);
-// Code page 437 back to UTF-8; bytes outside ASCII and the seven letters become \xNN.
-std::string toutf8(const std::string &cp437);
-
 // Parses a UTF-8 list: tab-separated article (der/die/das), noun, English, ending, plural,
 // lesson; '#' comments and blank lines are skipped; lines end in LF, CRLF or CR alike, and a
 // byte-order mark at the start is skipped. Each fault is appended to *faults as

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "charset/charset.h"
 #include "tools/wordlists/wordfiles.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "charset/charset.h"
 #include "tools/wordlists/wordfiles.h"
 #include "version.h"
 

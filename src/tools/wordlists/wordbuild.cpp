@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "charset/charset.h"
 #include "storage/nouns/nounlist.h"
 #include "tools/wordlists/wordfiles.h"
 

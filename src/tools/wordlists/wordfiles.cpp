@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "charset/charset.h"
+
 bool readinput(const std::string &path, std::string *text, std::string *error)
 {
     FILE *f = std::fopen(path.c_str(), "rb");
@@ -116,21 +118,14 @@ std::string printable(const std::string &text, size_t longest)
 {
     std::string out;
     for (size_t i = 0; i < text.size() && out.size() < longest;) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        bool ok = len > 0 && i + len <= text.size();
-        for (size_t k = 1; ok && k < len; ++k)
-            ok = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
-        if (!ok) {
+        const size_t at = i;
+        const int32_t cp = utf8decode(text.data(), text.size(), &i);
+        if (cp < 0)
             out += '?';
-            ++i;
-        } else if (len == 1 && (c < 32 || c == 127)) {
-            out += c == '\t' ? ' ' : '?';
-            ++i;
-        } else {
-            out.append(text, i, len);
-            i += len;
-        }
+        else if (cp < 32 || cp == 127)
+            out += cp == '\t' ? ' ' : '?';
+        else
+            out.append(text, at, i - at);
     }
     return out;
 }

@@ -2,6 +2,7 @@
 // the 5x5 digits and capitals of the lesson labels. Both set only letter pixels (transparent).
 #include "ui/draw/letter.h"
 
+#include "charset/charset.h"
 #include "platform/platform.h"
 
 // ---- Glyphs of the 8x16 lettering -------------------------------------------------------
@@ -172,7 +173,7 @@ static const int16_t capod[16] = {0x44, 0x00, 0x38, 0x44, 0x82, 0x82, 0x82, 0x82
                                   0x82, 0x82, 0x82, 0x44, 0x38, 0x00, 0x00, 0x00};
 static const int16_t capud[16] = {0x44, 0x00, 0x82, 0x82, 0x82, 0x82, 0x82, 0x82,
                                   0x82, 0x82, 0x82, 0x44, 0x38, 0x00, 0x00, 0x00};
-// German sharp s (code page 437 byte 225), drawn like the small letters with ascenders.
+// German sharp s, drawn like the small letters with ascenders.
 static const int16_t lilsz[16] = {0x00, 0x00, 0x78, 0x84, 0x84, 0x88, 0xB0, 0x88,
                                   0x84, 0x82, 0x82, 0x84, 0xB8, 0x00, 0x00, 0x00};
 
@@ -331,19 +332,19 @@ const int16_t *glyphof(uint8_t code)
             return lilz;
         case 124:
             return vbar;
-        case 129:
+        case smallue:
             return lilud;
-        case 132:
+        case smallae:
             return lilad;
-        case 142:
+        case capae:
             return capad;
-        case 148:
+        case smalloe:
             return lilod;
-        case 153:
+        case capoe:
             return capod;
-        case 154:
+        case capue:
             return capud;
-        case 225:
+        case sharps:
             return lilsz;
         default:
             return nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "charset/charset.h"
 #include "model/state/state.h"
 #include "platform/platform.h"
 #include "ui/draw/letter.h"
@@ -25,10 +26,6 @@ const uint16_t mouse4[32] = {0x9FFF, 0x8FFF, 0x87FF, 0x83FF, 0x81FF, 0x80FF, 0x8
 constexpr int keyenter = 13;
 constexpr int keybackspace = 8;
 constexpr int keyesc = 27;
-constexpr int ctrla = 1;   // Ä / ä
-constexpr int ctrlo = 15;  // Ö / ö
-constexpr int ctrlu = 21;  // Ü / ü
-constexpr int ctrls = 19;  // ß
 
 // Most password dots the typed-answer line shows.
 constexpr int maxdots = 14;
@@ -47,42 +44,6 @@ static int16_t scancode(int scan)
             return 1102;  // PgUp
         case 81:
             return 1103;  // PgDn
-        default:
-            return 0;
-    }
-}
-
-// A German letter typed on a keyboard that has it, as its own code page 437 byte: taken as it
-// is, whatever its place in the line.
-static bool germanbyte(int c)
-{
-    switch (c) {
-        case 129:
-        case 132:
-        case 142:
-        case 148:
-        case 153:
-        case 154:
-        case 225:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// The German letter a control key types on keyboards without those letters: capital at the
-// start of the line, small elsewhere. 0 when the byte is no such key.
-static uint8_t germanletter(int c, bool lineempty)
-{
-    switch (c) {
-        case ctrla:
-            return lineempty ? 142 : 132;
-        case ctrlo:
-            return lineempty ? 153 : 148;
-        case ctrlu:
-            return lineempty ? 154 : 129;
-        case ctrls:
-            return 225;
         default:
             return 0;
     }
@@ -151,7 +112,7 @@ int16_t parsekb(char *strout, int16_t *kbdone, int16_t *endprog, int16_t lenostr
     }
 
     bool changed = false;
-    const uint8_t german = germanletter(c, strout[0] == 0);
+    const uint8_t letter = lineletter(c, strout[0] == 0);
     if (c == keyenter) {
         *kbdone = 1;
     } else if (c == keybackspace) {
@@ -161,12 +122,8 @@ int16_t parsekb(char *strout, int16_t *kbdone, int16_t *endprog, int16_t lenostr
         changed = true;
     } else if (c == keyesc) {
         *endprog = 1;
-    } else if (german != 0) {
-        append(strout, lenostr, german);
-        *kbdone = 0;
-        changed = true;
-    } else if ((c >= 31 && c <= 127) || germanbyte(c)) {
-        append(strout, lenostr, uint8_t(c));
+    } else if (letter != 0) {
+        append(strout, lenostr, letter);
         *kbdone = 0;
         changed = true;
     }

@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "model/state/state.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "support/fixtures.h"
+#include "ui/input/lineedit.h"
 
 namespace {
 std::vector<int> bytes(const char *key, const char *code, int mods)
@@ -12,6 +19,23 @@ std::vector<int> bytes(const char *key, const char *code, int mods)
     uint8_t out[2] = {0xEE, 0xEE};
     const int n = webkeybytes(key, code, mods, out);
     return std::vector<int>(out, out + n);
+}
+
+// The line a fill-in-the-blank answer gets from these key events, each fed to the keyboard as
+// the web backend feeds it and read by the line editor as a polling loop reads it.
+std::string typedline(const std::vector<std::pair<const char *, int>> &keys)
+{
+    freshprogram();
+    maindata.diff = 0;
+    for (const auto &[key, mods] : keys) {
+        uint8_t out[2];
+        const int n = webkeybytes(key, "", mods, out);
+        for (int i = 0; i < n; ++i) headless::key(out[i]);
+    }
+    char line[40] = {};
+    int16_t done = 0, end = 0;
+    while (kbhit() && done == 0 && end == 0) parsekb(line, &done, &end, 20);
+    return line;
 }
 }  // namespace
 
@@ -33,13 +57,13 @@ TEST(WebKeys, KeyEventsGiveTheDesktopBytes)
         {"A", "KeyA", webshift, {'A'}, "a capital"},
         {" ", "Space", 0, {' '}, "space"},
         {"~", "Backquote", webshift, {'~'}, "printable ASCII"},
-        {"ä", "Quote", 0, {1}, "ä as Ctrl+A"},
-        {"Ä", "Quote", webshift, {1}, "Ä as Ctrl+A"},
-        {"ö", "Semicolon", 0, {15}, "ö as Ctrl+O"},
-        {"Ö", "Semicolon", webshift, {15}, "Ö"},
-        {"ü", "BracketLeft", 0, {21}, "ü as Ctrl+U"},
-        {"Ü", "BracketLeft", webshift, {21}, "Ü"},
-        {"ß", "Minus", 0, {19}, "ß as Ctrl+S"},
+        {"ä", "Quote", 0, {132}, "ä as its own byte"},
+        {"Ä", "Quote", webshift, {142}, "Ä, apart from ä"},
+        {"ö", "Semicolon", 0, {148}, "ö"},
+        {"Ö", "Semicolon", webshift, {153}, "Ö"},
+        {"ü", "BracketLeft", 0, {129}, "ü"},
+        {"Ü", "BracketLeft", webshift, {154}, "Ü"},
+        {"ß", "Minus", 0, {225}, "ß"},
         {"é", "Digit2", 0, {}, "a letter the trainer cannot show"},
         {"€", "KeyE", webctrl | webalt, {}, "AltGr text outside ASCII"},
         {"@", "KeyQ", webctrl | webalt, {'@'}, "AltGr (Ctrl+Alt) types text"},
@@ -85,4 +109,21 @@ TEST(WebKeys, AltEnterSwitchesFullScreen)
     EXPECT_FALSE(webfullscreentoggle("Enter", 0));
     EXPECT_FALSE(webfullscreentoggle("Enter", webalt | webctrl));
     EXPECT_FALSE(webfullscreentoggle("x", webalt));
+}
+
+// A German keyboard's own letters keep their case wherever they are typed, as on the desktop;
+// only Ctrl+A, Ctrl+O and Ctrl+U go by the place in the line.
+TEST(WebKeys, GermanKeysKeepTheirCaseInTheLine)
+{
+    const struct {
+        std::vector<std::pair<const char *, int>> keys;
+        const char *line;
+    } cases[] = {
+        {{{"B", webshift}, {"Ä", webshift}, {"r", 0}}, "B\x8er"},
+        {{{"ä", 0}, {"r", 0}, {"g", 0}}, "\x84rg"},
+        {{{"ö", 0}, {"Ö", webshift}, {"ü", 0}, {"Ü", webshift}, {"ß", 0}}, "\x94\x99\x81\x9a\xe1"},
+        {{{"a", webctrl}, {"a", webctrl}}, "\x8e\x84"},
+        {{{"x", 0}, {"u", webctrl}, {"s", webctrl}}, "x\x81\xe1"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(typedline(c.keys), c.line);
 }
