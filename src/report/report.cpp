@@ -14,7 +14,6 @@
 #include "charset/charset.h"
 #include "model/graphs/graphs.h"
 #include "model/state/state.h"
-#include "storage/nouns/nounlist.h"
 #include "storage/sessions/sessionfile.h"
 
 // Measure code of the graph browser's "Overall".

@@ -6,14 +6,14 @@ read back by the desktop build's screenquery.
     run.py SITE DESKTOPBUILD
 
 SITE is build-web/; DESKTOPBUILD the desktop build folder with screenquery, zendrill-nouns and
-websessiontool. The steps: the start screen, a new session typed on the keyboard (ü by the
-German key and by Ctrl+U) and on a touch screen's keyboard, a lesson-1 article drill answered
-by key, by mouse and by a tap, save, a failed save, a reload, the session loaded with its
-password and its history, the export compared with what the desktop writes and loaded by the
-desktop's reader, a desktop-made file imported and loaded, a damaged import refused, the
-leave-page question, a second tab waiting for the first, and quitting. Exit 0 when all pass,
-1 on a failure (the screenshots are left in SITE/../build-web-failed/), 77 when Chromium is
-missing.
+websessiontool. The steps: the start screen, a new session typed on the keyboard (a German
+keyboard's ä and Ä keeping their case wherever typed, ü by the German key and by Ctrl+U) and on
+a touch screen's keyboard, a lesson-1 article drill answered by key, by mouse and by a tap,
+save, a failed save, a reload, the session loaded with its password and its history, the
+export compared with what the desktop writes and loaded by the desktop's reader, a
+desktop-made file imported and loaded, a damaged import refused, the leave-page question, a
+second tab waiting for the first, and quitting. Exit 0 when all pass, 1 on a failure (the
+screenshots are left in SITE/../build-web-failed/), 77 when Chromium is missing.
 """
 
 import os
@@ -205,6 +205,14 @@ def play(r):
               "text", 9, 111, 20, 0, "text", 9, 149, 4, 0)
     r.click(60, 118)
     r.waitfor("Enter your FIRST name", "text", 298, 210, 21, 15)
+    # A German keyboard's own letters keep their case: ä at the start of the line stays small,
+    # Ä in the middle stays a capital (only Ctrl+A goes by the place in the line).
+    r.key("ä", "Quote", text="ä")
+    r.typetext("r")
+    r.key("Ä", "Quote", text="Ä", mods=8)
+    r.waitfor("ärÄ", "text", 298, 240, 12, 15)
+    for _ in range(3):
+        r.key("Backspace", "Backspace", keycode=8)
     r.typetext("J")
     r.key("ü", "BracketLeft", text="ü")  # a German keyboard's own key
     r.typetext("rgen")
