@@ -8,26 +8,27 @@
 
 namespace {
 
+// The bodies are JavaScript, which the C++ formatter would break (it splits !== and =>).
+// clang-format off
 EM_JS(int, webvoiceready, (), {
-    return (typeof speechSynthesis != = 'undefined' &&
-                                        typeof SpeechSynthesisUtterance != = 'undefined')
-               ? 1
-               : 0;
+    return (typeof speechSynthesis !== 'undefined' &&
+            typeof SpeechSynthesisUtterance !== 'undefined') ? 1 : 0;
 });
 
 EM_JS(void, webvoicesay, (const char *text), {
-    if (typeof speechSynthesis == = 'undefined') return;
+    if (typeof speechSynthesis === 'undefined') return;
     speechSynthesis.cancel();
     const u = new SpeechSynthesisUtterance(UTF8ToString(text));
     u.lang = 'de-DE';
-    const german = speechSynthesis.getVoices().find(v = > v.lang && v.lang.startsWith('de'));
+    const german = speechSynthesis.getVoices().find(v => v.lang && v.lang.startsWith('de'));
     if (german) u.voice = german;
     speechSynthesis.speak(u);
 });
 
 EM_JS(void, webvoicecut, (), {
-    if (typeof speechSynthesis != = 'undefined') speechSynthesis.cancel();
+    if (typeof speechSynthesis !== 'undefined') speechSynthesis.cancel();
 });
+// clang-format on
 
 // What is known of the browser's speech: asked once, at the first word.
 voicedevice state = voicedevice::unknown;
