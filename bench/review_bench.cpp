@@ -6,7 +6,6 @@
 #include "model/review/review.h"
 #include "model/state/state.h"
 #include "platform/platform.h"
-#include "storage/settings/settings.h"
 
 namespace {
 
@@ -35,14 +34,12 @@ BENCHMARK(BM_ReviewWords600)->Unit(benchmark::kMicrosecond);
 void BM_ChooseWordsReview600(benchmark::State &state)
 {
     table();
-    prefs.review = 1;
     sys::srand(1);
     int16_t words[600];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(choosewords(words, 1, 600, 1, 1, areaplural));
+        benchmark::DoNotOptimize(choosewords(words, 1, 600, 1, 1, areaplural, true));
         benchmark::ClobberMemory();
     }
-    prefs.review = 0;
 }
 BENCHMARK(BM_ChooseWordsReview600)->Unit(benchmark::kMicrosecond);
 

@@ -13,6 +13,7 @@ set(ZENDRILL_CHARSET_SOURCES ${ZENDRILL_SRC}/charset/charset.cpp)
 set(ZENDRILL_CORE_SOURCES
   # program (the main functions are listed below, one per kind of program)
   ${ZENDRILL_SRC}/program/mainloop.cpp
+  ${ZENDRILL_SRC}/program/quitprompt.cpp
   # screens
   ${ZENDRILL_SRC}/screens/menus/menus.cpp
   ${ZENDRILL_SRC}/screens/menus/system.cpp

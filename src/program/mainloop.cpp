@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <new>
 
-#include "model/graphs/graphs.h"
 #include "model/state/state.h"
 #include "platform/platform.h"
+#include "program/quitprompt.h"
 #include "screens/drill/drills.h"
+#include "screens/graphs/browser.h"
 #include "screens/help/help.h"
 #include "screens/menus/menus.h"
 #include "screens/sessions/sessions.h"
@@ -262,7 +263,7 @@ int16_t mainloop()
         closeaccepted();
         if (persondata.loaded == 0) return 0;
         maindata.area = -1;
-        if (help()) return 0;
+        if (offersave()) return 0;
         // Saving failed: the session stays open and the student can try again.
         exitprog = 0;
         mousehide();

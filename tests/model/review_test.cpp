@@ -10,7 +10,6 @@
 #include "model/drill/rules.h"
 #include "model/state/state.h"
 #include "platform/platform.h"
-#include "storage/settings/settings.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -75,12 +74,11 @@ TEST(ReviewWords, AllWordsFollowTheSteppingOrderAndDrawNothing)
 {
     freshprogram();
     loadtestnouns(1, 7);
-    prefs.review = 0;
     sys::srand(7);
     const int16_t next = sys::rand();
     sys::srand(7);
     int16_t words[600];
-    ASSERT_EQ(choosewords(words, 1, 7, 4, 3, areaarticle), 7);
+    ASSERT_EQ(choosewords(words, 1, 7, 4, 3, areaarticle, false), 7);
     EXPECT_EQ(std::vector<int16_t>(words, words + 7), (std::vector<int16_t>{4, 7, 3, 6, 2, 5, 1}));
     EXPECT_EQ(sys::rand(), next) << "the order of the whole range costs no random draw";
 }
@@ -89,13 +87,12 @@ TEST(ReviewWords, ReviewScramblesOnlyEquallyWeakWords)
 {
     freshprogram();
     loadtestnouns(1, 12);
-    prefs.review = 1;
     for (int w = 1; w <= 12; ++w) persondata.data[3 * w - 2] = w <= 6 ? 0x00 : 0x80;
     std::vector<std::vector<int16_t>> seen;
     for (uint32_t seed = 1; seed <= 5; ++seed) {
         sys::srand(seed);
         int16_t words[600];
-        ASSERT_EQ(choosewords(words, 1, 12, 1, 1, areaarticle), 12);
+        ASSERT_EQ(choosewords(words, 1, 12, 1, 1, areaarticle, true), 12);
         std::vector<int16_t> first(words, words + 6), second(words + 6, words + 12);
         std::sort(first.begin(), first.end());
         std::sort(second.begin(), second.end());

@@ -12,6 +12,7 @@
 #include "help_checks.h"
 #include "model/state/state.h"
 #include "platform/platform.h"
+#include "screens/graphs/browser.h"
 #include "ui/draw/icons.h"
 
 using GraphBars = ScreenTest;
@@ -125,9 +126,10 @@ TEST_F(GraphBars, OtherMeasuresDrawNothing)
 
 TEST_F(GraphBars, HistoryByteIsUnsigned)
 {
-    EXPECT_EQ(cvtcl(0xFF), 255);
-    EXPECT_EQ(cvtcl(0x80), 128);
-    EXPECT_EQ(cvtcl(0x00), 0);
+    const uint8_t data[4] = {0, 0xFF, 0x80, 0x00};
+    EXPECT_EQ(graphvalue(731, data, 1), 255);
+    EXPECT_EQ(graphvalue(732, data, 1), 128);
+    EXPECT_EQ(graphvalue(733, data, 1), 0);
 }
 
 // ---- The browser ----

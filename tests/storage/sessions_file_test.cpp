@@ -51,11 +51,8 @@ struct filesizelimit {
 
 TEST(SessionsStoredForm, ShiftsAllButTheTerminatorAndWraps)
 {
-    char s[4] = {'A', static_cast<char>(5), static_cast<char>(250), 0};
-    outcvtname(s, 4);
-    EXPECT_EQ(static_cast<uint8_t>(s[0]), static_cast<uint8_t>('A' - storedoffset));
-    EXPECT_EQ(static_cast<uint8_t>(s[1]), static_cast<uint8_t>(5 - storedoffset));
-    EXPECT_EQ(s[3], 0);
+    char s[4] = {static_cast<char>('A' - storedoffset), static_cast<char>(5 - storedoffset),
+                 static_cast<char>(250 - storedoffset), 0};
     incvtname(s, 4);
     EXPECT_STREQ(s, "A\x05\xfa");
     // No character the line editor can type is stored as 0.

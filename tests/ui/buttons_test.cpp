@@ -11,6 +11,7 @@
 #include "model/state/state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "screens/help/help.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
 #include "ui/draw/icons.h"
@@ -25,13 +26,14 @@ struct Loop {
     char line[32] = {};
 };
 
-// Polls the mouse as a drill does (clickbutton, then parseinput) until the queue is used up.
+// Polls the mouse as a drill does (clickbutton, help when it asks for it, then parseinput) until
+// the queue is used up.
 void poll(Loop &l, int16_t lenostr = 8)
 {
     do {
         int16_t button = 0, x = 0, y = 0;
         mousestate(&button, &x, &y);
-        clickbutton(x, y, button, &l.buttonpos, &l.buttonstat, &l.endprog);
+        if (clickbutton(x, y, button, &l.buttonpos, &l.buttonstat, &l.endprog)) help();
         parseinput(&l.buttonstat, l.line, &l.kbdone, l.buttonpos, lenostr);
     } while (!headless::queueempty());
 }

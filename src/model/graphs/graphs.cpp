@@ -18,11 +18,6 @@ constexpr int16_t improve = 737;
 // Every bar starts on the y axis.
 constexpr int16_t barleft = 294;
 
-int16_t cvtcl(uint8_t indata)
-{
-    return int16_t(indata);
-}
-
 static int16_t bit(int16_t data, int16_t n)
 {
     return int16_t((data >> n) & 1);
@@ -56,9 +51,9 @@ static void bar(int16_t score, int16_t first, int16_t last)
 
 int16_t graphvalue(int16_t graphtype, const uint8_t *data, int16_t w)
 {
-    const int16_t a = cvtcl(data[3 * w - 2]);
-    const int16_t n = cvtcl(data[3 * w - 1]);
-    const int16_t p = cvtcl(data[3 * w]);
+    const int16_t a = data[3 * w - 2];
+    const int16_t n = data[3 * w - 1];
+    const int16_t p = data[3 * w];
     switch (graphtype) {
         case article:
             return a;

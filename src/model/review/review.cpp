@@ -8,7 +8,6 @@
 #include "model/drill/rules.h"
 #include "model/state/state.h"
 #include "platform/platform.h"
-#include "storage/settings/settings.h"
 
 namespace {
 
@@ -63,9 +62,9 @@ int16_t reviewwords(int16_t start, int16_t end, int16_t area, int16_t *words)
 }
 
 int16_t choosewords(int16_t *words, int16_t start, int16_t end, int16_t loop, int16_t skip,
-                    int16_t area)
+                    int16_t area, bool review)
 {
-    if (prefs.review != 1) {
+    if (!review) {
         const int16_t todo = static_cast<int16_t>(end - start + 1);
         for (int16_t i = 0; i < todo; ++i) {
             words[i] = loop;

@@ -1,11 +1,11 @@
-// Which words a drill asks, and asking the missed ones again. A drill asks every word of the
-// lesson range ("All words"), or in review mode ("Words to review") the words its learning
-// history shows are not known yet, weakest first, at most `reviewmost`. When a drill ends
-// with words missed, a window offers to drill exactly those again, scrambled.
+// Which words a drill asks, and the missed ones again. A drill asks every word of the lesson
+// range ("All words"), or in review mode ("Words to review") the words its learning history
+// shows are not known yet, weakest first, at most `reviewmost`. When a drill ends with words
+// missed, they can be drilled again, scrambled (the offer is screens/review/window.h).
 //
-// What it reads: `prefs.review` (the mode, kept in the preferences file) and the history
-// bytes of `persondata.data`. What it writes: nothing but the caller's word list and the
-// screen of its two windows. The drills call each operation in one line.
+// What it reads: the mode its caller passes (the preferences file keeps it) and the history
+// bytes of `persondata.data`. What it writes: nothing but the caller's word list. The drills
+// call each operation in one line.
 #pragma once
 
 #include <cstdint>
@@ -30,20 +30,11 @@ int16_t weakness(uint8_t history);
 int16_t reviewwords(int16_t start, int16_t end, int16_t area, int16_t *words);
 
 // The words a drill asks, in the order it asks them, into `words` (room for 600); returns
-// how many. All words: each word of start..end once, from `loop` stepping by `skip`. Words to
-// review: `reviewwords`, equally weak words in a scrambled order. 0 means nothing to ask.
+// how many. All words (`review` false): each word of start..end once, from `loop` stepping by
+// `skip`. Words to review: `reviewwords`, equally weak words in a scrambled order. 0 means
+// nothing to ask.
 int16_t choosewords(int16_t *words, int16_t start, int16_t end, int16_t loop, int16_t skip,
-                    int16_t area);
+                    int16_t area, bool review);
 
 // Copies the `n` missed words into `words` in a scrambled order; returns n.
 int16_t repeatwords(int16_t *words, const int16_t *missed, int16_t n);
-
-// The window over a finished drill with `missed` (> 0) words wrong: "drill them again?".
-// Returns 1 for yes (Y, Enter, the YES box), 0 for no (N, Esc, the NO box, STOP, F10), or
-// the control code 1001..1008 of another icon or function key that ends it (drawn pressed,
-// for the main loop to carry out). HELP and F9 show its help page and wait on.
-int16_t offerrepeat(int16_t missed);
-
-// The window that says the lesson range has nothing to review. Returns 0 when it is closed
-// (any key, the OK box, STOP, F10) or a control code as `offerrepeat` does.
-int16_t nothingtoreview();

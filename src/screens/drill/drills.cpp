@@ -17,7 +17,10 @@
 #include "screens/drill/feedback.h"
 #include "screens/drill/meter.h"
 #include "screens/drill/questions.h"
+#include "screens/help/help.h"
+#include "screens/review/window.h"
 #include "speech/speech.h"
+#include "storage/settings/settings.h"
 #include "ui/draw/windows.h"
 #include "ui/input/buttons.h"
 #include "ui/input/lineedit.h"
@@ -268,7 +271,7 @@ void askround(drillstate &d)
         while (d.exitprog == 0 && d.kbdone == 0 && !kbhit()) {
             mousestate(&d.button, &d.x, &d.y);
             d.mouset = domouse(d.mouset, d.x, d.y);
-            clickbutton(d.x, d.y, d.button, &d.buttonpos, &d.buttonstat, &d.exitprog);
+            if (clickbutton(d.x, d.y, d.button, &d.buttonpos, &d.buttonstat, &d.exitprog)) help();
             if (maindata.screenfix == 1) redrawscreen(d);
             parseinput(&d.buttonstat, d.strout, &d.kbdone, d.buttonpos, d.lenostr);
         }
@@ -291,7 +294,7 @@ int16_t rundrill(drillkind kind, int16_t whichtype)
         startpicture();
         return 0;
     }
-    d.todo = choosewords(d.words, d.start, d.end, d.loop, d.skip, areaof(d));
+    d.todo = choosewords(d.words, d.start, d.end, d.loop, d.skip, areaof(d), prefs.review == 1);
     if (d.todo == 0) {
         // Review mode and every word of the range known: say so and ask nothing.
         const int16_t code = nothingtoreview();

@@ -1,5 +1,7 @@
 // The graph browser: a selection panel of lesson, graph, measure and label language on the
 // left, and one labelled bar per word of the chosen lesson in the work area.
+#include "screens/graphs/browser.h"
+
 #include <cstdio>
 #include <initializer_list>
 
@@ -206,7 +208,7 @@ int16_t dographing()
             int16_t button, x, y;
             mousestate(&button, &x, &y);
             mouset = domouse(mouset, x, y);
-            clickbutton(x, y, button, &buttonpos, &buttonstat, &exitprog);
+            if (clickbutton(x, y, button, &buttonpos, &buttonstat, &exitprog)) help();
             // A selector keeps its mark after the release, so the release counts wherever the
             // button comes up; off the panel it would otherwise leave the choice pending and
             // the control panel unanswered.

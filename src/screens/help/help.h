@@ -1,4 +1,4 @@
-// Context help, the save prompt on quitting, and the main help browser.
+// Context help and the main help browser.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +8,17 @@
 constexpr int16_t repeatarea = 100;
 constexpr int16_t nothingarea = 101;
 
-// Shows the page of maindata.area. For the save prompt (area -1) the result is 0 when the
-// student chose to save and saving failed, so the program must not end; otherwise 1.
+// Shows the page of help context maindata.area over the screen and waits on its two boxes;
+// returns 1.
 int16_t help();
+// The wait on the two boxes of a help page whose window ends at row `endy`: 1 MAIN HELP (or any
+// key), 2 EXIT HELP (or Esc).
 int16_t helpmouse(int16_t endy);
-int16_t offersave();  // 1: the program may end; 0: saving failed
-void displaygraphtext();
+// True when (x, y) is on the word box of a help window whose top-left corner is (left, top).
+bool onhelpbox(int16_t x, int16_t y, int16_t left, int16_t top);
+// Draws the word box `label` of a help window at (x, y) pressed, the pointer hidden meanwhile.
+void presshelpbox(const char *label, int16_t x, int16_t y);
+// The main help browser: its list of topics and their pages.
 void mainhelp();
 int16_t mainhelpmouse();
 // The graph browser and the load chooser put their input mode in maindata.diff; they keep the

@@ -2,9 +2,10 @@
 // program's own look: a grey window, red texts, raised word boxes that sink when pressed.
 // The control panel stays live: HELP (and F9) shows the window's help page, STOP (and F10)
 // closes it, another icon closes it and is handed back to the main loop.
+#include "screens/review/window.h"
+
 #include <cstdio>
 
-#include "model/review/review.h"
 #include "model/state/state.h"
 #include "platform/platform.h"
 #include "screens/help/help.h"

@@ -6,6 +6,7 @@
 
 #include "model/state/state.h"
 #include "platform/platform.h"
+#include "screens/help/help.h"
 #include "screens/sessions/sessions.h"
 #include "storage/sessions/sessionfile.h"
 #include "storage/sessions/sessionlock.h"
@@ -176,7 +177,7 @@ int16_t getname()
             int16_t button = 0, x = 0, y = 0;
             mousestate(&button, &x, &y);
             mouset = domouse(mouset, x, y);
-            clickbutton(x, y, button, &buttonpos, &buttonstat, &exitprog);
+            if (clickbutton(x, y, button, &buttonpos, &buttonstat, &exitprog)) help();
             if (buttonpos == 0) {
                 switch (buttonstat) {
                     case bexit:

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "storage/sessions/sessionfile.h"
+
 void newdata();
 // Rewrites STUn for the open session; 1 when the file is safely on disk, 0 when saving failed
 // (the old file is then untouched and a message has been shown).
@@ -18,8 +20,10 @@ void deletedata();
 // held), -1 otherwise.
 int16_t getname();
 void makelvl10();
-void outcvtname(char *name, int16_t len);
-void incvtname(char *name, int16_t len);
+// The file of the session the chooser returned last, as it was when the chooser listed it.
+fileid chosenfile();
+// Tells the student, in the usual message window, that the session is open on another computer.
+void showopenelsewhere();
 // The password window says "Checking the password ..." and is shown at once, before the
 // password hash, which keeps the program busy for a moment, runs.
 void showchecking();

@@ -17,15 +17,8 @@
 #include <utility>
 
 #include "platform/platform.h"
-#include "screens/sessions/sessions.h"
 #include "storage/sessions/sessionlock.h"
 #include "storage/sessions/verifier.h"
-
-void outcvtname(char *name, int16_t len)
-{
-    for (int16_t i = 0; i < len - 1; ++i)
-        name[i] = static_cast<char>(static_cast<uint8_t>(name[i]) - storedoffset);
-}
 
 void incvtname(char *name, int16_t len)
 {

@@ -22,6 +22,10 @@ constexpr int headerbytes = 8;
 // The largest file the reader looks at: header, strings at their capacities, full history.
 constexpr size_t maxfilebytes = headerbytes + 11 + 16 + 11 + passwbytes + historycapacity;
 
+// Turns the first `len` - 1 bytes of a string read from a session file back from stored form
+// (the terminator stays).
+void incvtname(char *name, int16_t len);
+
 // Room for a session file name: "STU", the number, the terminator.
 constexpr size_t namebytes = 12;
 
@@ -50,9 +54,6 @@ struct fileid {
     int64_t mtimesec = 0;
     int64_t mtimensec = 0;
 };
-
-// The file of the session the chooser returned last, as it was when the chooser listed it.
-fileid chosenfile();
 
 // The identity of STUn now (not present when it is missing).
 fileid sessionid(int16_t n);

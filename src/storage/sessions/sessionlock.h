@@ -16,6 +16,3 @@ void unlocksession();
 
 // The session number whose lock is held, 0 when none.
 int16_t lockedsession();
-
-// Tells the student, in the usual message window, that the session is open on another computer.
-void showopenelsewhere();

@@ -7,7 +7,6 @@
 
 #include "model/state/state.h"
 #include "platform/platform.h"
-#include "screens/help/help.h"
 #include "ui/draw/icons.h"
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
@@ -191,14 +190,15 @@ int16_t chooserhit(int16_t x, int16_t y)
     return 0;
 }
 
-// Step 1 of clickbutton: a press on the control panel becomes that icon's control code.
-void panelclick(int16_t x, int16_t y, int16_t button, int16_t *buttonstat, int16_t *endprog)
+// Step 1 of clickbutton: a press on the control panel becomes that icon's control code. True
+// for HELP, which is drawn released again at once: the caller shows help and goes on.
+bool panelclick(int16_t x, int16_t y, int16_t button, int16_t *buttonstat, int16_t *endprog)
 {
-    if (maindata.diff == 10 || maindata.diff == 11) return;
-    if (button != 1 || y >= 64) return;
+    if (maindata.diff == 10 || maindata.diff == 11) return false;
+    if (button != 1 || y >= 64) return false;
     const int16_t code = int16_t(getctrl(x) + 1000);
-    if (code == *buttonstat) return;
-    if (*buttonstat != 0 && *buttonstat <= 1000) return;
+    if (code == *buttonstat) return false;
+    if (*buttonstat != 0 && *buttonstat <= 1000) return false;
 
     mousehide();
     if (*buttonstat > 1000) clicko(int16_t(*buttonstat - 1000), 0, 2);
@@ -209,12 +209,12 @@ void panelclick(int16_t x, int16_t y, int16_t button, int16_t *buttonstat, int16
         // Help is shown over the loop, which then goes on.
         clicko(9, 0, 2);
         mouseshow();
-        help();
         *endprog = 0;
         *buttonstat = 0;
-        return;
+        return true;
     }
     mouseshow();
+    return false;
 }
 
 // Step 2: a press in the button panel picks the key under the pointer and draws it pressed.
@@ -349,13 +349,15 @@ void makelvl0()
     putimage(40, 234, enter2, 0);
 }
 
-int16_t clickbutton(int16_t x, int16_t y, int16_t button, int16_t *buttonpos, int16_t *buttonstat,
-                    int16_t *endprog)
+bool clickbutton(int16_t x, int16_t y, int16_t button, int16_t *buttonpos, int16_t *buttonstat,
+                 int16_t *endprog)
 {
-    panelclick(x, y, button, buttonstat, endprog);
+    // A press on the control panel is neither in the button panel nor a release over it, so
+    // the steps after a HELP click do nothing: help may come after them.
+    const bool helpasked = panelclick(x, y, button, buttonstat, endprog);
     panelpress(x, y, button, buttonpos, buttonstat);
     panelrelease(x, y, button, buttonpos, buttonstat);
-    return 0;
+    return helpasked;
 }
 
 int16_t parseinput(int16_t *buttonstat, char *strout, int16_t *kbdone, int16_t buttonpos,

@@ -11,7 +11,7 @@ char *retstr(int16_t code);
 // A lesson row of the graph browser drawn raised (white top and left) or sunken.
 void lessonrow(int16_t code, bool sunken);
 void makelvl0();
-int16_t clickbutton(int16_t x, int16_t y, int16_t button, int16_t *buttonpos, int16_t *buttonstat,
-                    int16_t *endprog);
+bool clickbutton(int16_t x, int16_t y, int16_t button, int16_t *buttonpos, int16_t *buttonstat,
+                 int16_t *endprog);
 int16_t parseinput(int16_t *buttonstat, char *strout, int16_t *kbdone, int16_t buttonpos,
                    int16_t lenostr);
