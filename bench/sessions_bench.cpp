@@ -52,7 +52,7 @@ void BM_ChooserOver22Files(benchmark::State &state)
 {
     sessionfolder files;
     headless::reset();
-    maindata.diff = 50;
+    maindata.input = 50;
     for (auto _ : state) {
         headless::key(27);
         benchmark::DoNotOptimize(getname());

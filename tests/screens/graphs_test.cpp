@@ -394,6 +394,7 @@ TEST_F(GraphBrowser, HowTheBrowserEnds)
         c.ending();
         EXPECT_EQ(dographing(), c.result);
         EXPECT_EQ(maindata.diff, 2);
+        EXPECT_EQ(maindata.input, 0) << "no dialog open after the browser";
         EXPECT_TRUE(showsimage(579, 3, button10a)) << "START shows again";
     }
 }
@@ -430,8 +431,8 @@ TEST_F(GraphBrowser, HelpOverTheBrowser)
 
 TEST_F(GraphBrowser, MainHelpOverTheBrowserShowsTheGaugeOfTheQuestionFormat)
 {
-    // The browser's input mode stands in maindata.diff; topic 7 still shows the gauge of the
-    // format it replaced (True / False here).
+    // The browser has an input mode of its own; topic 7 shows the gauge of the question format
+    // (True / False here).
     session();
     maindata.diff = 2;
     browse({

@@ -23,7 +23,7 @@ TEST_F(SessionsBusy, CheckingAPasswordIsShownBeforeTheHashRuns)
     for (const char *typed : {"\rpw1\r", "\rwrong\r"}) {
         freshprogram();
         headless::type(typed);
-        maindata.diff = 50;
+        maindata.input = 50;
         const int frames = headless::presents();
         getname();
         EXPECT_TRUE(showstext(293, 240, "Checking the password ...", 15)) << typed;
@@ -34,7 +34,7 @@ TEST_F(SessionsBusy, CheckingAPasswordIsShownBeforeTheHashRuns)
     // Esc at the password hashes nothing and says nothing.
     freshprogram();
     headless::type("\rpw\x1b");
-    maindata.diff = 50;
+    maindata.input = 50;
     getname();
     EXPECT_FALSE(showstext(293, 240, "Checking the password ...", 15));
 }

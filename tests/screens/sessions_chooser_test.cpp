@@ -82,9 +82,9 @@ class SessionsChooser : public SessionsFolder {
     // Runs the chooser in `mode` and checks that the mode is back afterwards.
     int16_t choose(int16_t mode)
     {
-        maindata.diff = mode;
+        maindata.input = mode;
         int16_t n = getname();
-        EXPECT_EQ(maindata.diff, mode);
+        EXPECT_EQ(maindata.input, mode);
         return n;
     }
 };

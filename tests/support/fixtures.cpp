@@ -38,6 +38,13 @@ void freshprogram(int32_t startsecs)
     headless::reset(startsecs);
 }
 
+void setinputmode(int16_t mode)
+{
+    const bool format = mode >= 0 && mode <= 2;
+    if (format) maindata.diff = mode;
+    maindata.input = format ? 0 : mode;
+}
+
 int16_t addnoun(bool first, int16_t lesson, uint8_t art, const std::string &noun,
                 const std::string &english, const std::string &plural, const std::string &special)
 {

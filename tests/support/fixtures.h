@@ -8,6 +8,10 @@
 // black with the display open, the clock at `startsecs`, and a scratch buffer allocated.
 void freshprogram(int32_t startsecs = 1000000);
 
+// Puts `mode` where the program keeps it: 0, 1 or 2 as the question format with no dialog open,
+// any other value as the input mode of an open dialog.
+void setinputmode(int16_t mode);
+
 // Fills datatree and level with `lessons` lessons of `perlesson` made-up words each
 // ("Wort1", "word1", plural "Worte1", articles cycling der/die/das); returns the word count.
 int16_t loadtestnouns(int16_t lessons, int16_t perlesson);

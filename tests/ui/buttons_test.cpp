@@ -206,7 +206,7 @@ TEST(ButtonsHit, BoxesAndLabels)
         const char *label;
     } modes[] = {{10, "LOAD"}, {50, "LOAD"}, {11, "DEL"}, {1, "EXIT"}, {20, "EXIT"}};
     for (const auto &m : modes) {
-        maindata.diff = m.mode;
+        setinputmode(m.mode);
         EXPECT_STREQ(retstr(504), m.label) << m.mode;
     }
 }
@@ -239,7 +239,7 @@ TEST(ButtonsInput, ParseinputByModeAndCode)
         {50, 504, 0, 8, "", "", 0, 504},
     };
     for (const auto &c : cases) {
-        maindata.diff = c.mode;
+        setinputmode(c.mode);
         char line[32];
         std::strcpy(line, c.before);
         int16_t code = c.code, kbdone = 0;
@@ -331,7 +331,7 @@ TEST_F(Buttons, ChooserButtonsKeepTheirPictures)
                  {50, 504, loadbutn, "LOAD"}, {50, 500, buttonup, " UP"},
                  {11, 503, buttondd, "PGDN"}, {10, 505, quitbutn, "EXIT"}};
     for (const auto &c : cases) {
-        maindata.diff = c.mode;
+        setinputmode(c.mode);
         const int x = getboxx(c.code), y = getboxy(c.code);
         Loop l;
         headless::press(x + 20, y + 40);
@@ -357,7 +357,7 @@ TEST_F(Buttons, ControlPanelByMode)
     } cases[] = {{10, false}, {11, false}, {50, true}, {0, true}, {1, true}, {2, true}, {20, true}};
     for (const auto &c : cases) {
         drawstart();
-        maindata.diff = c.mode;
+        setinputmode(c.mode);
         Loop l;
         headless::press(150, 30);
         poll(l);
@@ -371,7 +371,7 @@ TEST_F(Buttons, ControlPanelByMode)
 
 TEST_F(Buttons, ControlPanelIgnoredWhileAKeyIsUnconsumed)
 {
-    maindata.diff = 20;
+    maindata.input = 20;
     Loop l;
     headless::click(30, 90);  // lesson row 1, reported and not consumed
     headless::press(150, 30);
@@ -408,7 +408,7 @@ TEST_F(Buttons, HelpInsideALoopGoesOn)
 
 TEST_F(Buttons, GraphSelectorsKeepOneMarkPerGroup)
 {
-    maindata.diff = 20;
+    maindata.input = 20;
     maindata.graphles = 700;
     maindata.graphtype = 730;
     maindata.graphlen = 730;

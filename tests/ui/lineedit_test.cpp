@@ -31,7 +31,7 @@ struct Entry {
 // entry is finished or ended; keys left over stay waiting.
 Entry typein(int16_t mode, int16_t lenostr, const std::string &keys)
 {
-    maindata.diff = mode;
+    setinputmode(mode);
     headless::type(keys);
     char buf[40] = {};
     Entry e;
@@ -159,7 +159,7 @@ TEST_F(LineEdit, ExtendedKeysGiveControlCodes)
     for (int16_t mode : {0, 1, 12}) {
         for (const auto &c : cases) {
             freshprogram();
-            maindata.diff = mode;
+            setinputmode(mode);
             headless::ext(c.scan);
             char buf[8] = "ab";
             int16_t kbdone = 0, endprog = 0;

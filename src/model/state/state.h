@@ -9,13 +9,14 @@ struct systemdata {
     int16_t activity = 1;   // chosen activity, 1..8
     int16_t start = 1;      // first lesson of the range, 1..30
     int16_t end = 1;        // last lesson of the range, 1..30
-    int16_t diff = 1;       // question format 0/1/2, or a dialog's input mode 10..50
+    int16_t diff = 1;       // question format: 0 fill in the blank, 1 multiple choice, 2 true/false
     int16_t area = 1;       // help context
     int16_t screenfix = 0;  // 1 after help was drawn over a drill or the graph browser
     int16_t graphles = 0;   // graph browser: lesson 701..730, 700 none
     int16_t graphtype = 0;  // graph browser: 731..734, 730 none
     int16_t graphlen = 0;   // graph browser: 735..737, 730 none
     int16_t graphlan = 0;   // graph browser: 738..739, 730 none
+    int16_t input = 0;      // input mode of the open dialog (10..13, 20, 50), 0 while none is
 };
 
 // Width of a stored password verifier text (libsodium's crypto_pwhash_STRBYTES),
@@ -59,6 +60,13 @@ extern int16_t level[32];
 extern const char word[24];  // "der" "die" "das" "den" "dem" "des", 4-byte slots
 extern char *cheesewhiz;     // 81-byte scratch text, allocated at start-up
 extern int16_t ifctrl;       // 1 while a settings menu is open
+
+// The mode the line editor and the button panel follow: the open dialog's input mode, or the
+// question format while no dialog is open.
+inline int16_t inputmode()
+{
+    return maindata.input != 0 ? maindata.input : maindata.diff;
+}
 
 // The article text of slot i (0..5) of `word`.
 inline const char *wordat(int i)

@@ -186,9 +186,7 @@ int16_t dographing()
     mousehide();
     clearslate();
     mouseshow();
-    const int16_t olddiff = maindata.diff;
-    keepformat(olddiff);
-    maindata.diff = graphmode;
+    maindata.input = graphmode;
     maindata.screenfix = 0;
     maindata.graphles = nolesson;
     maindata.graphtype = nochoice;
@@ -257,7 +255,7 @@ int16_t dographing()
     mousehide();
     clicko(10, 0, 1);
     mouseshow();
-    maindata.diff = olddiff;
+    maindata.input = 0;
     if (buttonstat >= 1001 && buttonstat <= 1010) return buttonstat;
     return 0;
 }

@@ -21,6 +21,3 @@ void presshelpbox(const char *label, int16_t x, int16_t y);
 // The main help browser: its list of topics and their pages.
 void mainhelp();
 int16_t mainhelpmouse();
-// The graph browser and the load chooser put their input mode in maindata.diff; they keep the
-// question format it replaced here, so help shows that format's LEVEL gauge over them.
-void keepformat(int16_t format);

@@ -463,14 +463,6 @@ helppage topicpage(int16_t topic)
     }
 }
 
-// The question format a screen with its own input mode replaced; -1 when none was kept.
-static int16_t keptformat = -1;
-
-void keepformat(int16_t format)
-{
-    keptformat = format;
-}
-
 static bool isformat(int16_t diff)
 {
     return diff >= 0 && diff <= 2;
@@ -479,9 +471,7 @@ static bool isformat(int16_t diff)
 int16_t itemicon(const helpitem &item)
 {
     if (item.value != gaugeicon) return item.value;
-    if (isformat(maindata.diff)) return int16_t(maindata.diff + 4);
-    // An input mode is no gauge: the gauge is that of the format the mode stands in for.
-    return isformat(keptformat) ? int16_t(keptformat + 4) : 0;
+    return isformat(maindata.diff) ? int16_t(maindata.diff + 4) : 0;
 }
 
 void drawitems(std::span<const helpitem> items)

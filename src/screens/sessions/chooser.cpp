@@ -31,7 +31,7 @@ constexpr size_t linebytes = 18;
 
 void makelvl10()
 {
-    const bool deleting = maindata.diff == 11;
+    const bool deleting = maindata.input == 11;
     struct box {
         const char *caption;
         int16_t x, y;
@@ -125,7 +125,7 @@ static bool checkpassword(const personaldata2 &row)
 {
     char strout[linebytes] = {};
     int16_t kbdone = 0, endprog = 0;
-    maindata.diff = 10;
+    maindata.input = 10;
     mousehide();
     showredwin(285, 200, 500, 270, 0);
     bigstr("Enter the password", 298, 210, 15);
@@ -152,7 +152,9 @@ int16_t getname()
     fileid ids[maxsessions + 1];
     chosen = fileid{};
     char strout[linebytes] = {};
-    int16_t olddiff = maindata.diff;
+    // Loading (50) or deleting (11), as the caller set it; the password entry puts its own
+    // mode in its place for a while.
+    const int16_t listmode = maindata.input;
     mousehide();
     drawlist(rows, ids);
     mouseshow();
@@ -238,6 +240,6 @@ int16_t getname()
         chosen = ids[activeone];
     else if (picked)
         unlocksession();
-    maindata.diff = olddiff;
+    maindata.input = listmode;
     return matched ? activeone : -1;
 }

@@ -10,7 +10,6 @@
 
 #include "model/state/state.h"
 #include "platform/platform.h"
-#include "screens/help/help.h"
 #include "storage/sessions/sessionfile.h"
 #include "storage/sessions/sessionlock.h"
 #include "storage/sessions/verifier.h"
@@ -129,7 +128,7 @@ static bool takepassword(char *line)
 {
     // The typed password, kept only until the confirmation has been compared.
     char password[linebytes] = {};
-    maindata.diff = 12;
+    maindata.input = 12;
     showprompt("Enter your password");
     bool ok = takeentry(line, 10);
     if (ok) {
@@ -169,8 +168,7 @@ static bool claimsession(const std::vector<uint8_t> &bytes)
 
 void newdata()
 {
-    int16_t olddiff = maindata.diff;
-    maindata.diff = 13;
+    maindata.input = 13;
     char line[linebytes] = {};
     mousehide();
     int16_t n = freesession();
@@ -193,7 +191,7 @@ void newdata()
         if (!ok) persondata.loaded = 0;
     }
     mouseshow();
-    maindata.diff = olddiff;
+    maindata.input = 0;
 }
 
 namespace {
@@ -239,9 +237,7 @@ int16_t savedata()
 
 void loaddata()
 {
-    int16_t olddiff = maindata.diff;
-    keepformat(olddiff);
-    maindata.diff = 50;
+    maindata.input = 50;
     // A chosen session comes with its lock (the chooser took it).
     int16_t n = getname();
     personaldata2 row;
@@ -264,14 +260,13 @@ void loaddata()
             openfile = id;
         }
     }
-    maindata.diff = olddiff;
+    maindata.input = 0;
 }
 
 void deletedata()
 {
     if (persondata.loaded != 0) return;
-    int16_t olddiff = maindata.diff;
-    maindata.diff = 11;
+    maindata.input = 11;
     // A chosen session comes with its lock (the chooser took it).
     int16_t n = getname();
     if (n > 0) {
@@ -286,5 +281,5 @@ void deletedata()
             persistfiles();
         unlocksession();
     }
-    maindata.diff = olddiff;
+    maindata.input = 0;
 }

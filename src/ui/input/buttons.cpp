@@ -82,8 +82,9 @@ bool isgraphchoice(int16_t code)
 const uint8_t *chooserpicture(int16_t code)
 {
     if (code != loadordel) return chooserkeys[code - 500].picture;
-    if (maindata.diff == 11) return delbutn;
-    if (maindata.diff == 10 || maindata.diff == 50) return loadbutn;
+    const int16_t mode = inputmode();
+    if (mode == 11) return delbutn;
+    if (mode == 10 || mode == 50) return loadbutn;
     return quitbutn;
 }
 
@@ -194,7 +195,7 @@ int16_t chooserhit(int16_t x, int16_t y)
 // for HELP, which is drawn released again at once: the caller shows help and goes on.
 bool panelclick(int16_t x, int16_t y, int16_t button, int16_t *buttonstat, int16_t *endprog)
 {
-    if (maindata.diff == 10 || maindata.diff == 11) return false;
+    if (inputmode() == 10 || inputmode() == 11) return false;
     if (button != 1 || y >= 64) return false;
     const int16_t code = int16_t(getctrl(x) + 1000);
     if (code == *buttonstat) return false;
@@ -221,7 +222,7 @@ bool panelclick(int16_t x, int16_t y, int16_t button, int16_t *buttonstat, int16
 void panelpress(int16_t x, int16_t y, int16_t button, int16_t *buttonpos, int16_t *buttonstat)
 {
     if ((button & 1) == 0 || x >= 160 || y <= 64 || *buttonpos != 0) return;
-    const int16_t code = getbutton(x, y, maindata.diff);
+    const int16_t code = getbutton(x, y, inputmode());
     // A mode without keys answers -1; that is no key either.
     *buttonstat = code > 0 ? code : 0;
     if (*buttonstat == 0) return;
@@ -331,7 +332,7 @@ char *retstr(int16_t code)
     } else if (isanswer(code)) {
         std::strcpy(out, answerkeys[code - 100].label);
     } else if (code == loadordel) {
-        const int16_t mode = maindata.diff;
+        const int16_t mode = inputmode();
         std::strcpy(out, mode == 11 ? "DEL" : mode == 10 || mode == 50 ? "LOAD" : "EXIT");
     } else if (ischooser(code)) {
         std::strcpy(out, chooserkeys[code - 500].label);
@@ -364,7 +365,7 @@ int16_t parseinput(int16_t *buttonstat, char *strout, int16_t *kbdone, int16_t b
                    int16_t lenostr)
 {
     if (buttonpos != 0) return 0;  // the key is still held
-    const int16_t mode = maindata.diff;
+    const int16_t mode = inputmode();
     const int16_t code = *buttonstat;
     size_t len = std::strlen(strout);
     // The caller's line holds lenostr + 2 bytes: the character that overflows it ends the entry.

@@ -100,7 +100,7 @@ int16_t parsekb(char *strout, int16_t *kbdone, int16_t *endprog, int16_t lenostr
     }
 
     // Multiple choice and true or false: every key but Esc is a one-key answer.
-    if (maindata.diff == 1 || maindata.diff == 2) {
+    if (inputmode() == 1 || inputmode() == 2) {
         if (c == keyesc) {
             *endprog = 1;
         } else {
@@ -129,7 +129,7 @@ int16_t parsekb(char *strout, int16_t *kbdone, int16_t *endprog, int16_t lenostr
     }
 
     if (std::strlen(strout) > size_t(lenostr)) *kbdone = 1;
-    if (changed) showline(strout, echofor(maindata.diff, ifctrl));
+    if (changed) showline(strout, echofor(inputmode(), ifctrl));
     return 0;
 }
 
