@@ -1,5 +1,6 @@
 // What the shared platform code (framebuffer, mouse driver, keyboard queue, runtime) offers the
-// two backends, and the few hooks through which a backend feeds input and tells the time.
+// three backends (SDL, web, headless), and the few hooks through which a backend feeds input
+// and tells the time.
 #pragma once
 
 #include <cstddef>
@@ -79,13 +80,18 @@ bool takesignals();
 bool inputwaiting();
 
 // ---- Presenting --------------------------------------------------------------------------
-// When a backend shows the picture; the one rule for every backend (platform/pacing.cpp). A
-// changed picture is shown when the program waits for input: at a poll that follows
-// `quietpolls` polls in a row with no new input and nothing drawn (after which the backend may
-// block until the next event), in getch's wait and in a pause. So a change drawn between two
-// waits is shown once, whole, even when the drawing code looks at the mouse on the way. Only a
-// program that keeps drawing without waiting (an animation) is shown while it draws: once it
-// has drawn for a whole refresh interval, at most once per interval.
+// When a backend shows the picture (platform/pacing.cpp), the rule of the SDL window and of the
+// headless backend, so the tests see no more and no sooner than the window. A changed picture is
+// shown when the program waits for input: at a poll that follows `quietpolls` polls in a row with
+// no new input and nothing drawn (after which the backend may block until the next event), in
+// getch's wait and in a pause. So a change drawn between two waits is shown once, whole, even when
+// the drawing code looks at the mouse on the way. Only a program that keeps drawing without waiting
+// (an animation) is shown while it draws: once it has drawn for a whole refresh interval, at most
+// once per interval. The web backend takes only `quietpolls` from here, for when it yields to the
+// browser: the browser paints the canvas at an animation frame, which comes only while the program
+// yields, so there is no moment of its own to wait for. It converts a changed picture at any poll
+// once the page has shown the one before (platform/web/webvideo.cpp); a picture converted at a poll
+// in the middle of drawing is shown as it stood then, and the whole one a frame later.
 constexpr int quietpolls = 8;
 
 struct pacing {

@@ -1,5 +1,6 @@
-// When a backend shows the picture (see backend.h): the same decisions for the window, the
-// headless backend and the browser, so that no backend shows more, or sooner, than another.
+// When the SDL window and the headless backend show the picture (see backend.h): the same
+// decisions for both, so the tests see no more, and no sooner, than the window. The web backend
+// paces by the browser's animation frames instead (backend.h says how).
 #include "platform/backend.h"
 
 pollstep afterpoll(pacing &p, bool gotinput, int64_t now, int64_t interval)

@@ -1,7 +1,7 @@
 // The one door to the machine: screen, pointer, keyboard, clock, pause and random numbers.
 // Every screen calls these and nothing else. The drawing is done once, in shared code, on a
-// 640x480 framebuffer of palette indices (platform/raster.cpp); the SDL2 and headless backends
-// differ only in how the picture is shown, where input comes from and what the clock is.
+// 640x480 framebuffer of palette indices (platform/raster.cpp); the SDL2, web and headless
+// backends differ only in how the picture is shown, where input comes from and what the clock is.
 #pragma once
 
 #include <cstdint>

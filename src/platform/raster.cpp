@@ -1,6 +1,7 @@
-// The shared 640x480 framebuffer of palette indices and every drawing primitive on it. Both
-// backends show this buffer; nothing here knows how. All coordinates are clipped to the screen
-// and colours are taken modulo 16, so no argument can reach outside the buffer.
+// The shared 640x480 framebuffer of palette indices and every drawing primitive on it. Every
+// backend (SDL, web, headless) shows this buffer; nothing here knows how. All coordinates are
+// clipped to the screen and colours are taken modulo 16, so no argument can reach outside the
+// buffer.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

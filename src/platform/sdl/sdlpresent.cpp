@@ -371,8 +371,3 @@ placement presenterplacement()
 {
     return place;
 }
-
-bool presenterfallback()
-{
-    return renderer != nullptr;
-}

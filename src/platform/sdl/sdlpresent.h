@@ -65,5 +65,3 @@ uint8_t *presenternext();
 bool presenterframe(bool whole);
 // Where the screen stands in the window now.
 placement presenterplacement();
-// True while the renderer stands in for the window surface.
-bool presenterfallback();

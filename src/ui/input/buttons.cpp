@@ -361,10 +361,10 @@ bool clickbutton(int16_t x, int16_t y, int16_t button, int16_t *buttonpos, int16
     return helpasked;
 }
 
-int16_t parseinput(int16_t *buttonstat, char *strout, int16_t *kbdone, int16_t buttonpos,
-                   int16_t lenostr)
+void parseinput(int16_t *buttonstat, char *strout, int16_t *kbdone, int16_t buttonpos,
+                int16_t lenostr)
 {
-    if (buttonpos != 0) return 0;  // the key is still held
+    if (buttonpos != 0) return;  // the key is still held
     const int16_t mode = inputmode();
     const int16_t code = *buttonstat;
     size_t len = std::strlen(strout);
@@ -377,7 +377,7 @@ int16_t parseinput(int16_t *buttonstat, char *strout, int16_t *kbdone, int16_t b
             strout[len + 1] = '\0';
             *kbdone = 1;
         }
-        return 0;
+        return;
     }
     if (mode == 2) {
         if ((code == 103 || code == 104) && room) {
@@ -385,9 +385,9 @@ int16_t parseinput(int16_t *buttonstat, char *strout, int16_t *kbdone, int16_t b
             strout[len + 1] = '\0';
             *kbdone = 1;
         }
-        return 0;
+        return;
     }
-    if (mode != 0) return 0;
+    if (mode != 0) return;
 
     bool acted = true;
     if (isletter(code)) {
@@ -415,5 +415,4 @@ int16_t parseinput(int16_t *buttonstat, char *strout, int16_t *kbdone, int16_t b
         bigstr(strout, 298, 240, 15);
         mouseshow();
     }
-    return 0;
 }

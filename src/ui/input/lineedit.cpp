@@ -89,14 +89,14 @@ static void showline(const char *strout, echo how)
     mouseshow();
 }
 
-int16_t parsekb(char *strout, int16_t *kbdone, int16_t *endprog, int16_t lenostr)
+void parsekb(char *strout, int16_t *kbdone, int16_t *endprog, int16_t lenostr)
 {
-    if (*kbdone != 0 || *endprog != 0) return 0;
+    if (*kbdone != 0 || *endprog != 0) return;
     int c = getch();
 
     if (c == 0) {
         *endprog = scancode(getch());
-        return 0;
+        return;
     }
 
     // Multiple choice and true or false: every key but Esc is a one-key answer.
@@ -108,7 +108,7 @@ int16_t parsekb(char *strout, int16_t *kbdone, int16_t *endprog, int16_t lenostr
             append(strout, lenostr, uint8_t(c));
             *kbdone = 1;
         }
-        return 0;
+        return;
     }
 
     bool changed = false;
@@ -130,7 +130,6 @@ int16_t parsekb(char *strout, int16_t *kbdone, int16_t *endprog, int16_t lenostr
 
     if (std::strlen(strout) > size_t(lenostr)) *kbdone = 1;
     if (changed) showline(strout, echofor(inputmode(), ifctrl));
-    return 0;
 }
 
 int16_t inmouse()
@@ -143,11 +142,10 @@ int16_t inmouse()
     return buttons;
 }
 
-int16_t makemouse(int16_t type)
+void makemouse(int16_t type)
 {
     if (type == -1) mouseshape(5, 0, mousem1);
     if (type == 0 || type == 4) mouseshape(2, 0, mouse4);
-    return 0;
 }
 
 int16_t domouse(int16_t mouset, int16_t x, int16_t y)
