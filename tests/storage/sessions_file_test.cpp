@@ -3,7 +3,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "screens/sessions/sessions.h"
 #include "support/sessions_fixture.h"
 
 namespace {
