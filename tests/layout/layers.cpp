@@ -187,13 +187,16 @@ std::vector<std::string> checklayers(const fs::path &root)
     if (rows.empty()) return {fault};
     const fs::path src = root / "src";
 
-    // Every folder of the tree has its row.
+    // The table and the tree name the same folders.
     std::set<std::string> seen;
     for (const auto &e : fs::directory_iterator(src))
         if (e.is_directory()) seen.insert(e.path().filename().string());
     for (const auto &s : seen)
         if (rowof(rows, s) < 0)
             faults.push_back("src/" + s + "/: not in the README's layout table");
+    for (const auto &r : rows)
+        if (!fs::is_directory(src / r.folder))
+            faults.push_back("README.md: the layout table names " + r.folder + "/, not in src/");
 
     std::map<std::string, std::map<std::string, include>> edges;
     for (const include &i : includesof(src)) {

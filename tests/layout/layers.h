@@ -19,5 +19,6 @@ std::vector<layerrow> readlayout(const std::string &readme, std::string *fault);
 // Every breach of the rule in the tree at `root` (its README.md and src/), one message each,
 // naming the file and line: an include that reaches a layer above its own or a folder outside
 // its row's list, or is no file of src/ nor a generated header; a folder of src/ missing from
-// the table; every circle of folders that include each other. Empty when the tree keeps it.
+// the table or a row without its folder; every circle of folders that include each other.
+// Empty when the tree keeps the rule.
 std::vector<std::string> checklayers(const std::filesystem::path &root);

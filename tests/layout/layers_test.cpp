@@ -56,6 +56,7 @@ TEST(Layers, theSourceKeepsTheReadmesTable)
     const std::vector<layerrow> rows = readlayout(readme(), &fault);
     ASSERT_FALSE(rows.empty()) << fault;
     EXPECT_EQ(rows.front().folder, "tools");
+    EXPECT_EQ(rows.back().folder, "charset");
     const std::vector<std::string> faults = checklayers(ZENDRILL_SOURCE_DIR);
     EXPECT_TRUE(faults.empty()) << joined(faults);
 }
