@@ -399,6 +399,22 @@ TEST_F(GraphBrowser, HowTheBrowserEnds)
     }
 }
 
+TEST_F(GraphBrowser, LevelClickedInTheBrowserIsDrawnPressedWithItsGauge)
+{
+    // The browser's input mode is no question format: the LEVEL icon still shows the format's
+    // gauge, moved by one pixel like every pressed icon.
+    for (int16_t format : {0, 1, 2}) {
+        fresh();
+        session();
+        maindata.diff = format;
+        maindata.area = 6;
+        headless::click(220, 30);
+        EXPECT_EQ(dographing(), 1004);
+        EXPECT_TRUE(showsimage(196, 4, iconimage(int16_t(format + 4)))) << "format " << format;
+        EXPECT_EQ(headless::pixel(195, 3), 7) << "the strip the picture left";
+    }
+}
+
 TEST_F(GraphBrowser, HelpOverTheBrowser)
 {
     // Incomplete choice: the work area is left empty after help. Complete: the graph is back.
