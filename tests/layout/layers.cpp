@@ -85,6 +85,8 @@ std::vector<include> includesof(const fs::path &src)
 {
     std::vector<include> out;
     static const std::regex quotedinclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    // A header of src/ named in angle brackets is held to the rule all the same.
+    static const std::regex angledinclude(R"re(^\s*#\s*include\s*<([^>]+)>)re");
     std::vector<fs::path> files;
     for (const auto &e : fs::recursive_directory_iterator(src)) {
         const auto ext = e.path().extension();
@@ -96,8 +98,12 @@ std::vector<include> includesof(const fs::path &src)
         std::string text;
         for (int n = 1; std::getline(in, text); ++n) {
             std::smatch m;
+            const std::string file = fs::relative(p, src).generic_string();
             if (std::regex_search(text, m, quotedinclude))
-                out.push_back({fs::relative(p, src).generic_string(), n, m[1]});
+                out.push_back({file, n, m[1]});
+            else if (std::regex_search(text, m, angledinclude) &&
+                     fs::is_regular_file(src / m[1].str()))
+                out.push_back({file, n, m[1]});
         }
     }
     return out;
