@@ -16,13 +16,14 @@ JOBS ?= $(shell nproc)
 FUZZTIME ?= 60
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: run test deps build build-asan fuzz bench deb clean web web-deps web-run web-test web-bench
+.PHONY: run test deps build build-asan fuzz bench deb clean web web-deps web-run web-test web-bench \
+        fsrs-reference
 
 run: build
 	mkdir -p run
 	cd run && ../build/zendrill
 
-test: build build-asan web-deps
+test: build build-asan web-deps fsrs-reference
 	cd build && ctest --output-on-failure -j $(JOBS)
 	# Once more as one process in random order: state one test leaves behind fails here.
 	cd build && ZENDRILL_FAIL_DIR=$(CURDIR)/build/failed-screens ./zendrill_tests --gtest_shuffle --gtest_brief=1
@@ -48,6 +49,16 @@ deps:
 build: deps
 	cmake -S . -B build -DZENDRILL_WERROR=$(WERROR) >/dev/null
 	cmake --build build -j $(JOBS)
+
+# The reference scheduler the memory model's test compares with, pinned by its lock file and
+# installed into the build folder only (the trainer never runs it). Where npm cannot reach its
+# registry the test says so and is skipped.
+fsrs-reference:
+	@command -v npm >/dev/null 2>&1 || $(MAKE) --no-print-directory deps PACKAGES="nodejs npm"
+	mkdir -p build/fsrs-reference
+	cp tests/model/fsrs/package.json tests/model/fsrs/package-lock.json build/fsrs-reference/
+	cd build/fsrs-reference && npm ci --no-audit --no-fund || \
+	  echo "npm could not install ts-fsrs: the reference test of the memory model is skipped"
 
 build-asan: deps
 	cmake -S . -B build-asan -DZENDRILL_WERROR=$(WERROR) -DZENDRILL_SANITIZE=ON \

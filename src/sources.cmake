@@ -51,6 +51,8 @@ set(ZENDRILL_CORE_SOURCES
   ${ZENDRILL_SRC}/model/drill/forms.cpp
   ${ZENDRILL_SRC}/model/drill/order.cpp
   ${ZENDRILL_SRC}/model/review/review.cpp
+  ${ZENDRILL_SRC}/model/schedule/fsrs.cpp
+  ${ZENDRILL_SRC}/model/schedule/schedule.cpp
   ${ZENDRILL_SRC}/model/graphs/graphs.cpp
   # the platform door: what every backend shares
   ${ZENDRILL_SRC}/platform/keyboard.cpp

@@ -23,14 +23,25 @@ struct systemdata {
 // terminator included. sessions/ checks the two agree at compile time.
 constexpr int passwbytes = 128;
 
+// The memory of one word in one area, as the scheduler models it (model/schedule): how hard the
+// word is (1..10), how many days its recall takes to fall to 90 % (0 = never reviewed, not
+// scheduled), and the day of its last review (days since 1 January 1970, local calendar days
+// that start at 4 a.m.).
+struct memorystate {
+    double difficulty = 0;
+    double stability = 0;
+    int32_t lastday = 0;
+};
+
 // The open student session.
 struct personaldata {
-    int16_t loaded = 0;           // 0 none, else the session file number 1..22
-    char fname[11] = {};          // first name, at most 10 characters
-    char lname[16] = {};          // last name, at most 15 characters
-    char clas[11] = {};           // class, at most 10 characters
-    char passw[passwbytes] = {};  // password verifier
-    uint8_t data[4801] = {};      // learning history; data[1]..data[1800] in use
+    int16_t loaded = 0;             // 0 none, else the session file number 1..22
+    char fname[11] = {};            // first name, at most 10 characters
+    char lname[16] = {};            // last name, at most 15 characters
+    char clas[11] = {};             // class, at most 10 characters
+    char passw[passwbytes] = {};    // password verifier
+    uint8_t data[4801] = {};        // learning history; data[1]..data[1800] in use
+    memorystate memory[1801] = {};  // memory[i] belongs to history byte data[i]
 };
 
 // One row of the session chooser.
