@@ -13,6 +13,7 @@
 
 #include "charset/charset.h"
 #include "model/graphs/graphs.h"
+#include "model/schedule/schedule.h"
 #include "model/state/state.h"
 #include "storage/sessions/sessionfile.h"
 
@@ -46,8 +47,10 @@ static bool readfile(const std::string &path, std::vector<uint8_t> *out)
     return true;
 }
 
-reportfolder readreportfolder(const std::string &folder, void (*progress)(int16_t n))
+reportfolder readreportfolder(const std::string &folder, void (*progress)(int16_t n),
+                              int32_t clockday)
 {
+    if (clockday < 0) clockday = dayof(std::time(nullptr));
     reportfolder f;
     for (int16_t n = 1; n <= maxsessions; ++n) {
         char name[namebytes];
@@ -63,8 +66,10 @@ reportfolder readreportfolder(const std::string &folder, void (*progress)(int16_
         personaldata2 row;
         reportstudent s;
         s.history.assign(historycapacity, 0);
+        s.memory.assign(1801, memorystate{});
         if (readfile(path, &bytes) &&
-            parsesession(bytes.data(), bytes.size(), &row, s.history.data())) {
+            parsesession(bytes.data(), bytes.size(), &row, s.history.data(), s.memory.data())) {
+            s.day = scheduleday(s.memory.data(), clockday);
             s.number = n;
             s.fname = row.fname;
             s.lname = row.lname;
@@ -108,6 +113,11 @@ areatally tallyarea(const reportstudent &s, int16_t area, const lessongroup &g, 
         ++t.words;
         t.scores += score;
         if (score >= knownscore) ++t.known;
+        if (s.memory.size() == 1801) {
+            const memorystate &m = s.memory[static_cast<size_t>(3 * w - 3 + area - 730)];
+            if (isdue(m, s.day)) ++t.due;
+            if (m.stability > 0 && recallon(m, s.day) >= 0.9) ++t.recalled;
+        }
     }
     return t;
 }
@@ -219,7 +229,7 @@ static std::string wordlabel(int16_t w, bool havenouns)
 
 // A bar of the known share in inline SVG with the figures beside it; an empty cell when the
 // area has no words.
-static std::string barcell(const areatally &t)
+static std::string barcell(const areatally &t, bool withmemory = false)
 {
     if (t.words == 0) return "<td class=\"none\">&ndash;</td>";
     const int32_t p = percent(t);
@@ -235,7 +245,16 @@ static std::string barcell(const areatally &t)
                   : p >= 40 ? "#c9a100"
                             : "#c62828",
                   p, t.known, t.words);
-    return cell;
+    if (!withmemory) return cell;
+    // The schedule's figures under the bar: due today, and the share likely recalled.
+    std::string c = cell;
+    char more[160];
+    std::snprintf(more, sizeof more,
+                  "<br><span class=\"n\">%d due today &middot; recall &ge; 90&nbsp;%%: "
+                  "%d&nbsp;%%</span></td>",
+                  t.due, t.recalled * 100 / t.words);
+    c.resize(c.size() - 5);  // before the closing </td>
+    return c + more;
 }
 
 static std::string lessonname(const lessongroup &g)
@@ -243,7 +262,7 @@ static std::string lessonname(const lessongroup &g)
     return g.lesson == 0 ? std::string("All words met") : "Lesson " + std::to_string(g.lesson);
 }
 
-static std::string today()
+static std::string reporttime()
 {
     std::time_t now = std::time(nullptr);
     char text[32] = "";
@@ -269,10 +288,12 @@ std::string reporthtml(const reportfolder &f, const std::vector<lessongroup> &le
          "@media print{body{margin:1cm}h2{break-after:avoid}}\n"
          "</style>\n</head>\n<body>\n";
     h += "<h1>Zendrill class report</h1>\n<p class=\"note\">Folder " + htmlescape(foldername) +
-         " &middot; " + today() + " &middot; " + std::to_string(f.students.size()) +
+         " &middot; " + reporttime() + " &middot; " + std::to_string(f.students.size()) +
          (f.students.size() == 1 ? " session" : " sessions") +
          ". A word counts as known when its Overall score is " + std::to_string(knownscore) +
-         " or more (a light green or white bar in the graphs).</p>\n";
+         " or more (a light green or white bar in the graphs). Under each student's bars: "
+         "the words due for review today, and the share of the lesson's words the student "
+         "is likely (90 % or more) to recall today.</p>\n";
     if (!havenouns)
         h += "<p class=\"note\">The noun data file was not found: words are shown by number "
              "and counted only once they have been practised.</p>\n";
@@ -325,7 +346,8 @@ std::string reporthtml(const reportfolder &f, const std::vector<lessongroup> &le
             for (int16_t area : reportareas) any = any || workedon(s, area, g);
             if (!any) continue;
             rows += "<tr><td>" + lessonname(g) + "</td>";
-            for (int16_t area : reportareas) rows += barcell(tallyarea(s, area, g, havenouns));
+            for (int16_t area : reportareas)
+                rows += barcell(tallyarea(s, area, g, havenouns), true);
             rows += "</tr>\n";
         }
         if (rows.empty()) {
@@ -365,14 +387,15 @@ std::string reportcsv(const reportfolder &f, const std::vector<lessongroup> &les
 {
     std::string c =
         "session,first_name,last_name,class,lesson,area,words,known,known_percent,"
-        "mean_overall\n";
+        "mean_overall,due_today,recall90_percent\n";
     for (const reportstudent &s : f.students)
         for (const lessongroup &g : lessons)
             for (int16_t area : reportareas) {
                 const areatally t = tallyarea(s, area, g, havenouns);
                 char figures[96];
-                std::snprintf(figures, sizeof figures, "%d,%d,%d,%.1f", t.words, t.known,
-                              percent(t), t.words == 0 ? 0.0 : double(t.scores) / t.words);
+                std::snprintf(figures, sizeof figures, "%d,%d,%d,%.1f,%d,%d", t.words, t.known,
+                              percent(t), t.words == 0 ? 0.0 : double(t.scores) / t.words, t.due,
+                              t.words == 0 ? 0 : t.recalled * 100 / t.words);
                 c += "STU" + std::to_string(s.number) + "," + csvfield(toutf8(s.fname)) + "," +
                      csvfield(toutf8(s.lname)) + "," + csvfield(toutf8(s.clas)) + "," +
                      (g.lesson == 0 ? std::string("all") : std::to_string(g.lesson)) + "," +

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "model/state/state.h"
+
 // The report's areas, by the graph type that scores them: articles, translations, plurals.
 constexpr int16_t reportareas[3] = {731, 732, 733};
 
@@ -17,9 +19,11 @@ constexpr int16_t missedscore = 70;
 
 // One session file of the folder that could be read.
 struct reportstudent {
-    int16_t number = 0;              // n of STUn
-    std::string fname, lname, clas;  // as stored (code page 437)
-    std::vector<uint8_t> history;    // 4801 bytes, as loaded by the trainer
+    int16_t number = 0;               // n of STUn
+    std::string fname, lname, clas;   // as stored (code page 437)
+    std::vector<uint8_t> history;     // 4801 bytes, as loaded by the trainer
+    std::vector<memorystate> memory;  // 1801 memory states (empty: nothing scheduled)
+    int32_t day = 0;                  // the day the schedule counts as today for this student
 };
 
 struct reportfolder {
@@ -37,13 +41,18 @@ struct lessongroup {
 
 // Tallies of one area of one lesson, for one student or summed for the class.
 struct areatally {
-    int32_t words = 0;   // words of the lesson (words met, without the noun data)
-    int32_t known = 0;   // of them scoring knownscore or more
-    int32_t scores = 0;  // sum of their Overall scores
+    int32_t words = 0;     // words of the lesson (words met, without the noun data)
+    int32_t known = 0;     // of them scoring knownscore or more
+    int32_t scores = 0;    // sum of their Overall scores
+    int32_t due = 0;       // of them due for review today
+    int32_t recalled = 0;  // of them with a predicted recall today of 90 % or more
 };
 
-// Reads STU1..STU22 of `folder`; `progress`, when given, is called after each number.
-reportfolder readreportfolder(const std::string &folder, void (*progress)(int16_t n) = nullptr);
+// Reads STU1..STU22 of `folder`; `progress`, when given, is called after each number. Each
+// student's today is the day of `clockday` (the clock's local day when -1) as the trainer's
+// schedule counts it.
+reportfolder readreportfolder(const std::string &folder, void (*progress)(int16_t n) = nullptr,
+                              int32_t clockday = -1);
 
 // The lessons of the loaded noun table, or the one all-words group without it.
 std::vector<lessongroup> reportlessons(bool havenouns);

@@ -83,27 +83,6 @@ TEST(ReviewWords, AllWordsFollowTheSteppingOrderAndDrawNothing)
     EXPECT_EQ(sys::rand(), next) << "the order of the whole range costs no random draw";
 }
 
-TEST(ReviewWords, ReviewScramblesOnlyEquallyWeakWords)
-{
-    freshprogram();
-    loadtestnouns(1, 12);
-    for (int w = 1; w <= 12; ++w) persondata.data[3 * w - 2] = w <= 6 ? 0x00 : 0x80;
-    std::vector<std::vector<int16_t>> seen;
-    for (uint32_t seed = 1; seed <= 5; ++seed) {
-        sys::srand(seed);
-        int16_t words[600];
-        ASSERT_EQ(choosewords(words, 1, 12, 1, 1, areaarticle, true), 12);
-        std::vector<int16_t> first(words, words + 6), second(words + 6, words + 12);
-        std::sort(first.begin(), first.end());
-        std::sort(second.begin(), second.end());
-        EXPECT_EQ(first, (std::vector<int16_t>{1, 2, 3, 4, 5, 6})) << "the weakest come first";
-        EXPECT_EQ(second, (std::vector<int16_t>{7, 8, 9, 10, 11, 12}));
-        seen.emplace_back(words, words + 12);
-    }
-    std::sort(seen.begin(), seen.end());
-    EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 1) << "a new order each time";
-}
-
 TEST(ReviewWords, RepeatWordsAreTheMissedOnesScrambled)
 {
     const int16_t missed[3] = {9, 2, 14};

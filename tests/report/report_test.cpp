@@ -121,6 +121,7 @@ TEST_F(Report, FiguresAreThoseOfTheOverallGraph)
     int16_t number = 1;
     for (const student &s : students) {
         std::memset(persondata.data, 0, sizeof persondata.data);
+        std::fill(std::begin(persondata.memory), std::end(persondata.memory), memorystate{});
         persondata.loaded = 1;
         for (int pass = 0; pass < 1 + number % 3; ++pass)
             for (int16_t activity : {1, 2, 4})
@@ -175,7 +176,7 @@ TEST_F(Report, FiguresAreThoseOfTheOverallGraph)
         std::vector<std::string> cells;
         std::stringstream cs(row);
         for (std::string c; std::getline(cs, c, ',');) cells.push_back(c);
-        ASSERT_EQ(cells.size(), 10u) << row;
+        ASSERT_EQ(cells.size(), 12u) << row;
         const areatally &t = bygraph.at(cells[0] + "," + cells[4] + "," + areacode.at(cells[5]));
         EXPECT_EQ(std::stoi(cells[6]), t.words) << row;
         EXPECT_EQ(std::stoi(cells[7]), t.known) << row;

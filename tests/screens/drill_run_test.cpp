@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "model/schedule/fsrs.h"
+#include "model/schedule/schedule.h"
 #include "model/state/state.h"
 #include "platform/headless/headless.h"
 #include "screens/drill/drills.h"
@@ -814,13 +816,19 @@ TEST(DrillRepeat, OneWordRangeAndAMultipleChoiceRoundOfOneWord)
     EXPECT_EQ(options.count(datatree[4].english), 1u);
 }
 
-TEST(DrillReview, AsksTheWeakestNotYetKnownAndOnlyThose)
+TEST(DrillReview, AsksTheWordsDueLowestRecallFirstAndMovesTheirStates)
 {
     drillsession(1, 6, 1, 1);
     prefs.review = 1;
-    const uint8_t bytes[7] = {0, 0xFF, 0x00, 0x80, 0xE0, 0x40, 0xF0};
-    for (int w = 1; w <= 6; ++w) persondata.data[3 * w - 2] = bytes[w];
-    persondata.data[3 * 4 - 1] = 0x00;  // a noun byte: no matter to an article drill
+    const int32_t day = today();
+    // Reviewed ten days ago: words 2, 5 and 3 are due (lowest recall first), 4 is not, 1 and 6
+    // were never answered; a noun state of word 4 is no matter to an article drill.
+    persondata.memory[3 * 2 - 2] = {5, 1, day - 10};
+    persondata.memory[3 * 5 - 2] = {5, 3, day - 10};
+    persondata.memory[3 * 3 - 2] = {5, 6, day - 10};
+    persondata.memory[3 * 4 - 2] = {5, 40, day - 10};
+    persondata.memory[3 * 4 - 1] = {5, 1, day - 10};
+    const memorystate before = persondata.memory[3 * 2 - 2];
     roundlog log;
     EXPECT_EQ(driverounds(
                   1, [](int, int) { return true; }, [](int) {}, &log, "review"),
@@ -828,30 +836,69 @@ TEST(DrillReview, AsksTheWeakestNotYetKnownAndOnlyThose)
     EXPECT_EQ(log.asked[0], (std::vector<int>{2, 5, 3}));
     EXPECT_EQ(log.offers, 0);
     EXPECT_TRUE(showstext(231, 400, "100", 15)) << "the meter counts the three";
-    EXPECT_EQ(persondata.data[3 * 1 - 2], 0xFF) << "a known word is not asked";
+    const memorystate &after = persondata.memory[3 * 2 - 2];
+    EXPECT_EQ(after.lastday, day);
+    EXPECT_DOUBLE_EQ(after.stability,
+                     fsrsnext({before.difficulty, before.stability}, 10, gradegood).stability);
+    EXPECT_EQ(persondata.memory[3 * 4 - 2].lastday, day - 10) << "a word not due is not asked";
+    EXPECT_EQ(persondata.memory[3 * 1 - 2].stability, 0);
     shotonfailure("DrillReview_order");
 }
 
-TEST(DrillReview, NothingToReviewSaysSoAndAsksNothing)
+TEST(DrillReview, AllWordsGiveEveryAnsweredWordAState)
 {
-    for (auto input :
-         std::vector<std::function<void()>>{[] { headless::key('\r'); }, [] { headless::key(27); },
-                                            [] { headless::click(320, 258); }}) {
-        drillsession(1, 3, 4, 0);
-        prefs.review = 1;
-        for (int w = 1; w <= 3; ++w) persondata.data[3 * w] = 0xE0;
-        bool shown = false;
-        int questions = 0;
-        headless::onidle([&] {
-            if (shown) return;
-            shown = showstext(185, 162, "     There are no words to review", 4);
-            questions = headless::count(161, 68, 499, 149, yellow);
-            if (shown) input();
-        });
-        EXPECT_EQ(drive(4, "nothing to review"), 0);
-        EXPECT_TRUE(shown);
-        EXPECT_EQ(questions, 0) << "no question is drawn";
-        for (int w = 1; w <= 3; ++w) EXPECT_EQ(persondata.data[3 * w], 0xE0);
-        shotonfailure("DrillReview_nothing");
+    drillsession(1, 3, 2, 1);
+    prefs.review = 0;
+    roundlog log;
+    EXPECT_EQ(driverounds(
+                  2, [](int w, int) { return w != 2; }, [](int) { headless::key('n'); }, &log,
+                  "all words"),
+              0);
+    const int32_t day = today();
+    for (int w = 1; w <= 3; ++w) {
+        const memorystate &m = persondata.memory[3 * w - 1];
+        EXPECT_EQ(m.lastday, day) << w;
+        EXPECT_DOUBLE_EQ(m.stability, fsrsnext({}, 0, w == 2 ? gradeagain : gradegood).stability);
+        EXPECT_EQ(persondata.memory[3 * w - 2].stability, 0) << "the article area is untouched";
+    }
+}
+
+TEST(DrillReview, NothingDueSaysWhenTheNextWordsAre)
+{
+    const struct {
+        int scheduled;  // words with a state: due tomorrow
+        const char *lines[3];
+    } cases[] = {
+        {0,
+         {"   No word of these lessons is due", "for review yet.  Drill them first",
+          "with WORDS set to ALL in the"}},
+        {1, {"   No word of these lessons is due", "for review today.", "Next: tomorrow, 1 word"}},
+        {3, {"   No word of these lessons is due", "for review today.", "Next: tomorrow, 3 words"}},
+    };
+    for (const auto &c : cases) {
+        for (auto input : std::vector<std::function<void()>>{[] { headless::key('\r'); },
+                                                             [] { headless::key(27); },
+                                                             [] { headless::click(320, 258); }}) {
+            drillsession(1, 3, 4, 0);
+            prefs.review = 1;
+            const int32_t day = today();
+            for (int w = 1; w <= c.scheduled; ++w) persondata.memory[3 * w] = {5, 0.5, day};
+            for (int w = 1; w <= 3; ++w) persondata.data[3 * w] = 0xE0;
+            bool shown = false;
+            int questions = 0;
+            headless::onidle([&] {
+                if (shown) return;
+                shown = true;
+                for (int i = 0; i < 3; ++i)
+                    shown = shown && showstext(185, 162 + 16 * i, c.lines[i], 4);
+                questions = headless::count(161, 68, 499, 149, yellow);
+                if (shown) input();
+            });
+            EXPECT_EQ(drive(4, "nothing due"), 0);
+            EXPECT_TRUE(shown) << c.lines[2];
+            EXPECT_EQ(questions, 0) << "no question is drawn";
+            for (int w = 1; w <= 3; ++w) EXPECT_EQ(persondata.data[3 * w], 0xE0);
+            shotonfailure("DrillReview_nothing");
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/schedule/schedule.h"
 #include "model/state/state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -167,19 +168,28 @@ TEST_F(PanelScreen, FormatNames)
     }
 }
 
-TEST_F(PanelScreen, WordsLineShowsTheMode)
+TEST_F(PanelScreen, WordsLineShowsTheModeAndTheWordsDueToday)
 {
     persondata.loaded = 1;
+    loadtestnouns(2, 4);
+    maindata.activity = 4;  // plurals: the plural states count
+    maindata.start = maindata.end = 1;
+    // Lesson 1 (words 1..4): two plural states long overdue, one fresh, one article state due.
+    const int32_t day = today();
+    for (int w : {1, 3}) persondata.memory[3 * w] = {5, 2, day - 30};
+    persondata.memory[3 * 2] = {5, 20, day};
+    persondata.memory[3 * 4 - 2] = {5, 2, day - 30};
+    persondata.memory[3 * 6] = {5, 2, day - 30};  // lesson 2
     const struct {
         int review;
-        int col;
         const char *name;
-    } cases[] = {{0, 364, "All words"}, {1, 340, "Words to review"}};
+    } cases[] = {{0, "All words, 2 due today"}, {1, "Words to review, 2 due today"}};
     for (const auto &c : cases) {
         clearslate();
         prefs.review = c.review;
         showdata();
-        EXPECT_EQ(screentext(c.col - 8, 228, int(std::string(c.name).size()) + 2, 14),
+        const int col = 400 - 4 * int(std::string(c.name).size());
+        EXPECT_EQ(screentext(col - 8, 228, int(std::string(c.name).size()) + 2, 14),
                   " " + std::string(c.name) + " ");
         // Its own row between the lesson line and the format's name.
         EXPECT_EQ(headless::count(161, 216, 639, 227, 14), 0);

@@ -44,10 +44,10 @@ bool readfile(const char *path, std::vector<uint8_t> &bytes)
 {
     FILE *f = std::fopen(path, "rb");
     if (!f) return false;
-    uint8_t buf[8192];
-    const size_t n = std::fread(buf, 1, sizeof buf, f);
+    std::vector<uint8_t> buf(maxfilebytes);
+    const size_t n = std::fread(buf.data(), 1, buf.size(), f);
     std::fclose(f);
-    bytes.assign(buf, buf + n);
+    bytes.assign(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(n));
     return true;
 }
 

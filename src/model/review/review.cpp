@@ -6,6 +6,7 @@
 #include <bit>
 
 #include "model/drill/rules.h"
+#include "model/schedule/schedule.h"
 #include "model/state/state.h"
 #include "platform/platform.h"
 
@@ -72,16 +73,8 @@ int16_t choosewords(int16_t *words, int16_t start, int16_t end, int16_t loop, in
         }
         return todo < 0 ? 0 : todo;
     }
-    const int16_t n = reviewwords(start, end, area, words);
-    // Equally weak words come in a new order at every drill.
-    for (int16_t from = 0; from < n;) {
-        const int16_t rank = weakness(historyof(words[from], area));
-        int16_t to = from;
-        while (to < n && weakness(historyof(words[to], area)) == rank) ++to;
-        scramble(words, from, to);
-        from = to;
-    }
-    return n;
+    // Words to review are the words due today, lowest predicted recall first.
+    return duewords(persondata.memory, start, end, area, today(), reviewmost, words);
 }
 
 int16_t repeatwords(int16_t *words, const int16_t *missed, int16_t n)

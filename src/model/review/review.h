@@ -1,11 +1,13 @@
 // Which words a drill asks, and the missed ones again. A drill asks every word of the lesson
-// range ("All words"), or in review mode ("Words to review") the words its learning history
-// shows are not known yet, weakest first, at most `reviewmost`. When a drill ends with words
-// missed, they can be drilled again, scrambled (the offer is screens/review/window.h).
+// range ("All words"), or in review mode ("Words to review") the words due today by their
+// memory states (model/schedule), lowest predicted recall first, at most `reviewmost`. When a
+// drill ends with words missed, they can be drilled again, scrambled (the offer is
+// screens/review/window.h). The ranking of words by their history bytes alone (weakest first)
+// is kept beside it.
 //
-// What it reads: the mode its caller passes (the preferences file keeps it) and the history
-// bytes of `persondata.data`. What it writes: nothing but the caller's word list. The drills
-// call each operation in one line.
+// What it reads: the mode its caller passes (the preferences file keeps it), the history bytes
+// of `persondata.data` and the memory states of `persondata.memory`. What it writes: nothing
+// but the caller's word list. The drills call each operation in one line.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +33,8 @@ int16_t reviewwords(int16_t start, int16_t end, int16_t area, int16_t *words);
 
 // The words a drill asks, in the order it asks them, into `words` (room for 600); returns
 // how many. All words (`review` false): each word of start..end once, from `loop` stepping by
-// `skip`. Words to review: `reviewwords`, equally weak words in a scrambled order. 0 means
-// nothing to ask.
+// `skip`. Words to review: the words of the range due today in `area`, lowest recall first, at
+// most `reviewmost`. 0 means nothing to ask.
 int16_t choosewords(int16_t *words, int16_t start, int16_t end, int16_t loop, int16_t skip,
                     int16_t area, bool review);
 

@@ -330,6 +330,12 @@ int64_t nowms()
 {
     return clockms;
 }
+
+void passtime(int64_t secs)
+{
+    clockms += secs * 1000;
+    lastinput = clockms;
+}
 void setfailafter(int64_t ms)
 {
     failafter = ms;

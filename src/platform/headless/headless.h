@@ -36,6 +36,7 @@ bool queueempty();
 
 // ---- Clock ----
 int64_t nowms();                // virtual milliseconds
+void passtime(int64_t secs);    // the clock jumps ahead by `secs` (days may pass), no input due
 void setfailafter(int64_t ms);  // how long polling may go on with a dry queue (default 10 min)
 
 // ---- Looking at the screen ----

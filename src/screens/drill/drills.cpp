@@ -12,6 +12,7 @@
 #include "model/drill/order.h"
 #include "model/drill/rules.h"
 #include "model/review/review.h"
+#include "model/schedule/schedule.h"
 #include "model/state/state.h"
 #include "platform/platform.h"
 #include "screens/drill/feedback.h"
@@ -204,6 +205,7 @@ void answered(drillstate &d)
     d.wasright = ok ? 1 : 0;
     if (!ok) d.missed[d.nmissed++] = d.loop;
     updateword(historybyte(d), static_cast<uint8_t>(d.wasright << 7));
+    reviewanswer(historybyte(d), d.wasright == 1);
     updategr(&d.right, &d.total, d.todo, d.wasright);
     wipe(leterase1, 0);
     d.counter2 = static_cast<int16_t>(d.counter2 + 1);
@@ -297,7 +299,7 @@ int16_t rundrill(drillkind kind, int16_t whichtype)
     d.todo = choosewords(d.words, d.start, d.end, d.loop, d.skip, areaof(d), prefs.review == 1);
     if (d.todo == 0) {
         // Review mode and every word of the range known: say so and ask nothing.
-        const int16_t code = nothingtoreview();
+        const int16_t code = nothingtoreview(d.start, d.end, areaof(d));
         startpicture();
         return code;
     }

@@ -195,12 +195,12 @@ const helpitem repeatpage[] = {
 // The window of a review with nothing to review.
 const helpitem nothingpage[] = {
     {itemkind::text, 80, 209, 4, "     To review, the drills ask only the words"},
-    {itemkind::text, 96, 209, 4, "you do not know yet, the weakest first.  A word"},
-    {itemkind::text, 112, 209, 4, "is known when your last three answers to it"},
-    {itemkind::text, 128, 209, 4, "were right."},
-    {itemkind::text, 144, 209, 4, "     You know every word of these lessons.  To"},
-    {itemkind::text, 160, 209, 4, "drill them all, click the LESSON icon and set"},
-    {itemkind::text, 176, 209, 4, "WORDS to ALL, or choose other lessons."},
+    {itemkind::text, 96, 209, 4, "due today: those you answered on earlier days"},
+    {itemkind::text, 112, 209, 4, "and are likely to have forgotten by now.  Each"},
+    {itemkind::text, 128, 209, 4, "answer sets the day its word is due again."},
+    {itemkind::text, 144, 209, 4, "     The window says when the next words are"},
+    {itemkind::text, 160, 209, 4, "due.  To drill new words, click the LESSON icon"},
+    {itemkind::text, 176, 209, 4, "and set WORDS to ALL, or choose other lessons."},
 };
 
 // The save prompt when quitting with unsaved work.
@@ -333,11 +333,11 @@ const helpitem lessontopic[] = {
     {itemkind::text, 284, 209, 4, "starting lesson."},
     {itemkind::text, 308, 209, 4, "     Under the starting lesson, WORDS sets which"},
     {itemkind::text, 324, 209, 4, "words the drills ask.  ALL asks every word of"},
-    {itemkind::text, 340, 209, 4, "the lessons.  TO REVIEW asks only the words you"},
-    {itemkind::text, 356, 209, 4, "do not know yet, the weakest first, at most 20."},
-    {itemkind::text, 372, 209, 4, "A word is known when your last three answers"},
-    {itemkind::text, 388, 209, 4, "to it were right.  Click WORDS, or press R, to"},
-    {itemkind::text, 404, 209, 4, "change it.  The choice is kept for next time."},
+    {itemkind::text, 340, 209, 4, "the lessons.  TO REVIEW asks the words that are"},
+    {itemkind::text, 356, 209, 4, "due today, those you are most likely to have"},
+    {itemkind::text, 372, 209, 4, "forgotten first, at most 20.  Every answer sets"},
+    {itemkind::text, 388, 209, 4, "when its word is due again.  Click WORDS, or R,"},
+    {itemkind::text, 404, 209, 4, "to change it.  The choice is kept for next time."},
 };
 
 // Main help topic 7: the question type.

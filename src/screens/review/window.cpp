@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "model/schedule/schedule.h"
 #include "model/state/state.h"
 #include "platform/platform.h"
 #include "screens/help/help.h"
@@ -163,13 +164,28 @@ int16_t offerrepeat(int16_t missed)
     return choice;
 }
 
-int16_t nothingtoreview()
+int16_t nothingtoreview(int16_t start, int16_t end, int16_t area)
 {
-    const windowpage page = {
-        {"     There are no words to review", "in these lessons: you know them all.",
-         "Choose other lessons, or set WORDS", "to ALL in the LESSON menu."},
-        "   OK",
-        nullptr};
+    const int32_t day = today();
+    int32_t when = 0;
+    int16_t count = 0;
+    char next[48];
+    windowpage page = {{"   No word of these lessons is due", "for review yet.  Drill them first",
+                        "with WORDS set to ALL in the", "LESSON menu."},
+                       "   OK",
+                       nullptr};
+    if (nextdue(persondata.memory, start, end, area, day, &when, &count)) {
+        const int32_t days = when - day;
+        char in[24];
+        if (days <= 1)
+            std::snprintf(in, sizeof in, "tomorrow");
+        else
+            std::snprintf(in, sizeof in, "in %d days", static_cast<int>(days));
+        std::snprintf(next, sizeof next, "Next: %s, %d word%s", in, count, count == 1 ? "" : "s");
+        page.lines[1] = "for review today.";
+        page.lines[2] = next;
+        page.lines[3] = nullptr;
+    }
     // No drill screen is drawn: the window stands alone on a clean work area.
     mousehide();
     clearslate();

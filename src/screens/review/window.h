@@ -10,6 +10,7 @@
 // for the main loop to carry out). HELP and F9 show its help page and wait on.
 int16_t offerrepeat(int16_t missed);
 
-// The window that says the lesson range has nothing to review. Returns 0 when it is closed
-// (any key, the OK box, STOP, F10) or a control code as `offerrepeat` does.
-int16_t nothingtoreview();
+// The window that says no word of start..end is due today in `area`, and when the next ones
+// are ("Next: tomorrow, 7 words"). Returns 0 when it is closed (any key, the OK box, STOP,
+// F10) or a control code as `offerrepeat` does.
+int16_t nothingtoreview(int16_t start, int16_t end, int16_t area);

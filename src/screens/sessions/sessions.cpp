@@ -4,6 +4,7 @@
 #include <sodium.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -186,6 +187,7 @@ void newdata()
         sodium_memzero(line, sizeof line);
         if (ok) {
             std::memset(persondata.data, 0, sizeof persondata.data);
+            std::fill(std::begin(persondata.memory), std::end(persondata.memory), memorystate{});
             ok = claimsession(sessionbytes(persondata));
         }
         if (!ok) persondata.loaded = 0;
@@ -247,11 +249,18 @@ void loaddata()
         // changed, or that went missing or was damaged since, loads nothing. The history is only
         // taken when the whole file is sound.
         uint8_t history[sizeof persondata.data];
-        if (!readsessionfile(n, &row, history, &id) || !samefile(id, chosenfile())) {
+        static memorystate memory[1801];
+        memoryblock block = memoryblock::none;
+        if (!readsessionfile(n, &row, history, &id, memory, &block) ||
+            !samefile(id, chosenfile())) {
             unlocksession();
             showchanged();
         } else {
             std::memcpy(persondata.data, history, sizeof persondata.data);
+            std::copy(memory, memory + 1801, persondata.memory);
+            // The names and history are sound; only the review dates start again.
+            if (block == memoryblock::damaged)
+                showmessage("Its review dates were", "damaged: they start anew");
             std::memcpy(persondata.fname, row.fname, sizeof persondata.fname);
             std::memcpy(persondata.lname, row.lname, sizeof persondata.lname);
             std::memcpy(persondata.clas, row.clas, sizeof persondata.clas);

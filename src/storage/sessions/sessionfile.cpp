@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +63,99 @@ static int16_t storedlength(const char *text, size_t width)
     return static_cast<int16_t>(strnlen(text, width - 1) + 1);
 }
 
+// ---- The memory block ----
+
+namespace {
+
+const uint8_t memorymark[4] = {'Z', 'D', 'M', 'S'};
+
+// CRC-32 with the polynomial of zlib, PNG and Ethernet (reflected 0xEDB88320).
+uint32_t crc32of(const uint8_t *bytes, size_t size)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void putle(std::vector<uint8_t> &out, uint64_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+uint64_t getle(const uint8_t *b, int bytes)
+{
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(b[i]) << (8 * i);
+    return v;
+}
+
+bool scheduled(const memorystate &m)
+{
+    return m.stability > 0;
+}
+
+void putmemory(std::vector<uint8_t> &out, const memorystate *memory)
+{
+    const size_t from = out.size();
+    uint16_t count = 0;
+    for (int i = 1; i <= 1800; ++i) count = static_cast<uint16_t>(count + scheduled(memory[i]));
+    // A session with nothing scheduled keeps the bare layout.
+    if (count == 0) return;
+    out.insert(out.end(), memorymark, memorymark + 4);
+    putle(out, memoryversion, 2);
+    putle(out, count, 2);
+    for (int i = 1; i <= 1800; ++i) {
+        if (!scheduled(memory[i])) continue;
+        putle(out, static_cast<uint64_t>(i), 2);
+        putle(out, std::bit_cast<uint64_t>(memory[i].difficulty), 8);
+        putle(out, std::bit_cast<uint64_t>(memory[i].stability), 8);
+        putle(out, static_cast<uint32_t>(memory[i].lastday), 4);
+    }
+    putle(out, crc32of(out.data() + from, out.size() - from), 4);
+}
+
+// True when the `size` bytes after the history begin with the block's mark.
+bool hasmemoryblock(const uint8_t *bytes, size_t size)
+{
+    return size >= 4 && std::memcmp(bytes, memorymark, 4) == 0;
+}
+
+// Reads a block that begins with the mark into `memory` (all 1801 states); false when it is
+// damaged: a length that does not fit its count, another version, a wrong checksum, or an entry
+// out of order or with values no review gives.
+bool readmemory(const uint8_t *bytes, size_t size, memorystate *memory)
+{
+    if (size < memoryheadbytes + memorycheckbytes) return false;
+    if (getle(bytes + 4, 2) != memoryversion) return false;
+    const size_t count = getle(bytes + 6, 2);
+    const size_t body = memoryheadbytes + count * memoryentrybytes;
+    if (count > 1800 || size != body + memorycheckbytes) return false;
+    if (getle(bytes + body, 4) != crc32of(bytes, body)) return false;
+    std::vector<memorystate> read(1801);
+    int previous = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const uint8_t *e = bytes + memoryheadbytes + k * memoryentrybytes;
+        const int i = static_cast<int>(getle(e, 2));
+        memorystate m;
+        m.difficulty = std::bit_cast<double>(getle(e + 2, 8));
+        m.stability = std::bit_cast<double>(getle(e + 10, 8));
+        m.lastday = static_cast<int32_t>(static_cast<uint32_t>(getle(e + 18, 4)));
+        if (i <= previous || i > 1800) return false;
+        if (!std::isfinite(m.difficulty) || m.difficulty < 1 || m.difficulty > 10) return false;
+        if (!std::isfinite(m.stability) || m.stability < 0.001 || m.stability > 36500) return false;
+        if (m.lastday < 0) return false;
+        read[static_cast<size_t>(i)] = m;
+        previous = i;
+    }
+    std::copy(read.begin(), read.end(), memory);
+    return true;
+}
+
+}  // namespace
+
 std::vector<uint8_t> sessionbytes(const personaldata &p)
 {
     std::vector<uint8_t> out;
@@ -73,6 +168,7 @@ std::vector<uint8_t> sessionbytes(const personaldata &p)
     putstored(out, p.clas, sizeof p.clas);
     putstored(out, p.passw, sizeof p.passw);
     out.insert(out.end(), p.data, p.data + historybytes);
+    putmemory(out, p.memory);
     return out;
 }
 
@@ -346,7 +442,8 @@ static void takestored(const uint8_t *from, int16_t len, char *field)
     incvtname(field, len);
 }
 
-bool parsesession(const uint8_t *bytes, size_t size, personaldata2 *row, uint8_t *history)
+bool parsesession(const uint8_t *bytes, size_t size, personaldata2 *row, uint8_t *history,
+                  memorystate *memory, memoryblock *block)
 {
     if (size < headerbytes) return false;
     int16_t l1 = get16(bytes), l2 = get16(bytes + 2), l3 = get16(bytes + 4), l4 = get16(bytes + 6);
@@ -368,12 +465,26 @@ bool parsesession(const uint8_t *bytes, size_t size, personaldata2 *row, uint8_t
     r.loaded = 0;
     r.exists = 1;
     *row = r;
+    const uint8_t *after = p + historybytes;
+    const size_t aftersize = size - headerbytes - strings - historybytes;
+    const bool ours = hasmemoryblock(after, aftersize);
     if (history) {
-        size_t have = size - headerbytes - strings;
+        size_t have = ours ? historybytes : size - headerbytes - strings;
         if (have > historycapacity) have = historycapacity;
         std::memcpy(history, p, have);
         std::memset(history + have, 0, historycapacity - have);
     }
+    memoryblock found = memoryblock::none;
+    if (ours) {
+        std::vector<memorystate> states(1801);
+        found =
+            readmemory(after, aftersize, states.data()) ? memoryblock::sound : memoryblock::damaged;
+        if (found == memoryblock::damaged) std::fill(states.begin(), states.end(), memorystate{});
+        if (memory) std::copy(states.begin(), states.end(), memory);
+    } else if (memory) {
+        std::fill(memory, memory + 1801, memorystate{});
+    }
+    if (block) *block = found;
     return true;
 }
 
@@ -406,7 +517,8 @@ bool samefile(const fileid &a, const fileid &b)
            a.mtimensec == b.mtimensec;
 }
 
-bool readsessionfile(int16_t n, personaldata2 *row, uint8_t *history, fileid *id)
+bool readsessionfile(int16_t n, personaldata2 *row, uint8_t *history, fileid *id,
+                     memorystate *memory, memoryblock *block)
 {
     if (n < 1 || n > maxsessions) return false;
     char name[namebytes];
@@ -432,7 +544,7 @@ bool readsessionfile(int16_t n, personaldata2 *row, uint8_t *history, fileid *id
         have += static_cast<size_t>(k);
     }
     close(fd);
-    return parsesession(bytes.data(), have, row, history);
+    return parsesession(bytes.data(), have, row, history, memory, block);
 }
 
 // ---- Start-up clean-up --------------------------------------------------------------------

@@ -19,8 +19,22 @@ constexpr int historybytes = 1801;
 constexpr int historycapacity = 4801;
 // Header of four 16-bit lengths.
 constexpr int headerbytes = 8;
-// The largest file the reader looks at: header, strings at their capacities, full history.
-constexpr size_t maxfilebytes = headerbytes + 11 + 16 + 11 + passwbytes + historycapacity;
+// The memory block after the history bytes (see sessionbytes): its head (mark, version,
+// count), one entry per reviewed word and area, and the checksum after them.
+constexpr size_t memoryheadbytes = 8;
+constexpr size_t memoryentrybytes = 22;
+constexpr size_t memorycheckbytes = 4;
+constexpr size_t memoryblockmax = memoryheadbytes + 1800 * memoryentrybytes + memorycheckbytes;
+constexpr uint16_t memoryversion = 1;
+// The largest file the reader looks at: header and strings at their capacities, then the full
+// history capacity (a foreign file's extra bytes) or the history and the largest memory block.
+constexpr size_t maxfilebytes =
+    headerbytes + 11 + 16 + 11 + passwbytes +
+    (historycapacity > historybytes + memoryblockmax ? historycapacity
+                                                     : historybytes + memoryblockmax);
+
+// What parsesession found after the history bytes.
+enum class memoryblock { none, sound, damaged };
 
 // Turns the first `len` - 1 bytes of a string read from a session file back from stored form
 // (the terminator stays).
@@ -34,15 +48,25 @@ void sessionname(int16_t n, char *out);
 // True when file STUn is present in any form (a file, a folder, a dangling link).
 bool sessionexists(int16_t n);
 
-// The whole file for `p`: L1..L4, the four strings in stored form, history bytes 0..1800.
+// The whole file for `p`: L1..L4, the four strings in stored form, history bytes 0..1800, and
+// then the memory block of the scheduled words, which readers of the bare layout ignore:
+//   "ZDMS", version (16 bits), count N (16 bits), N entries of 22 bytes (history byte number
+//   1..1800 in rising order, 16 bits; difficulty and stability, 64-bit IEEE doubles; day of the
+//   last review, 32 bits), and a CRC-32 (as zlib's) of everything from "ZDMS" to the last entry.
+// All little-endian. A session with no scheduled word has no block: the file is the bare layout.
 std::vector<uint8_t> sessionbytes(const personaldata &p);
 
 // Reads a session file's bytes into `row` (names back from stored form, exists = 1) and, when
 // `history` is given, its history into history[0..4800] (bytes the file lacks beyond the 1801
 // set to 0). False for a damaged or foreign file: a length of 0 or beyond its field or the file,
 // a string without its terminator, fewer than 1801 history bytes, or a verifier that is not an
-// accepted password hash; `row` and `history` are then left untouched.
-bool parsesession(const uint8_t *bytes, size_t size, personaldata2 *row, uint8_t *history);
+// accepted password hash; `row`, `history` and `memory` are then left untouched.
+// `memory`, when given, gets the 1801 memory states of the block; every word is unscheduled
+// when the file has no block (an older file, another program's) or a damaged one. `block` says
+// which. A file with a block keeps its history to the 1801 bytes; other bytes after the history
+// (a foreign file's) go into the history's spare capacity as before.
+bool parsesession(const uint8_t *bytes, size_t size, personaldata2 *row, uint8_t *history,
+                  memorystate *memory = nullptr, memoryblock *block = nullptr);
 
 // Which file a session file is on disk, to tell whether another trainer has replaced or
 // changed it since it was read: its file number, size and time of change.
@@ -61,8 +85,9 @@ fileid sessionid(int16_t n);
 bool samefile(const fileid &a, const fileid &b);
 
 // Reads STUn through parsesession; false when it is missing, unreadable or damaged. `id`, when
-// given, gets the identity of the file read.
-bool readsessionfile(int16_t n, personaldata2 *row, uint8_t *history, fileid *id = nullptr);
+// given, gets the identity of the file read; `memory` and `block` as parsesession fills them.
+bool readsessionfile(int16_t n, personaldata2 *row, uint8_t *history, fileid *id = nullptr,
+                     memorystate *memory = nullptr, memoryblock *block = nullptr);
 
 // Puts `bytes` on disk as STUn: a temporary file beside it (beside the file a symbolic link
 // leads to, which is replaced while the link stays), flushed to the disk, then renamed over it.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/schedule/schedule.h"
 #include "model/state/state.h"
 #include "platform/platform.h"
 #include "speech/speech.h"
@@ -125,8 +126,14 @@ void showdata()
                   maindata.end);
     bigstr(lessons, int16_t(400 - 4 * int16_t(std::strlen(lessons))), 200, 14);
 
-    // Which words the drills ask, centred under the lesson line.
-    const char *words = prefs.review == 1 ? "Words to review" : "All words";
+    // Which words the drills ask, and how many of the lessons' words are due today in the
+    // activity's area, centred under the lesson line.
+    const int16_t due =
+        duecount(persondata.memory, level[maindata.start], int16_t(level[maindata.end + 1] - 1),
+                 areaofactivity(act), today());
+    char words[48];
+    std::snprintf(words, sizeof words, "%s, %d due today",
+                  prefs.review == 1 ? "Words to review" : "All words", due);
     bigstr(words, int16_t(400 - 4 * int16_t(std::strlen(words))), 228, 14);
 
     const int16_t diff = maindata.diff;
