@@ -207,6 +207,42 @@ TEST_F(Report, FiguresAreThoseOfTheOverallGraph)
     EXPECT_NE(reporthtml(f, all, false, ".").find("<td>word "), std::string::npos);
 }
 
+TEST_F(Report, ShowsTheWordsDueTodayAndTheShareLikelyRecalled)
+{
+    loadtestnouns(2, 4);
+    const int32_t day = 20522;
+    // Lesson 1 (words 1..4), articles: word 1 due, word 2 fresh (recall above 90 %), word 3
+    // never answered, word 4 due. Lesson 2, plurals: word 5 fresh.
+    personaldata p;
+    std::strcpy(p.fname, "Anna");
+    ASSERT_TRUE(makeverifier("pw", p.passw));
+    for (int w = 1; w <= 5; ++w) p.data[3 * w - 2] = p.data[3 * w] = 0x80;
+    p.memory[3 * 1 - 2] = {5, 2, day - 10};
+    p.memory[3 * 2 - 2] = {5, 20, day - 1};
+    p.memory[3 * 4 - 2] = {5, 1, day - 3};
+    p.memory[3 * 5] = {5, 4, day};
+    ASSERT_TRUE(writesessionfile(1, sessionbytes(p)));
+
+    const reportfolder f = readreportfolder(".", nullptr, day);
+    ASSERT_EQ(f.students.size(), 1u);
+    const std::vector<lessongroup> lessons = reportlessons(true);
+    const areatally articles = tallyarea(f.students[0], 731, lessons[0], true);
+    EXPECT_EQ(articles.words, 4);
+    EXPECT_EQ(articles.due, 2);
+    EXPECT_EQ(articles.recalled, 1);
+    const areatally plurals = tallyarea(f.students[0], 733, lessons[1], true);
+    EXPECT_EQ(plurals.due, 0);
+    EXPECT_EQ(plurals.recalled, 1);
+
+    const std::string page = reporthtml(f, lessons, true, "7b");
+    EXPECT_NE(page.find("2 due today &middot; recall &ge; 90&nbsp;%: 25&nbsp;%"),
+              std::string::npos);
+    const std::string csv = reportcsv(f, lessons, true);
+    EXPECT_NE(csv.find(",due_today,recall90_percent\n"), std::string::npos);
+    EXPECT_NE(csv.find(",1,articles,4,"), std::string::npos);
+    EXPECT_NE(csv.find(",2,25\n"), std::string::npos) << csv;
+}
+
 TEST_F(Report, ToolBehavesLikeAUnixTool)
 {
     makesession(2, "Anna", "=1+2", "7b", "pw", [](int i) { return uint8_t(i % 3 ? 0xff : 0); });
