@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <utility>
 
 #include "model/schedule/fsrs.h"
 #include "platform/platform.h"
@@ -66,8 +67,11 @@ int32_t today()
 void reviewanswer(int16_t number, bool right)
 {
     if (number < 1 || number > 1800) return;
-    memorystate &m = persondata.memory[number];
-    const int32_t day = today();
+    reviewstate(persondata.memory[number], today(), right);
+}
+
+void reviewstate(memorystate &m, int32_t day, bool right)
+{
     const fsrsmemory before{m.difficulty, m.stability};
     const fsrsmemory after =
         fsrsnext(before, m.stability > 0 ? elapsed(m, day) : 0, right ? gradegood : gradeagain);
@@ -104,15 +108,16 @@ int16_t duewords(const memorystate *memory, int16_t start, int16_t end, int16_t 
                  int16_t most, int16_t *words)
 {
     if (!inrange(&start, &end, area)) return 0;
-    int16_t all[600];
+    // Each due word with its recall, worked out once; ties keep the order of word numbers.
+    std::pair<double, int16_t> all[600];
     int16_t n = 0;
-    for (int16_t w = start; w <= end; ++w)
-        if (isdue(memory[3 * w - 3 + area], day)) all[n++] = w;
-    std::stable_sort(all, all + n, [&](int16_t a, int16_t b) {
-        return recallon(memory[3 * a - 3 + area], day) < recallon(memory[3 * b - 3 + area], day);
-    });
+    for (int16_t w = start; w <= end; ++w) {
+        const memorystate &m = memory[3 * w - 3 + area];
+        if (isdue(m, day)) all[n++] = {recallon(m, day), w};
+    }
+    std::stable_sort(all, all + n, [](const auto &a, const auto &b) { return a.first < b.first; });
     n = std::min(n, most);
-    std::copy(all, all + n, words);
+    for (int16_t i = 0; i < n; ++i) words[i] = all[i].second;
     return n;
 }
 

@@ -27,6 +27,10 @@ int32_t scheduleday(const memorystate *memory, int32_t clockday);
 // Today for the open session, from the platform clock.
 int32_t today();
 
+// Moves memory state `m` by an answer given on `day`: right is good, wrong is again. A day
+// before the last review counts as no time passed and leaves the review's day as it was.
+void reviewstate(memorystate &m, int32_t day, bool right);
+
 // Records a judged answer in the memory state that belongs to history byte `number` (1..1800)
 // of the open session, as given today.
 void reviewanswer(int16_t number, bool right);
