@@ -698,7 +698,7 @@ key Return
 timeout=10 waitfor "Activity|Jürgen" text 368 128 8 14 text 58 385 6 15
 
 step "the status display names the words the drills ask"
-waitfor "All words" text 364 228 9 14
+waitfor "All words, 0 due today" text 312 228 22 14
 
 step "the WORDS row under the starting list: a click switches it, the lists go on"
 icon $LESSON
@@ -706,7 +706,7 @@ waitfor "Starting|Words" text 136 72 8 9 text 136 447 5 9
 click 160 470
 click 160 $((11 * lesson + 101))
 click 230 $((11 * lesson + 141))
-waitfor "From LESSON 2 to LESSON 2|Words to review" text 300 200 25 14 text 340 228 15 14
+waitfor "From LESSON 2 to LESSON 2|Words to review, 0 due today" text 300 200 25 14 text 288 228 28 14
 grep -qx "review=1" "$run/zendrill.cfg" || fail "zendrill.cfg does not keep the review mode"
 
 step "R in the lesson menu switches back to all words"
@@ -716,7 +716,7 @@ key r
 key Escape
 waitfor "Ending" text 208 112 6 9
 key Escape
-waitfor "All words" text 364 228 9 14
+waitfor "All words, 0 due today" text 312 228 22 14
 grep -qx "review=0" "$run/zendrill.cfg" || fail "zendrill.cfg does not keep all words"
 
 step "dative articles, multiple choice, lesson 2"
