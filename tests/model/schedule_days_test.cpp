@@ -52,6 +52,18 @@ TEST(ScheduleDays, ADayStartsAtFourInTheMorning)
     for (const auto &c : cases)
         EXPECT_EQ(dayof(localsecs(2026, 3, c.mday, c.hour, c.minute)), c.day)
             << "March " << c.mday << " " << c.hour << ":" << c.minute;
+    // Leap days and the turn of centuries count as the calendar has them.
+    const struct {
+        int year, month, mday;
+        int32_t day;
+    } dates[] = {{1970, 1, 2, 1},
+                 {2000, 3, 1, 11017},
+                 {2024, 2, 29, 19782},
+                 {2026, 12, 31, 20818},
+                 {2037, 1, 1, 24472}};
+    for (const auto &d : dates)
+        EXPECT_EQ(dayof(localsecs(d.year, d.month, d.mday, 12, 0)), d.day)
+            << d.year << "-" << d.month;
 }
 
 TEST(ScheduleDays, EachAnswerMovesItsStateDatedToday)

@@ -3,7 +3,6 @@
 #include "model/schedule/schedule.h"
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <utility>
 
@@ -12,13 +11,16 @@
 
 namespace {
 
-// Day number of a local calendar date (days since 1 January 1970).
+// Day number of a calendar date (days since 1 January 1970), by the proleptic Gregorian
+// calendar: years counted from March, so that the leap day ends a year.
 int32_t civilday(int year, int month, int mday)
 {
-    using namespace std::chrono;
-    const year_month_day date{std::chrono::year{year}, std::chrono::month{unsigned(month)},
-                              std::chrono::day{unsigned(mday)}};
-    return static_cast<int32_t>(sys_days{date}.time_since_epoch().count());
+    const int y = month <= 2 ? year - 1 : year;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + mday - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
 }
 
 int32_t newestday(const memorystate *memory)
