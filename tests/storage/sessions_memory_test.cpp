@@ -202,3 +202,20 @@ TEST_F(SessionsMemoryFolder, LoadingADamagedBlockSaysSo)
         EXPECT_TRUE(headless::queueempty());
     }
 }
+
+TEST(SessionsMemory, ABlockWrittenByAnotherToolReads)
+{
+    // The fuzz seed's block was made with Python's struct and zlib.crc32, from the README's
+    // layout alone.
+    std::ifstream in(ZENDRILL_SOURCE_DIR "/fuzz/corpus/sessionfile/scheduled", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+    personaldata2 row;
+    std::vector<memorystate> memory(1801);
+    memoryblock block = memoryblock::none;
+    ASSERT_TRUE(parsesession(bytes.data(), bytes.size(), &row, nullptr, memory.data(), &block));
+    EXPECT_EQ(block, memoryblock::sound);
+    EXPECT_EQ(memory[1].stability, 2.3065);
+    EXPECT_EQ(memory[1].lastday, 20522);
+    EXPECT_EQ(memory[905].difficulty, 7.39);
+}
