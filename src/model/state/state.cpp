@@ -13,7 +13,10 @@ int16_t ifctrl = 0;
 void resetstate()
 {
     maindata = systemdata{};
-    persondata = personaldata{};
+    // Copied from a fresh record kept aside: the session record is large for a stack (the
+    // browser's is small).
+    static const personaldata fresh{};
+    persondata = fresh;
     for (auto &n : datatree) n = nounelement{};
     for (auto &l : level) l = 0;
     ifctrl = 0;
