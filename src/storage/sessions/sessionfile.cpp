@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -92,6 +91,21 @@ uint64_t getle(const uint8_t *b, int bytes)
     return v;
 }
 
+// The bits of a double and back (IEEE 754 on every machine the trainer runs on).
+uint64_t bitsof(double v)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+double doubleof(uint64_t bits)
+{
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
 bool scheduled(const memorystate &m)
 {
     return m.stability > 0;
@@ -110,8 +124,8 @@ void putmemory(std::vector<uint8_t> &out, const memorystate *memory)
     for (int i = 1; i <= 1800; ++i) {
         if (!scheduled(memory[i])) continue;
         putle(out, static_cast<uint64_t>(i), 2);
-        putle(out, std::bit_cast<uint64_t>(memory[i].difficulty), 8);
-        putle(out, std::bit_cast<uint64_t>(memory[i].stability), 8);
+        putle(out, bitsof(memory[i].difficulty), 8);
+        putle(out, bitsof(memory[i].stability), 8);
         putle(out, static_cast<uint32_t>(memory[i].lastday), 4);
     }
     putle(out, crc32of(out.data() + from, out.size() - from), 4);
@@ -140,8 +154,8 @@ bool readmemory(const uint8_t *bytes, size_t size, memorystate *memory)
         const uint8_t *e = bytes + memoryheadbytes + k * memoryentrybytes;
         const int i = static_cast<int>(getle(e, 2));
         memorystate m;
-        m.difficulty = std::bit_cast<double>(getle(e + 2, 8));
-        m.stability = std::bit_cast<double>(getle(e + 10, 8));
+        m.difficulty = doubleof(getle(e + 2, 8));
+        m.stability = doubleof(getle(e + 10, 8));
         m.lastday = static_cast<int32_t>(static_cast<uint32_t>(getle(e + 18, 4)));
         if (i <= previous || i > 1800) return false;
         if (!std::isfinite(m.difficulty) || m.difficulty < 1 || m.difficulty > 10) return false;
