@@ -270,7 +270,7 @@ def play(r):
     noun2 = r.waitchange(noun, "text", 300, 168, 20, 14)
     if noun2 not in words:
         r.fail("'%s' is not a word of lesson 1" % noun2)
-    art2, _ = words[noun2]
+    art2, word2 = words[noun2]
     wrong = {"der": 2, "die": 3}.get(art2, 1)
     r.click(78, 149 + 50 * wrong)
     r.waitfor("Incorrect. The answer is|" + art2, "text", 180, 300, 25, 7, "text", 380, 300, 3, 15)
@@ -308,7 +308,8 @@ def play(r):
         if f.read() != saved:
             r.fail("the exported file differs from STU1 in the browser's storage")
     desktopfile = os.path.join(r.work, "desktop-STU1")
-    made = tool(r.desktop, "make", desktopfile, "Jürgen", "Müller", "Übung", "geheim1", str(word1))
+    made = tool(r.desktop, "make", desktopfile, "Jürgen", "Müller", "Übung", "geheim1", str(word1),
+                "-%d" % word2)
     if made.returncode != 0:
         r.fail(made.stderr.strip())
     same = tool(r.desktop, "compare", exported, desktopfile)

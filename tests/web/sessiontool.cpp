@@ -4,18 +4,21 @@
 //
 //   websessiontool make FILE FIRST LAST CLASS PASSWORD [WORD ...]
 //       the session file for those names (UTF-8; the German letters stored as the trainer
-//       stores them) with each WORD number's article answered right
-//   websessiontool compare A B     every field equal but the verifier's salt and hash
+//       stores them) with each WORD number's article answered right today (-WORD: wrong)
+//   websessiontool compare A B     every field equal but the verifier's salt and hash, the
+//                                  memory states included
 //   websessiontool check FILE PASSWORD
 //
 // Exit status 0 when it holds, 1 when not (with the reason on stderr), 2 for bad usage.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "charset/charset.h"
+#include "model/schedule/schedule.h"
 #include "model/state/state.h"
 #include "storage/sessions/sessionfile.h"
 #include "storage/sessions/verifier.h"
@@ -54,6 +57,7 @@ bool readfile(const char *path, std::vector<uint8_t> &bytes)
 struct parsed {
     personaldata2 row;
     std::vector<uint8_t> history = std::vector<uint8_t>(historycapacity);
+    std::vector<memorystate> memory = std::vector<memorystate>(1801);
 };
 
 bool load(const char *path, parsed &p)
@@ -63,7 +67,7 @@ bool load(const char *path, parsed &p)
         std::fprintf(stderr, "websessiontool: cannot read %s\n", path);
         return false;
     }
-    if (!parsesession(bytes.data(), bytes.size(), &p.row, p.history.data())) {
+    if (!parsesession(bytes.data(), bytes.size(), &p.row, p.history.data(), p.memory.data())) {
         std::fprintf(stderr, "websessiontool: %s is not a sound session file\n", path);
         return false;
     }
@@ -95,9 +99,11 @@ int make(int argc, char **argv)
         return 1;
     }
     for (int k = 7; k < argc; ++k) {
-        const int word = std::atoi(argv[k]);
+        const bool right = argv[k][0] != '-';
+        const int word = std::atoi(argv[k] + (right ? 0 : 1));
         if (word < 1 || 3 * word - 2 >= historybytes) return usage();
-        p.data[3 * word - 2] = 128;
+        if (right) p.data[3 * word - 2] = 128;
+        reviewstate(p.memory[3 * word - 2], dayof(std::time(nullptr)), right);
     }
     const std::vector<uint8_t> bytes = sessionbytes(p);
     FILE *f = std::fopen(argv[2], "wb");
@@ -129,6 +135,15 @@ int compare(char **argv)
                          a.history[size_t(i)], b.history[size_t(i)]);
             ++bad;
         }
+    for (int i = 0; i <= 1800; ++i) {
+        const memorystate &x = a.memory[size_t(i)], &y = b.memory[size_t(i)];
+        if (x.difficulty != y.difficulty || x.stability != y.stability || x.lastday != y.lastday) {
+            std::fprintf(stderr, "websessiontool: memory state %d differs: %g %g %d and %g %g %d\n",
+                         i, x.difficulty, x.stability, x.lastday, y.difficulty, y.stability,
+                         y.lastday);
+            ++bad;
+        }
+    }
     std::vector<uint8_t> ba, bb;
     readfile(argv[2], ba);
     readfile(argv[3], bb);
