@@ -54,7 +54,7 @@ build: deps
 # installed into the build folder only (the trainer never runs it). Where npm cannot reach its
 # registry the test says so and is skipped.
 fsrs-reference:
-	@command -v npm >/dev/null 2>&1 || $(MAKE) --no-print-directory deps PACKAGES="nodejs npm"
+	@command -v npm >/dev/null 2>&1 || $(MAKE) --no-print-directory deps PACKAGES="nodejs npm" || true
 	mkdir -p build/fsrs-reference
 	cp tests/model/fsrs/package.json tests/model/fsrs/package-lock.json build/fsrs-reference/
 	cd build/fsrs-reference && npm ci --no-audit --no-fund || \
