@@ -50,6 +50,7 @@ set(ZENDRILL_CORE_SOURCES
   ${ZENDRILL_SRC}/model/state/state.cpp
   ${ZENDRILL_SRC}/model/drill/forms.cpp
   ${ZENDRILL_SRC}/model/drill/order.cpp
+  ${ZENDRILL_SRC}/model/patterns/patterns.cpp
   ${ZENDRILL_SRC}/model/review/review.cpp
   ${ZENDRILL_SRC}/model/schedule/fsrs.cpp
   ${ZENDRILL_SRC}/model/schedule/schedule.cpp
@@ -89,3 +90,6 @@ set(ZENDRILL_WORDLISTS_SOURCES
   ${ZENDRILL_SRC}/tools/wordlists/wordbuild.cpp
   ${ZENDRILL_SRC}/tools/wordlists/wordfiles.cpp
   ${ZENDRILL_SRC}/tools/wordlists/wordlists.cpp)
+
+# The gender patterns measured in a dictionary, for zendrill-nouns patterns.
+set(ZENDRILL_PATTERNS_SOURCES ${ZENDRILL_SRC}/tools/patterns/measure.cpp)

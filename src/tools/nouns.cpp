@@ -1,6 +1,7 @@
 // zendrill-nouns: prepares and checks noun data files. `encode` turns a UTF-8 word list into
 // noun.ge (with the given key file, or a fresh key written to it), `decode` writes a data file
-// back as a list, `check` reports a data file's lessons, word counts and faults.
+// back as a list, `check` reports a data file's lessons, word counts and faults, `patterns`
+// measures the gender patterns in a German-English dictionary (data/patterns.tsv).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "storage/nouns/listcheck.h"
 #include "storage/nouns/nounfile.h"
 #include "storage/nouns/nounlist.h"
+#include "tools/patterns/measure.h"
 #include "tools/wordlists/wordlists.h"
 #include "version.h"
 
@@ -31,12 +34,15 @@ const char usagetext[] =
     "       zendrill-nouns check noun.ge noun.key\n"
     "       zendrill-nouns import FILE.kvtml|FILE.csv|FILE.txt [-o LIST.tsv] [--columns ...]\n"
     "       zendrill-nouns export LIST.tsv --to kvtml|csv [-o FILE]\n"
+    "       zendrill-nouns patterns DICTIONARY > patterns.tsv\n"
     "import and export explain themselves with --help (zendrill-nouns import --help).\n"
     "encode uses noun.key when it exists and otherwise writes a fresh random key there.\n"
     "A list has one noun a line: article (der/die/das), noun, English, accusative\n"
     "ending (n or en for a weak masculine noun, else empty), plural, lesson; fields\n"
     "separated by tabs; '#' comments and blank lines are allowed; UTF-8; at most 20\n"
-    "nouns a lesson, 30 lessons.\n";
+    "nouns a lesson, 30 lessons.\n"
+    "patterns measures the endings that predict a noun's article in a dictionary in the\n"
+    "layout of trans-de-en (/usr/share/trans/de-en) and writes their table.\n";
 
 // A wrong command line: the whole usage on stderr.
 int usage()
@@ -257,6 +263,24 @@ int check(const std::string &datapath, const std::string &keypath)
     return 0;
 }
 
+int patterns(const std::string &dictionarypath)
+{
+    std::ifstream in(dictionarypath, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "%s: cannot be read\n", dictionarypath.c_str());
+        return 1;
+    }
+    const std::string version = dictionaryversion(in);
+    const std::map<std::string, uint8_t> nouns = dictionarynouns(in);
+    if (in.bad() || nouns.empty()) {
+        std::fprintf(stderr, "%s: %s\n", dictionarypath.c_str(),
+                     in.bad() ? "cannot be read" : "holds no noun marked {m}, {f} or {n}");
+        return 1;
+    }
+    std::fputs(patterntable(measurepatterns(nouns), version).c_str(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -281,10 +305,11 @@ int main(int argc, char **argv)
             std::printf("zendrill-nouns %s\n", ZENDRILL_VERSION);
             return 0;
         } else if (options && argv[k][0] == '-' && argv[k][1] != '\0') {
-            std::fprintf(stderr,
-                         "zendrill-nouns: unknown option %s; usage: zendrill-nouns "
-                         "encode|decode|check|import|export FILE... (see zendrill-nouns --help)\n",
-                         argv[k]);
+            std::fprintf(
+                stderr,
+                "zendrill-nouns: unknown option %s; usage: zendrill-nouns "
+                "encode|decode|check|import|export|patterns FILE... (see zendrill-nouns --help)\n",
+                argv[k]);
             return 2;
         } else {
             args.push_back(argv[k]);
@@ -295,5 +320,6 @@ int main(int argc, char **argv)
     if (argc == 5 && std::strcmp(argv[1], "encode") == 0) return encode(argv[2], argv[3], argv[4]);
     if (argc == 4 && std::strcmp(argv[1], "decode") == 0) return decode(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "check") == 0) return check(argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "patterns") == 0) return patterns(argv[2]);
     return usage();
 }

@@ -1,5 +1,5 @@
 # zendrill-nouns: the word-list tool teachers use to prepare and check noun data files.
-add_executable(zendrill-nouns ${CMAKE_SOURCE_DIR}/src/tools/nouns.cpp)
+add_executable(zendrill-nouns ${CMAKE_SOURCE_DIR}/src/tools/nouns.cpp ${ZENDRILL_PATTERNS_SOURCES})
 target_link_libraries(zendrill-nouns PRIVATE zendrill_core)
 install(TARGETS zendrill-nouns RUNTIME DESTINATION bin)
 # The noun benchmark reads the data file the build enciphers beside the trainer.
@@ -16,6 +16,7 @@ add_library(zendrill_wordlists STATIC ${ZENDRILL_WORDLISTS_SOURCES})
 target_link_libraries(zendrill_wordlists PUBLIC zendrill_core PkgConfig::PUGIXML)
 target_link_libraries(zendrill-nouns PRIVATE zendrill_wordlists)
 target_link_libraries(zendrill_tests PRIVATE zendrill_wordlists)
+target_sources(zendrill_tests PRIVATE ${ZENDRILL_PATTERNS_SOURCES})
 add_dependencies(zendrill_tests zendrill-nouns)
 # The import's fuzz target needs the import code, counted for coverage like the core.
 if(TARGET fuzz_wordlists)

@@ -449,7 +449,7 @@ TEST(NounsList, toolOptionsAndOneLineRefusals)
         {"--version", 0, std::string("zendrill-nouns ") + ZENDRILL_VERSION + "\n", ""},
         {"-x check a b", 2, "",
          "zendrill-nouns: unknown option -x; usage: zendrill-nouns "
-         "encode|decode|check|import|export FILE... (see zendrill-nouns --help)\n"},
+         "encode|decode|check|import|export|patterns FILE... (see zendrill-nouns --help)\n"},
         {"encode l.tsv", 2, "", "usage: zendrill-nouns encode"},
         {"encode empty.tsv e.ge e.key", 1, "",
          "empty.tsv: the list holds no nouns (only blank lines and comments)\n"},

@@ -141,6 +141,8 @@ bool judge(const drillstate &d)
 void feedback(const drillstate &d, bool ok)
 {
     const nounelement &n = asked(d);
+    // A wrong article is followed by the pattern that predicts it (never spoken).
+    if (!ok && d.kind != drillkind::noun) showpattern(n.noun, n.art);
     switch (d.kind) {
         case drillkind::article:
             ok ? docorrect(n.art) : doincorrect(n.art);

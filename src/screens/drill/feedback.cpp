@@ -3,9 +3,11 @@
 #include "screens/drill/feedback.h"
 
 #include <cstring>
+#include <string>
 
 #include "model/drill/forms.h"
 #include "model/drill/rules.h"
+#include "model/patterns/patterns.h"
 #include "model/state/state.h"
 #include "platform/platform.h"
 #include "screens/drill/verdict.h"
@@ -89,6 +91,12 @@ void showtranslation(bool right, const char *answer, const char *name, int16_t d
     bigstr(" = ", static_cast<int16_t>(264 + 8 * n), 168, yellow);
     bigstr(text(answer), static_cast<int16_t>(288 + 8 * n), 168, yellow);
     if (addn) bigstr("n", static_cast<int16_t>(288 + 8 * (n + len(text(answer)))), 168, yellow);
+}
+
+void showpattern(const char *noun, uint8_t art)
+{
+    const std::string line = patternline(noun, art, patternlinechars);
+    if (!line.empty()) bigstr(line.c_str(), patternlinex, patternliney, lightcyan);
 }
 
 void docorrect(int16_t answer)

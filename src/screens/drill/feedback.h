@@ -13,3 +13,6 @@ void doincorrect3(int16_t answer, const char *name, const char *sp);
 // form the dative takes (dem Jungen, dem Tisch, der Frau).
 void docorrect4(int16_t answer, const char *name, const char *sp);
 void doincorrect4(int16_t answer, const char *name, const char *sp);
+// After a wrong article: the ending (or beginning) that predicts the article of `noun`, or
+// that `noun` is an exception to, in one line under the verdict; nothing when none applies.
+void showpattern(const char *noun, uint8_t art);

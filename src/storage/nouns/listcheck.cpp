@@ -5,6 +5,7 @@
 
 #include "charset/charset.h"
 #include "model/drill/rules.h"
+#include "model/patterns/patterns.h"
 
 namespace {
 
@@ -96,12 +97,14 @@ void widen(drillline *widest, const std::string &text, int right)
 
 // The article drills: the noun at 300 under the question, completed by the feedback with
 // the article at 268 and, in the accusative and dative, the noun's ending after it; the
-// verdict names the article at 380.
-drillline articleline(const std::string &article, const std::string &noun,
-                      const std::string &ending)
+// verdict names the article at 380; under it, after a wrong answer, the noun's gender pattern.
+drillline articleline(const std::string &article, const nounentry &e, const std::string &ending)
 {
+    const std::string &noun = e.noun;
     drillline widest;
     widen(&widest, "Incorrect. The answer is " + article, 380 + width(article));
+    const std::string pattern = patternline(noun.c_str(), e.art, patternlinechars);
+    widen(&widest, pattern, patternlinex + width(pattern));
     widen(&widest, article + " " + noun + ending, 300 + width(noun + ending));
     return widest;
 }
@@ -149,12 +152,11 @@ drillline widestline(int16_t activity, const nounentry &e)
         case 8:
             return nounline(e.english, e.plural, true);
         case 6:
-            return articleline(accusative[art], e.noun, e.ending);
+            return articleline(accusative[art], e, e.ending);
         case 7:
-            return articleline(art == 2 ? "der" : "dem", e.noun,
-                               dativeending(e.art, e.ending.c_str()));
+            return articleline(art == 2 ? "der" : "dem", e, dativeending(e.art, e.ending.c_str()));
         default:
-            return articleline(nominative[art], e.noun, "");
+            return articleline(nominative[art], e, "");
     }
 }
 
