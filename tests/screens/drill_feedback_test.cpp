@@ -136,3 +136,18 @@ TEST(DrillFeedback, pausesTwoSecondsThenClearsTheAnswerAreaOnly)
         EXPECT_EQ(headless::count(161, 165, 499, 357, 0), 339 * 193);
     }
 }
+
+TEST(DrillFeedback, theGenderPatternUnderTheVerdict)
+{
+    freshprogram();
+    showarticle(false, 1);
+    showpattern("Junge", 1);
+    EXPECT_TRUE(showstext(180, 330, "-e is mostly die, Junge is an exception", 11))
+        << screentext(180, 330, 40, 11);
+    if (::testing::Test::HasFailure()) headless::savepng("DrillFeedback_pattern.png");
+
+    // No pattern: nothing is drawn below the verdict.
+    freshprogram();
+    showpattern("Tisch", 1);
+    EXPECT_EQ(headless::count(161, 317, 499, 357, 0), 339 * 41);
+}

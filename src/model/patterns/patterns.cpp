@@ -65,10 +65,10 @@ std::string patternline(const char *noun, uint8_t art, size_t maxchars)
     const std::string name = patternname(*p);
     std::string line;
     if (art == p->art) {
-        line = name + ": " + (p->share >= 99 ? "always " : "") + articles[p->art] + " (" +
-               std::to_string(p->share) + " %)";
+        line = name + ": " + (p->share >= 99 ? "always " : "") + articles[p->art] + ", " +
+               std::to_string(p->share) + " %";
     } else {
-        const std::string head = name + " is mostly " + articles[p->art] + "; ";
+        const std::string head = name + " is mostly " + articles[p->art] + ", ";
         line = head + noun + " is an exception";
         if (line.size() > maxchars) line = head + "an exception";
     }

@@ -37,7 +37,8 @@ constexpr int16_t patternliney = 330;
 constexpr size_t patternlinechars = (500 - patternlinex) / 8;
 
 // The line shown after a wrong article for noun `noun` of article `art`, code page 437, at
-// most `maxchars` characters: "-ung: always die (99 %)", "-chen: das (90 %)", or for a noun
-// against its pattern "-e is mostly die; Junge is an exception" ("-e is mostly die; an
-// exception" when the noun's name would not fit). Empty when no pattern applies.
+// most `maxchars` characters: "-ung: always die, 99 %", "-chen: das, 90 %", or for a noun
+// against its pattern "-e is mostly die, Junge is an exception" ("-e is mostly die, an
+// exception" when the noun's name would not fit). Empty when no pattern applies. Only
+// characters the lettering has: no brackets, no semicolon.
 std::string patternline(const char *noun, uint8_t art, size_t maxchars);
