@@ -36,6 +36,8 @@ int64_t lastinput = 0;
 int64_t failafter = 10 * 60 * 1000;
 // Called when a poll finds the queue empty.
 std::function<void()> idlehook;
+// Called at the start of each pause, with the picture of the pause shown.
+std::function<void()> pausehook;
 // Frames a real window would have shown, and when to show and when to block.
 int frames = 0;
 pacing pace;
@@ -209,6 +211,7 @@ void pausevirtual(int16_t secs)
 {
     if (secs <= 0) return;
     showchanges();
+    if (pausehook) pausehook();
     clockms += int64_t(secs) * 1000;
     markblocked(pace);
 }
@@ -255,6 +258,7 @@ void reset(int32_t startsecs)
     lastinput = clockms;
     failafter = 10 * 60 * 1000;
     idlehook = nullptr;
+    pausehook = nullptr;
     frames = 0;
     pace = pacing{};
     pace.lastpresent = clockms - 1000000;
@@ -315,6 +319,11 @@ void requestclose()
     entry e;
     e.what = kind::close;
     push(e);
+}
+
+void onpause(std::function<void()> fn)
+{
+    pausehook = std::move(fn);
 }
 
 void onidle(std::function<void()> fn)

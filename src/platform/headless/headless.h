@@ -32,6 +32,8 @@ void type(const std::string &s);  // each byte of s as a key
 void requestclose();              // a window close request, in queue order
 // Called whenever a poll finds the queue empty; it may queue more input.
 void onidle(std::function<void()> fn);
+// Called when the program pauses (sys::sleep), the screen as it stands shown; it may look at it.
+void onpause(std::function<void()> fn);
 bool queueempty();
 
 // ---- Clock ----
