@@ -1,5 +1,6 @@
-// Main help: the menu of nine topics, topics chosen by function key, by the characters with the
-// same codes and by mouse, every topic page read back against its table, and leaving.
+// Main help: the menu of ten topics, topics chosen by function key, by the characters with the
+// same codes, by G (German articles) and by mouse, every topic page read back against its table,
+// and leaving.
 #include "screens/help/help.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ namespace {
 
 bool showsmenu()
 {
-    for (int16_t k = 1; k <= 9; k++)
+    for (int16_t k = 1; k <= helptopics; k++)
         if (!showsbox(220, 60 + 20 * k, 30, topiclabel(k), 1)) return false;
     return showsbox(346, 310, 9, exithelplabel, 1) && showswindow(340);
 }
@@ -25,7 +26,7 @@ bool showsmenu()
 // The topic whose page is on the screen (its window and whole table), or 0.
 int16_t shownpage()
 {
-    for (int16_t k = 1; k <= 9; k++) {
+    for (int16_t k = 1; k <= helptopics; k++) {
         const helppage page = topicpage(k);
         bool all = showswindow(page.bottom);
         for (const auto &part : page.parts) {
@@ -47,10 +48,13 @@ int16_t shownpage()
 
 TEST_F(MainHelp, EveryTopicPageShowsItsTable)
 {
-    for (int16_t k = 1; k <= 9; k++) {
+    for (int16_t k = 1; k <= helptopics; k++) {
         SCOPED_TRACE("topic " + std::to_string(k));
         fresh();
-        headless::ext(uint8_t(58 + k));
+        if (k == articlestopic)
+            headless::key('G');
+        else
+            headless::ext(uint8_t(58 + k));
         headless::key(27);
         mainhelp();
         const helppage page = topicpage(k);
@@ -111,6 +115,24 @@ TEST_F(MainHelp, KeysChooseTopicsOrLeave)
              headless::key(27);
          },
          5},
+        {"G is German articles",
+         [] {
+             headless::key('G');
+             headless::key(27);
+         },
+         articlestopic},
+        {"small g too",
+         [] {
+             headless::key('g');
+             headless::key(27);
+         },
+         articlestopic},
+        {"Home's scan code 71 is no G",
+         [] {
+             headless::ext(71);
+             headless::key(27);
+         },
+         0},
         {"F10 leaves", [] { headless::ext(68); }, 0},
         {"capital D is F10's code and leaves", [] { headless::key('D'); }, 0},
         {"Esc leaves", [] { headless::key(27); }, 0},
@@ -231,4 +253,17 @@ TEST_F(MainHelp, PointerIsConfinedToTheMenuAndFreedAfter)
     mousestate(&b, &mx, &my);
     EXPECT_EQ(mx, 639);
     EXPECT_EQ(my, 479);
+}
+
+// The German articles page lists the taught patterns from the compiled-in table.
+TEST_F(MainHelp, GermanArticlesListsThePatternsWithTheirShares)
+{
+    headless::click(400, 60 + 20 * articlestopic + 5);
+    headless::key(27);
+    mainhelp();
+    EXPECT_EQ(shownpage(), articlestopic);
+    EXPECT_TRUE(showstext(225, 168, "-t\x84t     die 100 %", 1)) << screentext(225, 168, 24, 1);
+    EXPECT_TRUE(showstext(225, 216, "-keit    die 99 %", 1)) << screentext(225, 216, 24, 1);
+    EXPECT_TRUE(showstext(409, 296, "-ismus   der 100 %", 1)) << screentext(409, 296, 24, 1);
+    if (HasFailure()) headless::savepng("MainHelp_articles.png");
 }

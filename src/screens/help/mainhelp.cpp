@@ -7,7 +7,8 @@
 #include "ui/draw/windows.h"
 #include "ui/input/lineedit.h"
 
-// The menu: topic k's box is 30 units wide at (220, 60 + 20k); "Exit Help" below them.
+// The menu: topic k's box is 30 units wide at (220, 60 + 20k); "Exit Help" below them. The
+// tenth topic, German articles, fills the row between the ninth and "Exit Help".
 constexpr int16_t menuleft = 220;
 constexpr int16_t menuright = 580;
 constexpr int16_t exitleft = 346;
@@ -24,7 +25,7 @@ static int16_t topicrow(int16_t topic)
 static int16_t topicat(int16_t x, int16_t y)
 {
     if (x < menuleft || x > menuright) return 0;
-    for (int16_t k = 1; k <= 9; k++)
+    for (int16_t k = 1; k <= helptopics; k++)
         if (y >= topicrow(k) && y <= topicrow(k) + 19) return k;
     return 0;
 }
@@ -34,11 +35,12 @@ static bool onexit(int16_t x, int16_t y)
     return x >= exitleft && x <= exitright && y >= exittop && y <= exittop + 19;
 }
 
-// The choice a key value makes on the menu: 1..10 for the values of the F1..F10 scan codes,
-// -1 for Esc, 0 for anything else. A plain character with the same value counts the same.
+// The choice a key value makes on the menu: 1..9 for the values of the F1..F9 scan codes, -1
+// for F10 and Esc, 0 for anything else. A plain character with the same value counts the same.
 static int16_t menukey(int value)
 {
-    if (value >= 59 && value <= 68) return int16_t(value - 58);
+    if (value == 68) return -1;
+    if (value >= 59 && value <= 67) return int16_t(value - 58);
     if (value == 27) return -1;
     return 0;
 }
@@ -73,8 +75,11 @@ int16_t mainhelpmouse()
         }
         if (done) break;
         int value = getch();
-        if (value == 0) value = getch();
-        const int16_t chosen = menukey(value);
+        const bool scancode = value == 0;
+        if (scancode) value = getch();
+        int16_t chosen = menukey(value);
+        // G (never the scan code 71 of Home) opens the German articles topic.
+        if (!scancode && (value == 'g' || value == 'G')) chosen = articlestopic;
         if (chosen != 0) {
             choice = chosen;
             done = true;
@@ -82,7 +87,6 @@ int16_t mainhelpmouse()
     }
     mousexrange(0, 639);
     mouseyrange(0, 479);
-    if (choice == 10) choice = -1;
     return choice;
 }
 
@@ -92,7 +96,7 @@ void mainhelp()
         mousehide();
         clearslate();
         showwin(200, 70, 600, menubottom);
-        for (int16_t k = 1; k <= 9; k++)
+        for (int16_t k = 1; k <= helptopics; k++)
             makewordbox(topiclabel(k), menuleft, topicrow(k), 30, 1, 1, 0);
         makewordbox(exithelplabel, exitleft, exittop, 9, 1, 1, 0);
         mouseshow();

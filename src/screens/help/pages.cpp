@@ -2,6 +2,11 @@
 // as the tables the drawing walks; the wording is the program's own, spaces and spelling included.
 #include "screens/help/pages.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "model/patterns/patterns.h"
 #include "model/state/state.h"
 #include "screens/help/help.h"
 #include "ui/draw/letter.h"
@@ -368,12 +373,55 @@ const helpitem starttopic[] = {
     {itemkind::text, 322, 209, 4, "bottom right of the start screen shows which."},
 };
 
-// The menu labels of the nine topics (the leading spaces centre them in their boxes).
-const char *const topiclabels[9] = {
+// The menu labels of the topics (the leading spaces centre them in their boxes).
+const char *const topiclabels[helptopics] = {
     "     Loading a session",    "     Saving a session",     "   Starting a new session",
     "    Deleteing a session",   "   Selecting the activity", "    Choosing the lesson",
     "   Setting the difficulty", "     Viewing the graphs",   "    Starting the activity",
+    "      German articles",
 };
+
+// Main help topic 10: how endings tell the article, then the table of patterns.
+const helpitem articlestext[] = {
+    {itemkind::text, 80, 209, 4, "     The ending of a noun often tells its"},
+    {itemkind::text, 96, 209, 4, "article.  After a wrong article the drill shows"},
+    {itemkind::text, 112, 209, 4, "the ending that predicts it.  The share is how"},
+    {itemkind::text, 128, 209, 4, "many nouns with that ending in a large German"},
+    {itemkind::text, 144, 209, 4, "dictionary take the article:"},
+    {itemkind::text, 384, 209, 4, "     A noun against its ending is an exception:"},
+    {itemkind::text, 400, 209, 4, "learn it with its article.  Press G on the"},
+    {itemkind::text, 416, 209, 4, "help menu to come here."},
+};
+
+// The patterns of the compiled-in table in two columns from row 168: die, das, der, the
+// most reliable first, as many as the 13 rows above the closing text hold.
+std::span<const helpitem> patternitems()
+{
+    static std::vector<std::string> texts;
+    static std::vector<helpitem> items;
+    if (!items.empty() || genderpatterncount == 0) return items;
+    std::vector<const genderpattern *> order;
+    for (size_t i = 0; i < genderpatterncount; ++i) order.push_back(&genderpatterns[i]);
+    auto rank = [](const genderpattern *p) { return p->art == 2 ? 0 : p->art == 3 ? 1 : 2; };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const genderpattern *a, const genderpattern *b) {
+                         if (rank(a) != rank(b)) return rank(a) < rank(b);
+                         return a->share > b->share;
+                     });
+    constexpr size_t rows = 13;
+    if (order.size() > 2 * rows) order.resize(2 * rows);
+    static const char *const articles[4] = {"", "der", "die", "das"};
+    texts.reserve(order.size());
+    for (const genderpattern *p : order) {
+        std::string name = patternname(*p);
+        name.resize(std::max<size_t>(name.size() + 1, 9), ' ');
+        texts.push_back(name + articles[p->art] + " " + std::to_string(p->share) + " %");
+    }
+    for (size_t i = 0; i < texts.size(); ++i)
+        items.push_back({itemkind::text, static_cast<int16_t>(168 + 16 * (i % rows)),
+                         static_cast<int16_t>(i < rows ? 225 : 409), 1, texts[i].c_str()});
+    return items;
+}
 
 }  // namespace
 
@@ -433,7 +481,7 @@ std::span<const helpitem> saveprompt()
 
 const char *topiclabel(int16_t topic)
 {
-    if (topic < 1 || topic > 9) return "";
+    if (topic < 1 || topic > helptopics) return "";
     return topiclabels[topic - 1];
 }
 
@@ -458,6 +506,8 @@ helppage topicpage(int16_t topic)
             return {477, {graphpage}};
         case 9:
             return {477, {starttopic}};
+        case articlestopic:
+            return {477, {articlestext, patternitems()}};
         default:
             return {};
     }

@@ -41,8 +41,10 @@ std::span<const helpitem> graphtext();
 constexpr int16_t savebottom = 213;
 std::span<const helpitem> saveprompt();
 
-// Main help: the menu label of topic 1..9 and the page of topic 1..9 (topic 8 is the graph
-// help page).
+// Main help: the menu label of topic 1..10 and the page of topic 1..10 (topic 8 is the graph
+// help page; topic 10, German articles, lists the gender patterns the drills teach).
+constexpr int16_t helptopics = 10;
+constexpr int16_t articlestopic = 10;
 const char *topiclabel(int16_t topic);
 helppage topicpage(int16_t topic);
 
