@@ -150,6 +150,39 @@ std::vector<std::pair<int16_t, int32_t>> missedwords(const reportfolder &f,
     return list;
 }
 
+std::vector<classpatterns> missedpatterns(const reportfolder &f,
+                                          const std::vector<lessongroup> &lessons, size_t most)
+{
+    std::vector<classpatterns> classes;
+    std::vector<std::vector<int32_t>> counts;  // per class, per pattern of the table
+    for (const reportstudent &s : f.students) {
+        size_t c = 0;
+        while (c < classes.size() && classes[c].clas != s.clas) ++c;
+        if (c == classes.size()) {
+            classes.push_back({s.clas, {}});
+            counts.emplace_back(genderpatterncount, 0);
+        }
+        for (const lessongroup &g : lessons) {
+            if (!workedon(s, reportareas[0], g)) continue;
+            for (int16_t w = g.first; w <= g.last; ++w) {
+                if (graphscore(overall, areavalue(s, reportareas[0], w)) >= missedscore) continue;
+                if (const genderpattern *p = findpattern(datatree[w].noun))
+                    ++counts[c][static_cast<size_t>(p - genderpatterns)];
+            }
+        }
+    }
+    std::vector<classpatterns> out;
+    for (size_t c = 0; c < classes.size(); ++c) {
+        for (size_t k = 0; k < genderpatterncount; ++k)
+            if (counts[c][k] > 0) classes[c].missed.emplace_back(&genderpatterns[k], counts[c][k]);
+        std::stable_sort(classes[c].missed.begin(), classes[c].missed.end(),
+                         [](const auto &a, const auto &b) { return a.second > b.second; });
+        if (classes[c].missed.size() > most) classes[c].missed.resize(most);
+        if (!classes[c].missed.empty()) out.push_back(classes[c]);
+    }
+    return out;
+}
+
 // ---- Texts ---------------------------------------------------------------------------------
 
 std::string htmlescape(const std::string &text)
@@ -270,6 +303,35 @@ static std::string reporttime()
     return text;
 }
 
+namespace {
+
+// Per class, the endings whose nouns it misses most in the articles (none without nouns).
+std::string patternsection(const reportfolder &f, const std::vector<lessongroup> &lessons,
+                           bool havenouns)
+{
+    if (!havenouns) return "";
+    const auto classes = missedpatterns(f, lessons, 5);
+    std::string h = "<section>\n<h2>Endings missed most</h2>\n";
+    if (classes.empty())
+        return h + "<p>No article of a noun with a taught ending is missed.</p>\n</section>\n";
+    h += "<table>\n<tr><th>Class</th><th>Endings (nouns missed)</th></tr>\n";
+    for (const classpatterns &c : classes) {
+        std::string list;
+        for (const auto &[p, n] : c.missed)
+            list += (list.empty() ? "" : ", ") + shown(patternname(*p)) + " " +
+                    &word[4 * (p->art - 1)] + " (" + std::to_string(n) + ")";
+        h += "<tr><td>" + (c.clas.empty() ? std::string("(no class)") : shown(c.clas)) +
+             "</td><td>" + list + "</td></tr>\n";
+    }
+    return h +
+           "</table>\n<p class=\"note\">The endings that tell a noun's article (the "
+           "trainer's help, German articles), by the nouns whose article the class misses: "
+           "a light-red Overall bar, once per student. Teach these endings first.</p>\n"
+           "</section>\n";
+}
+
+}  // namespace
+
 std::string reporthtml(const reportfolder &f, const std::vector<lessongroup> &lessons,
                        bool havenouns, const std::string &foldername)
 {
@@ -335,6 +397,8 @@ std::string reporthtml(const reportfolder &f, const std::vector<lessongroup> &le
              "student and area (articles, translations, plurals).</p>\n";
     }
     h += "</section>\n";
+
+    h += patternsection(f, lessons, havenouns);
 
     for (const reportstudent &s : f.students) {
         h += "<section>\n<h2>" + shown(s.fname) + " " + shown(s.lname) +

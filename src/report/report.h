@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/patterns/patterns.h"
 #include "model/state/state.h"
 
 // The report's areas, by the graph type that scores them: articles, translations, plurals.
@@ -69,6 +70,19 @@ bool workedon(const reportstudent &s, int16_t area, const lessongroup &g);
 std::vector<std::pair<int16_t, int32_t>> missedwords(const reportfolder &f,
                                                      const std::vector<lessongroup> &lessons,
                                                      size_t most);
+
+// The gender patterns whose nouns one class misses most in the articles.
+struct classpatterns {
+    std::string clas;                                               // as stored (code page 437)
+    std::vector<std::pair<const genderpattern *, int32_t>> missed;  // (pattern, misses), most first
+};
+
+// Per class, in the order the classes first appear, the patterns of the nouns its students miss
+// in the articles area (a light-red Overall bar in a lesson the student has worked on, once
+// per student and word), at most `most` a class; classes with no such miss are left out. Needs
+// the noun table: without it no noun has a pattern.
+std::vector<classpatterns> missedpatterns(const reportfolder &f,
+                                          const std::vector<lessongroup> &lessons, size_t most);
 
 // The report page and the CSV table.
 std::string reporthtml(const reportfolder &f, const std::vector<lessongroup> &lessons,

@@ -272,3 +272,56 @@ TEST_F(Report, ToolBehavesLikeAUnixTool)
     std::sort(made.begin(), made.end());
     EXPECT_EQ(made, (std::vector<std::string>{"r.csv", "r.html"}));  // no temporary left
 }
+
+// Per class, the endings of the nouns whose articles it misses, most missed first.
+TEST(ReportPatterns, EachClassGetsTheEndingsItMissesMost)
+{
+    freshprogram();
+    addnoun(true, 1, 2, "Zeitung", "newspaper", "Zeitungen");
+    addnoun(false, 1, 2, "Hoffnung", "hope", "Hoffnungen");
+    addnoun(false, 1, 1, "Junge", "boy", "Jungen", "n");
+    addnoun(false, 1, 1, "Tisch", "table", "Tische");
+    addnoun(false, 1, 3,
+            "M\x84"
+            "dchen",
+            "girl",
+            "M\x84"
+            "dchen");
+    // A history byte whose Overall bar is light red, and one that is not.
+    uint8_t miss = 0, fine = 0;
+    for (int v = 1; v < 256; ++v) {
+        uint8_t data[4] = {0, static_cast<uint8_t>(v), 0, 0};
+        const int16_t score = graphscore(736, graphvalue(731, data, 1));
+        if (graphvalue(731, data, 1) != 0 && score < missedscore && !miss) miss = uint8_t(v);
+        if (score >= knownscore && !fine) fine = uint8_t(v);
+    }
+    ASSERT_NE(miss, 0);
+    ASSERT_NE(fine, 0);
+    auto student = [&](const char *clas, std::vector<int> missed) {
+        reportstudent s;
+        s.clas = clas;
+        s.history.assign(4801, 0);
+        for (int w = 1; w <= 5; ++w) s.history[3 * w - 2] = fine;
+        for (int w : missed) s.history[3 * w - 2] = miss;
+        return s;
+    };
+    reportfolder f;
+    f.students = {student("7a", {1, 3}), student("7b", {4}), student("7a", {1, 2, 5}),
+                  student("7c", {})};
+    const auto lessons = reportlessons(true);
+    const auto classes = missedpatterns(f, lessons, 5);
+    // 7a: -ung three times (Zeitung twice, Hoffnung), -e once (Junge), -chen once; 7b missed
+    // only Tisch, which has no pattern, and 7c missed nothing: neither is listed.
+    ASSERT_EQ(classes.size(), 1u);
+    EXPECT_EQ(classes[0].clas, "7a");
+    ASSERT_EQ(classes[0].missed.size(), 3u);
+    EXPECT_EQ(patternname(*classes[0].missed[0].first), "-ung");
+    EXPECT_EQ(classes[0].missed[0].second, 3);
+    EXPECT_EQ(classes[0].missed[1].second, 1);
+    EXPECT_EQ(missedpatterns(f, lessons, 1)[0].missed.size(), 1u);
+
+    const std::string page = reporthtml(f, lessons, true, "class");
+    EXPECT_NE(page.find("<tr><td>7a</td><td>-ung die (3), "), std::string::npos);
+    EXPECT_EQ(reporthtml(f, lessons, false, "class").find("Endings missed most"),
+              std::string::npos);
+}
