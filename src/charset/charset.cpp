@@ -41,6 +41,15 @@ bool iscapital(uint8_t b)
     return (b >= 'A' && b <= 'Z') || b == capae || b == capoe || b == capue;
 }
 
+uint8_t smallletter(uint8_t b)
+{
+    if (b >= 'A' && b <= 'Z') return uint8_t(b - 'A' + 'a');
+    if (b == capae) return smallae;
+    if (b == capoe) return smalloe;
+    if (b == capue) return smallue;
+    return b;
+}
+
 uint32_t cp437codepoint(uint8_t b)
 {
     if (b < 32 || b == 127) return 0;

@@ -26,6 +26,8 @@ constexpr uint8_t germanletters[7] = {smallae, smalloe, smallue, capae, capoe, c
 bool isgermanletter(uint8_t b);
 // True for the capitals: A..Z, Ä, Ö, Ü.
 bool iscapital(uint8_t b);
+// The small letter of a capital (A..Z, Ä, Ö, Ü); any other byte as it is.
+uint8_t smallletter(uint8_t b);
 
 // ---- Characters ----
 // The Unicode code point of a code page 437 byte; 0 for the control characters and for the box

@@ -9,17 +9,6 @@ namespace {
 
 const char *const articles[4] = {"", "der", "die", "das"};
 
-// The small letter of a code page 437 letter: A..Z and Ä Ö Ü; any other byte as it is.
-char small(char c)
-{
-    const uint8_t b = static_cast<uint8_t>(c);
-    if (b >= 'A' && b <= 'Z') return static_cast<char>(b - 'A' + 'a');
-    if (b == capae) return static_cast<char>(smallae);
-    if (b == capoe) return static_cast<char>(smalloe);
-    if (b == capue) return static_cast<char>(smallue);
-    return c;
-}
-
 // True when `letters` (small) stand at the end, or the start, of `noun` with a letter to spare.
 bool matches(const genderpattern &p, const char *noun, size_t n)
 {
@@ -27,7 +16,8 @@ bool matches(const genderpattern &p, const char *noun, size_t n)
     if (k == 0 || k >= n) return false;
     const char *from = p.ending ? noun + n - k : noun;
     for (size_t i = 0; i < k; ++i)
-        if (small(from[i]) != p.letters[i]) return false;
+        if (static_cast<char>(smallletter(static_cast<uint8_t>(from[i]))) != p.letters[i])
+            return false;
     return true;
 }
 

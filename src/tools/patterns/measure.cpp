@@ -74,22 +74,13 @@ bool nounword(const std::string &cp437)
     return true;
 }
 
-char small(char c)
-{
-    const uint8_t b = static_cast<uint8_t>(c);
-    if (b >= 'A' && b <= 'Z') return static_cast<char>(b - 'A' + 'a');
-    if (b == capae) return static_cast<char>(smallae);
-    if (b == capoe) return static_cast<char>(smalloe);
-    if (b == capue) return static_cast<char>(smallue);
-    return c;
-}
-
 bool covers(const std::string &letters, bool ending, const std::string &noun)
 {
     if (letters.size() >= noun.size()) return false;
     const size_t from = ending ? noun.size() - letters.size() : 0;
     for (size_t i = 0; i < letters.size(); ++i)
-        if (small(noun[from + i]) != letters[i]) return false;
+        if (static_cast<char>(smallletter(static_cast<uint8_t>(noun[from + i]))) != letters[i])
+            return false;
     return true;
 }
 
@@ -141,7 +132,7 @@ std::vector<patterncount> measurepatterns(const std::map<std::string, uint8_t> &
         const bool ending = name[0] == '-';
         std::string letters, bad;
         tocp437(ending ? name.substr(1) : name.substr(0, name.size() - 1), &letters, &bad);
-        for (char &c : letters) c = small(c);
+        for (char &c : letters) c = static_cast<char>(smallletter(static_cast<uint8_t>(c)));
         patterncount pc;
         pc.name = name;
         for (const auto &[w, art] : nouns)
