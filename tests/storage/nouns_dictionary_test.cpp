@@ -25,26 +25,17 @@
 
 #include "charset/charset.h"
 #include "storage/nouns/nounlist.h"
+#include "tools/patterns/measure.h"
 
 namespace {
 
 const char *dictionarypath = "/usr/share/trans/de-en";
 
-struct term {
-    std::string word;
-    std::set<std::string> tags;  // m, f, n, pl
-};
+using term = dictionaryterm;
 
 std::vector<std::string> split(const std::string &s, const std::string &by)
 {
-    std::vector<std::string> parts;
-    size_t from = 0;
-    for (;;) {
-        size_t at = s.find(by, from);
-        parts.push_back(s.substr(from, at - from));
-        if (at == std::string::npos) return parts;
-        from = at + by.size();
-    }
+    return splitdictionary(s, by);
 }
 
 std::string trim(const std::string &s)
@@ -55,53 +46,9 @@ std::string trim(const std::string &s)
     return s.substr(a, b - a + 1);
 }
 
-// "die Menschen {pl} (als Kategorie) [geh.]" -> word "Menschen", tags {pl}.
 term parseterm(const std::string &text)
 {
-    term t;
-    std::string word;
-    int depth = 0;
-    std::string tag;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        // An abbreviation between slashes after a space: "Montag {m} /Mo/".
-        if (c == '/' && depth == 0 && (i == 0 || text[i - 1] == ' ')) {
-            size_t close = text.find('/', i + 1);
-            if (close != std::string::npos) {
-                i = close;
-                continue;
-            }
-        }
-        if (c == '(' || c == '[' || c == '<') {
-            ++depth;
-            continue;
-        }
-        if (c == ')' || c == ']' || c == '>') {
-            if (depth > 0) --depth;
-            continue;
-        }
-        if (depth > 0) continue;
-        if (c == '{') {
-            tag = "";
-            depth = -1;
-            continue;
-        }
-        if (depth == -1) {
-            if (c == '}') {
-                for (const auto &g : split(tag, ",")) t.tags.insert(trim(g));
-                depth = 0;
-            } else {
-                tag += c;
-            }
-            continue;
-        }
-        word += c;
-    }
-    word = trim(word);
-    for (const char *article : {"der ", "die ", "das "})
-        if (word.rfind(article, 0) == 0) word = word.substr(4);
-    t.word = word;
-    return t;
+    return parsedictionaryterm(text);
 }
 
 // The first two letters with umlauts folded: Wort, Wörter -> "wo".

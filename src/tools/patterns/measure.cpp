@@ -7,59 +7,11 @@
 
 namespace {
 
-std::vector<std::string> split(const std::string &s, const std::string &by)
-{
-    std::vector<std::string> parts;
-    for (size_t from = 0;;) {
-        const size_t at = s.find(by, from);
-        parts.push_back(s.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) return parts;
-        from = at + by.size();
-    }
-}
-
 std::string trim(const std::string &s)
 {
     const size_t a = s.find_first_not_of(' ');
     if (a == std::string::npos) return "";
     return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-// The genders of one term as bits (1 der, 2 die, 4 das) and its word, with the notes in
-// brackets, the "/abbreviation/" and a leading article taken away.
-uint8_t parseterm(const std::string &text, std::string *word)
-{
-    uint8_t genders = 0;
-    int depth = 0;
-    std::string w, tag;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '/' && depth == 0 && (i == 0 || text[i - 1] == ' ')) {
-            const size_t close = text.find('/', i + 1);
-            if (close != std::string::npos) {
-                i = close;
-                continue;
-            }
-        }
-        if (c == '{' && depth == 0) {
-            const size_t close = text.find('}', i);
-            if (close == std::string::npos) break;
-            for (const auto &g : split(text.substr(i + 1, close - i - 1), ",")) {
-                const std::string t = trim(g);
-                genders |= t == "m" ? 1 : t == "f" ? 2 : t == "n" ? 4 : 0;
-            }
-            i = close;
-            continue;
-        }
-        if (c == '(' || c == '[' || c == '<') ++depth;
-        if (depth == 0) w += c;
-        if ((c == ')' || c == ']' || c == '>') && depth > 0) --depth;
-    }
-    w = trim(w);
-    for (const char *article : {"der ", "die ", "das "})
-        if (w.rfind(article, 0) == 0) w = w.substr(4);
-    *word = w;
-    return genders;
 }
 
 // A capital followed by small letters only (ä ö ü ß among them).
@@ -86,6 +38,48 @@ bool covers(const std::string &letters, bool ending, const std::string &noun)
 
 }  // namespace
 
+std::vector<std::string> splitdictionary(const std::string &s, const std::string &by)
+{
+    std::vector<std::string> parts;
+    for (size_t from = 0;;) {
+        const size_t at = s.find(by, from);
+        parts.push_back(s.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) return parts;
+        from = at + by.size();
+    }
+}
+
+dictionaryterm parsedictionaryterm(const std::string &text)
+{
+    dictionaryterm t;
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '/' && depth == 0 && (i == 0 || text[i - 1] == ' ')) {
+            const size_t close = text.find('/', i + 1);
+            if (close != std::string::npos) {
+                i = close;
+                continue;
+            }
+        }
+        if (c == '{' && depth == 0) {
+            const size_t close = text.find('}', i);
+            if (close == std::string::npos) break;
+            for (const auto &g : splitdictionary(text.substr(i + 1, close - i - 1), ","))
+                t.tags.insert(trim(g));
+            i = close;
+            continue;
+        }
+        if (c == '(' || c == '[' || c == '<') ++depth;
+        if (depth == 0) t.word += c;
+        if ((c == ')' || c == ']' || c == '>') && depth > 0) --depth;
+    }
+    t.word = trim(t.word);
+    for (const char *article : {"der ", "die ", "das "})
+        if (t.word.rfind(article, 0) == 0) t.word = t.word.substr(4);
+    return t;
+}
+
 std::map<std::string, uint8_t> dictionarynouns(std::istream &in)
 {
     std::map<std::string, uint8_t> genders;  // word -> gender bits
@@ -94,11 +88,13 @@ std::map<std::string, uint8_t> dictionarynouns(std::istream &in)
         if (line.empty() || line[0] == '#') continue;
         const size_t sides = line.find(" :: ");
         if (sides == std::string::npos) continue;
-        for (const auto &group : split(line.substr(0, sides), " | "))
-            for (const auto &t : split(group, "; ")) {
-                std::string word, cp437, bad;
-                const uint8_t g = parseterm(t, &word);
-                if (g == 0 || !tocp437(word, &cp437, &bad) || !nounword(cp437)) continue;
+        for (const auto &group : splitdictionary(line.substr(0, sides), " | "))
+            for (const auto &text : splitdictionary(group, "; ")) {
+                const dictionaryterm t = parsedictionaryterm(text);
+                const uint8_t g = (t.tags.count("m") ? 1 : 0) | (t.tags.count("f") ? 2 : 0) |
+                                  (t.tags.count("n") ? 4 : 0);
+                std::string cp437, bad;
+                if (g == 0 || !tocp437(t.word, &cp437, &bad) || !nounword(cp437)) continue;
                 genders[cp437] |= g;
             }
     }

@@ -8,8 +8,21 @@
 #include <cstdint>
 #include <istream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
+
+// One term of the German side: "die Menschen {pl} (als Kategorie) [geh.]" is the word
+// "Menschen" with the tags {pl}; notes in brackets, an "/abbreviation/" and a leading article
+// are left out, "{m,f}" gives two tags.
+struct dictionaryterm {
+    std::string word;  // UTF-8
+    std::set<std::string> tags;
+};
+dictionaryterm parsedictionaryterm(const std::string &text);
+
+// `s` cut at every `by` (" | " between groups, "; " between terms).
+std::vector<std::string> splitdictionary(const std::string &s, const std::string &by);
 
 // The dictionary's nouns: code page 437 word -> article 1 der, 2 die, 3 das.
 std::map<std::string, uint8_t> dictionarynouns(std::istream &in);
