@@ -439,6 +439,7 @@ TEST(NounsList, toolOptionsAndOneLineRefusals)
     std::ofstream(d + "big.tsv") << lesson21;
     std::ofstream(d + "herz.tsv") << "das\tHerz\theart\t\tHerzen\t1\n";
     std::ofstream(d + "none.ge");  // a data file without records reads as an empty table
+    std::ofstream(d + "dict.txt") << "Zeitung {f}; Bett {n} :: newspaper; bed\n";
     const struct {
         std::string args;
         int status;
@@ -471,6 +472,10 @@ TEST(NounsList, toolOptionsAndOneLineRefusals)
         {"check -- mac.ge mac.key", 0, "mac.ge: 2 nouns in 1 lesson\n", ""},
         {"check none.ge mac.key", 1, "none.ge: 0 nouns in 1 lesson\nlesson  1:   0 nouns\n",
          "none.ge: the file holds no nouns\n"},
+        {"patterns dict.txt", 0, "# Gender patterns measured in Debian's", ""},
+        {"patterns empty.tsv", 1, "", "empty.tsv: holds no noun marked {m}, {f} or {n}\n"},
+        {"patterns missing.txt", 1, "", "missing.txt: cannot be read\n"},
+        {"patterns", 2, "", "usage: zendrill-nouns encode"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(run(c.args), c.status) << c.args << ": " << readfile(d + "err");
