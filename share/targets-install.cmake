@@ -2,7 +2,7 @@
 # fragments): the desktop entry and its icon, drawn from the LESSON picture by mkicon. The
 # install test puts a tree into a scratch prefix, moves it, and starts the moved trainer.
 add_executable(mkicon ${CMAKE_SOURCE_DIR}/src/tools/mkicon.cpp)
-target_link_libraries(mkicon PRIVATE zendrill_core PkgConfig::PNG)
+target_link_libraries(mkicon PRIVATE zendrill_png)
 
 # The books of button3 without the label (rows 0..47): pixel for pixel at 64 and doubled at 128,
 # and reduced for the 48x48 icon every desktop looks for first.

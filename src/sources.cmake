@@ -39,6 +39,8 @@ set(ZENDRILL_CORE_SOURCES
   # speech
   ${ZENDRILL_SRC}/speech/speech.cpp
   # storage
+  ${ZENDRILL_SRC}/storage/files/atomicfile.cpp
+  ${ZENDRILL_SRC}/storage/files/readfile.cpp
   ${ZENDRILL_SRC}/storage/nouns/nounfile.cpp
   ${ZENDRILL_SRC}/storage/nouns/nounlist.cpp
   ${ZENDRILL_SRC}/storage/nouns/listcheck.cpp
@@ -81,6 +83,11 @@ set(ZENDRILL_WEB_SOURCES
   ${ZENDRILL_SRC}/platform/web/webvoice.cpp)
 set(ZENDRILL_DESKTOP_MAIN ${ZENDRILL_SRC}/program/main.cpp)
 set(ZENDRILL_WEB_MAIN ${ZENDRILL_SRC}/program/webmain.cpp)
+
+# The PNG writer, for the tools and the tests (the web build has no image files to write).
+set(ZENDRILL_PNG_SOURCES ${ZENDRILL_SRC}/storage/files/pngfile.cpp)
+# The atomic writer alone, for the host tool that makes the core's picture source.
+set(ZENDRILL_WRITER_SOURCES ${ZENDRILL_SRC}/storage/files/atomicfile.cpp)
 
 # The class report's figures and pages, and the word-list import and export.
 set(ZENDRILL_REPORT_SOURCES ${ZENDRILL_SRC}/report/report.cpp)

@@ -2,9 +2,7 @@
 // scripts, nothing fetched) and a CSV table.
 #include "report/report.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,33 +18,6 @@
 // Measure code of the graph browser's "Overall".
 constexpr int16_t overall = 736;
 
-// Reads at most maxfilebytes of the regular file `path`; false when it is no such file.
-static bool readfile(const std::string &path, std::vector<uint8_t> *out)
-{
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return false;
-    }
-    out->assign(maxfilebytes, 0);
-    size_t have = 0;
-    while (have < out->size()) {
-        ssize_t k = read(fd, out->data() + have, out->size() - have);
-        if (k < 0 && errno == EINTR) continue;
-        if (k < 0) {
-            close(fd);
-            return false;
-        }
-        if (k == 0) break;
-        have += static_cast<size_t>(k);
-    }
-    close(fd);
-    out->resize(have);
-    return true;
-}
-
 reportfolder readreportfolder(const std::string &folder, void (*progress)(int16_t n),
                               int32_t clockday)
 {
@@ -55,20 +26,17 @@ reportfolder readreportfolder(const std::string &folder, void (*progress)(int16_
     for (int16_t n = 1; n <= maxsessions; ++n) {
         char name[namebytes];
         sessionname(n, name);
-        const std::string path = folder + "/" + name;
         struct stat st;
-        if (lstat(path.c_str(), &st) != 0) {
+        if (lstat((folder + "/" + name).c_str(), &st) != 0) {
             if (errno != ENOENT) f.damaged.push_back(n);
             if (progress) progress(n);
             continue;
         }
-        std::vector<uint8_t> bytes;
         personaldata2 row;
         reportstudent s;
         s.history.assign(historycapacity, 0);
         s.memory.assign(1801, memorystate{});
-        if (readfile(path, &bytes) &&
-            parsesession(bytes.data(), bytes.size(), &row, s.history.data(), s.memory.data())) {
+        if (readsessionfile(n, &row, s.history.data(), nullptr, s.memory.data(), nullptr, folder)) {
             s.day = scheduleday(s.memory.data(), clockday);
             s.number = n;
             s.fname = row.fname;

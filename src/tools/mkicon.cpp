@@ -5,8 +5,6 @@
 // it is larger than the square, reduced to fit by averaging.
 //
 //   mkicon PICTURE ROWS SIZE OUTPUT.png
-#include <png.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "storage/files/pngfile.h"
 #include "ui/draw/picturelist.h"
 
 namespace {
@@ -27,29 +26,6 @@ const storedpicture *findpicture(const char *name)
     for (int16_t i = 0; i < picturecount; ++i)
         if (std::strcmp(picturelist[i].name, name) == 0) return &picturelist[i];
     return nullptr;
-}
-
-bool writepng(const char *path, const std::vector<uint8_t> &rgba, int size)
-{
-    FILE *f = std::fopen(path, "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < size; ++y)
-        png_write_row(png, rgba.data() + static_cast<size_t>(y) * size * 4);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
 }
 
 // One pixel with its colour premultiplied by its coverage, so averaging keeps edges clean.
@@ -146,7 +122,8 @@ int main(int argc, char **argv)
             q[0] = channel(p.r / p.a), q[1] = channel(p.g / p.a), q[2] = channel(p.b / p.a);
             q[3] = channel(p.a);
         }
-    if (!writepng(argv[4], rgba, size)) {
+    if (!writepng(argv[4], rgba.data(), static_cast<uint32_t>(size), static_cast<uint32_t>(size),
+                  4)) {
         std::fprintf(stderr, "mkicon: cannot write %s\n", argv[4]);
         return 1;
     }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "storage/files/atomicfile.h"
+
 namespace {
 
 // One picture read from its source: name and palette indices, row by row.
@@ -187,22 +189,10 @@ int main(int argc, char **argv)
         pics.push_back(std::move(pic));
     }
 
-    // Written under a temporary name and renamed, so a failed run never leaves half a file
-    // that the build would take as up to date.
-    std::string text = generate(pics);
-    std::string temp = outpath + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            std::cerr << temp << ": cannot write\n";
-            std::remove(temp.c_str());
-            return 1;
-        }
-    }
-    if (std::rename(temp.c_str(), outpath.c_str()) != 0) {
+    // Written in one step, so a failed run never leaves half a file that the build would take
+    // as up to date.
+    if (!writefile(outpath, generate(pics))) {
         std::cerr << outpath << ": cannot write\n";
-        std::remove(temp.c_str());
         return 1;
     }
     return 0;

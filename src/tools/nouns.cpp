@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "model/state/state.h"
+#include "storage/files/atomicfile.h"
+#include "storage/files/readfile.h"
 #include "storage/nouns/listcheck.h"
 #include "storage/nouns/nounfile.h"
 #include "storage/nouns/nounlist.h"
@@ -51,17 +53,11 @@ int usage()
     return 2;
 }
 
-// False when the file cannot be opened or a read fails (a folder opens, then fails to read).
+// False when the file cannot be opened or read, or is not a regular file (a FIFO is refused
+// without waiting on it).
 bool readwhole(const std::string &path, std::string *out)
 {
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    out->clear();
-    char block[4096];
-    for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) out->append(block, n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    return readregular(path, out->max_size(), out) == readfault::none;
 }
 
 // "1 noun", "2 nouns".
@@ -77,88 +73,33 @@ bool printfaults(const std::vector<std::string> &faults)
     return faults.empty();
 }
 
-// The folder part of `path` ("." for a bare file name), for syncing it after a rename.
-std::string folderof(const std::string &path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Writes `bytes` to a new temporary file beside `path` and flushes it to the disk; the
-// temporary's name, or "" when it cannot be made or written (nothing is then left behind).
-std::string writetemporary(const std::string &path, const std::string &bytes)
-{
-    std::string tmp = path + ".XXXXXX";
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0) return "";
-    // mkstemp makes the file private; give it the mode a newly created file gets.
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0;
-    for (size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok) return tmp;
-    unlink(tmp.c_str());
-    return "";
-}
-
-// Makes a rename in the folder of `path` last.
-void syncfolder(const std::string &path)
-{
-    const int fd = open(folderof(path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
-// Puts the data file and, when fresh, its key in place: both are written to temporaries
-// beside them, the key is renamed first and the data file last, so that a failure at any
-// point leaves the old files as they were and no temporary behind, and the new data file
-// is never there without the key that reads it.
+// Puts the data file and, when fresh, its key in place, each in one step: the key first and
+// the data file last, so that the new data file is never there without the key that reads it,
+// and a failure leaves the old files as they were (a fresh key had no file before it, so
+// taking it away again restores the old state).
 bool writeboth(const std::string &datapath, const std::string &stored, const std::string &keypath,
                const std::string *key)
 {
-    std::string keytmp;
-    if (key && (keytmp = writetemporary(keypath, *key)).empty()) {
+    if (key && !writefile(keypath, *key)) {
         std::fprintf(stderr, "%s: cannot be written\n", keypath.c_str());
         return false;
     }
-    const std::string datatmp = writetemporary(datapath, stored);
-    if (datatmp.empty()) {
-        if (key) unlink(keytmp.c_str());
-        std::fprintf(stderr, "%s: cannot be written\n", datapath.c_str());
-        return false;
-    }
-    if (key && std::rename(keytmp.c_str(), keypath.c_str()) != 0) {
-        unlink(keytmp.c_str());
-        unlink(datatmp.c_str());
-        std::fprintf(stderr, "%s: cannot be written\n", keypath.c_str());
-        return false;
-    }
-    if (std::rename(datatmp.c_str(), datapath.c_str()) != 0) {
-        // A fresh key had no file before it: taking it away again restores the old state.
+    if (!writefile(datapath, stored)) {
         if (key) unlink(keypath.c_str());
-        unlink(datatmp.c_str());
         std::fprintf(stderr, "%s: cannot be written\n", datapath.c_str());
         return false;
     }
-    if (key) syncfolder(keypath);
-    syncfolder(datapath);
     return true;
 }
 
+// Whether a readable file is at `path`; a FIFO or a folder there counts too, so that the key
+// reader refuses it with its message instead of a fresh key taking its place.
 bool fileexists(const std::string &path)
 {
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (f) std::fclose(f);
-    return f != nullptr;
+    readfault fault = readfault::none;
+    const int fd = openregular(path, &fault);
+    if (fd >= 0) close(fd);
+    return fd >= 0 || fault == readfault::notafile;
 }
 
 int encode(const std::string &listpath, const std::string &datapath, const std::string &keypath)
@@ -217,9 +158,12 @@ bool load(const std::string &datapath, const std::string &keypath)
                      keypath.c_str());
         return false;
     }
-    FILE *f = std::fopen(datapath.c_str(), "rb");
+    readfault fault = readfault::none;
+    FILE *f = fopenregular(datapath, &fault);
     if (!f) {
-        std::fprintf(stderr, "%s: cannot be opened\n", datapath.c_str());
+        // A folder or a FIFO opens but cannot be read as a data file.
+        std::fprintf(stderr, "%s: cannot be %s\n", datapath.c_str(),
+                     fault == readfault::notafile ? "read" : "opened");
         return false;
     }
     int16_t r = readnouns(f);

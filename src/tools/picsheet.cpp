@@ -2,7 +2,6 @@
 // enlarged, labelled with its name and size, so the artwork can be looked at as a whole.
 //
 //   picsheet OUTPUT.png
-#include <png.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "storage/files/pngfile.h"
 #include "ui/draw/letter.h"
 #include "ui/draw/picturelist.h"
 
@@ -99,34 +99,16 @@ void drawcell(sheet &s, const cell &c)
     blit(s, c.x + storedwidth(image) + margin / 2, top, image, c.scale);  // enlarged
 }
 
-bool writepng(const sheet &s, const char *path)
+// The sheet as RGB bytes, row by row, for the PNG writer.
+std::vector<uint8_t> rgbbytes(const sheet &s)
 {
-    FILE *f = std::fopen(path, "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        std::fclose(f);
-        return false;
+    std::vector<uint8_t> out(s.rgb.size() * 3);
+    for (size_t i = 0; i < s.rgb.size(); ++i) {
+        out[3 * i] = static_cast<uint8_t>(s.rgb[i] >> 16);
+        out[3 * i + 1] = static_cast<uint8_t>(s.rgb[i] >> 8);
+        out[3 * i + 2] = static_cast<uint8_t>(s.rgb[i]);
     }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, s.width, s.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<size_t>(s.width) * 3);
-    for (int y = 0; y < s.height; y++) {
-        for (int x = 0; x < s.width; x++) {
-            uint32_t c = s.rgb[static_cast<size_t>(y) * s.width + x];
-            row[x * 3] = static_cast<png_byte>(c >> 16);
-            row[x * 3 + 1] = static_cast<png_byte>(c >> 8);
-            row[x * 3 + 2] = static_cast<png_byte>(c);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    return out;
 }
 
 }  // namespace
@@ -183,7 +165,8 @@ int main(int argc, char **argv)
     s.rgb.assign(static_cast<size_t>(s.width) * s.height, sheetground);
     for (const cell &c : tall) drawcell(s, c);
     for (const cell &c : rest) drawcell(s, c);
-    if (!writepng(s, argv[1])) {
+    if (!writepng(argv[1], rgbbytes(s).data(), static_cast<uint32_t>(s.width),
+                  static_cast<uint32_t>(s.height), 3)) {
         std::fprintf(stderr, "picsheet: cannot write %s\n", argv[1]);
         return 1;
     }

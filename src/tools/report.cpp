@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "model/state/state.h"
+#include "storage/files/atomicfile.h"
+#include "storage/files/readfile.h"
 #include "storage/nouns/nounfile.h"
 #include "version.h"
 
@@ -48,32 +50,7 @@ bool writeout(const std::string &path, const std::string &text)
     if (path == "-")
         return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
                std::fflush(stdout) == 0;
-    std::string tmpl = path + ".XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back(0);
-    int fd = mkstemp(name.data());
-    if (fd < 0) return false;
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0;
-    size_t done = 0;
-    while (ok && done < text.size()) {
-        ssize_t k = write(fd, text.data() + done, text.size() - done);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0)
-            ok = false;
-        else
-            done += static_cast<size_t>(k);
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && std::rename(name.data(), path.c_str()) == 0;
-    if (!ok) {
-        const int e = errno;
-        unlink(name.data());
-        errno = e;
-    }
-    return ok;
+    return writefile(path, text);
 }
 
 // Reads the noun data as the trainer does, FOLDER first; false (after saying why) without it.
@@ -95,7 +72,7 @@ bool loadnouns(const std::string &folder)
                          key.c_str());
             return false;
         }
-        FILE *in = std::fopen(data.c_str(), "rb");
+        FILE *in = fopenregular(data);
         if (in == nullptr) break;
         const int16_t r = readnouns(in);
         std::fclose(in);

@@ -756,6 +756,6 @@ TEST(PlatformShot, FailingScreensGoToTheFailFolderUnderASafeName)
               ZENDRILL_BINARY_DIR "/failed-screens-check/Suite.Param_3.png");
     fresh();
     filledrect(0, 0, 9, 9, 12);
-    EXPECT_TRUE(headless::savepng(failshotpath("Suite", "shot"), true));
-    EXPECT_FALSE(headless::savepng("/nonexistent-folder/x.png"));
+    EXPECT_TRUE(savescreen(failshotpath("Suite", "shot"), true));
+    EXPECT_FALSE(savescreen("/nonexistent-folder/x.png"));
 }

@@ -24,6 +24,7 @@
 #include "support/fixtures.h"
 #include "support/memscan.h"
 #include "support/screentext.h"
+#include "support/shot.h"
 #include "ui/draw/icons.h"
 
 namespace fs = std::filesystem;
@@ -106,8 +107,8 @@ class MainLoop : public ::testing::Test {
         if (!HasFailure()) return;
         const char *dir = std::getenv("ZENDRILL_FAIL_DIR");
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        headless::savepng(std::string(dir ? dir : ".") + "/" + info->test_suite_name() + "." +
-                          info->name() + ".png");
+        savescreen(std::string(dir ? dir : ".") + "/" + info->test_suite_name() + "." +
+                   info->name() + ".png");
     }
 
     void opensession()

@@ -10,6 +10,7 @@
 #include "screens/drill/verdict.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
+#include "support/shot.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST(DrillFeedback, verdictAndCompletedQuestionLine)
                       0)
                 << c.what << ": nothing after the answer";
         }
-        if (::testing::Test::HasFailure()) headless::savepng("DrillFeedback_verdict.png");
+        if (::testing::Test::HasFailure()) savescreen("DrillFeedback_verdict.png");
     }
 }
 
@@ -144,7 +145,7 @@ TEST(DrillFeedback, theGenderPatternUnderTheVerdict)
     showpattern("Junge", 1);
     EXPECT_TRUE(showstext(180, 330, "-e is mostly die, Junge is an exception", 11))
         << screentext(180, 330, 40, 11);
-    if (::testing::Test::HasFailure()) headless::savepng("DrillFeedback_pattern.png");
+    if (::testing::Test::HasFailure()) savescreen("DrillFeedback_pattern.png");
 
     // No pattern: nothing is drawn below the verdict.
     freshprogram();

@@ -12,13 +12,14 @@
 #include "screens/drill/questions.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
+#include "support/shot.h"
 
 namespace {
 
 // Leaves a picture of the screen when a check in this test failed.
 void shotonfailure(const char *name)
 {
-    if (::testing::Test::HasFailure()) headless::savepng(std::string(name) + ".png");
+    if (::testing::Test::HasFailure()) savescreen(std::string(name) + ".png");
 }
 
 // The pixel `radius` from the pie's centre at `degrees` counter-clockwise from the right.

@@ -9,6 +9,7 @@
 #include "platform/headless/headless.h"
 #include "screens/drill/drills.h"
 #include "support/fixtures.h"
+#include "support/shot.h"
 
 namespace {
 
@@ -68,7 +69,6 @@ TEST(DrillPatterns, shownAfterAWrongArticleOnly)
         for (const auto &w : headless::spoken())
             EXPECT_EQ(w.find('%'), std::string::npos) << c.what << ": " << w;
         if (::testing::Test::HasFailure())
-            headless::savepng(std::string("DrillPatterns_") + std::to_string(c.activity) + ".png",
-                              true);
+            savescreen(std::string("DrillPatterns_") + std::to_string(c.activity) + ".png", true);
     }
 }

@@ -18,6 +18,7 @@
 #include "storage/settings/settings.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
+#include "support/shot.h"
 #include "ui/draw/windows.h"
 #include "ui/panel/panel.h"
 
@@ -186,7 +187,7 @@ void answereach(int16_t activity, std::function<bool(int)> right, std::set<int> 
 
 void shotonfailure(const std::string &name)
 {
-    if (::testing::Test::HasFailure()) headless::savepng(name + ".png");
+    if (::testing::Test::HasFailure()) savescreen(name + ".png");
 }
 
 struct oneword {

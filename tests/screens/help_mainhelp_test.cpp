@@ -11,6 +11,7 @@
 #include "help_checks.h"
 #include "model/state/state.h"
 #include "platform/platform.h"
+#include "support/shot.h"
 
 using MainHelp = ScreenTest;
 
@@ -265,5 +266,5 @@ TEST_F(MainHelp, GermanArticlesListsThePatternsWithTheirShares)
     EXPECT_TRUE(showstext(225, 168, "-t\x84t     die 100 %", 1)) << screentext(225, 168, 24, 1);
     EXPECT_TRUE(showstext(225, 216, "-keit    die 99 %", 1)) << screentext(225, 216, 24, 1);
     EXPECT_TRUE(showstext(409, 280, "-ismus   der 100 %", 1)) << screentext(409, 280, 24, 1);
-    if (HasFailure()) headless::savepng("MainHelp_articles.png");
+    if (HasFailure()) savescreen("MainHelp_articles.png");
 }

@@ -12,6 +12,7 @@
 #include "screens/drill/verdict.h"
 #include "storage/nouns/listcheck.h"
 #include "support/fixtures.h"
+#include "support/shot.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST(DrillListcheck, theMeasuredLineEndsWhereTheDrawingEnds)
             EXPECT_GE(lit, l.right - 8)
                 << e.noun << " in " << drillname(activity) << ": " << l.text;
             if (::testing::Test::HasFailure()) {
-                headless::savepng("DrillListcheck_" + e.noun + std::to_string(activity) + ".png");
+                savescreen("DrillListcheck_" + e.noun + std::to_string(activity) + ".png");
                 return;
             }
         }

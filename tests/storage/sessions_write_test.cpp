@@ -8,6 +8,7 @@
 
 #include "program/mainloop.h"
 #include "screens/sessions/sessions.h"
+#include "storage/files/atomicfile.h"
 #include "storage/sessions/sessionlock.h"
 #include "support/sessions_fixture.h"
 

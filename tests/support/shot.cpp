@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
-#include "platform/headless/headless.h"
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "storage/files/pngfile.h"
 
 namespace {
 class failshot : public testing::EmptyTestEventListener {
@@ -15,7 +20,7 @@ class failshot : public testing::EmptyTestEventListener {
     {
         if (!info.result()->Failed()) return;
         const std::string path = failshotpath(info.test_suite_name(), info.name());
-        if (headless::savepng(path, false))
+        if (savescreen(path))
             std::printf("screen of the failed test written to %s\n", path.c_str());
     }
 };
@@ -38,4 +43,21 @@ std::string failshotpath(const std::string &suite, const std::string &test)
     for (char &c : name)
         if (c == '/' || c == '\\') c = '_';
     return (dir / (name + ".png")).string();
+}
+
+bool savescreen(const std::string &path, bool withpointer)
+{
+    std::vector<uint8_t> idx(size_t(scrwidth) * scrheight);
+    if (withpointer)
+        framewithpointer(idx.data());
+    else
+        std::copy(&framebuffer[0][0], &framebuffer[0][0] + idx.size(), idx.begin());
+    std::vector<uint8_t> rgb(idx.size() * 3);
+    for (size_t i = 0; i < idx.size(); ++i) {
+        const uint32_t c = palette[idx[i] & 15];
+        rgb[3 * i] = uint8_t(c >> 16);
+        rgb[3 * i + 1] = uint8_t(c >> 8);
+        rgb[3 * i + 2] = uint8_t(c);
+    }
+    return writepng(path, rgb.data(), scrwidth, scrheight, 3);
 }

@@ -3,8 +3,6 @@
 // a poll would block with nothing to take), and PNG screenshots.
 #include "platform/headless/headless.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -395,47 +393,6 @@ bool matches(int x, int y, const char *const *rows, int nrows)
         }
     }
     return true;
-}
-
-bool savepng(const std::string &path, bool withpointer)
-{
-    std::vector<uint8_t> idx(size_t(scrwidth) * scrheight);
-    if (withpointer)
-        framewithpointer(idx.data());
-    else
-        std::copy(&framebuffer[0][0], &framebuffer[0][0] + idx.size(), idx.begin());
-
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    std::vector<uint8_t> rgb(size_t(scrwidth) * 3);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, scrwidth, scrheight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < scrheight; ++y) {
-        for (int x = 0; x < scrwidth; ++x) {
-            const uint32_t c = palette[idx[size_t(y) * scrwidth + x] & 15];
-            rgb[3 * x] = uint8_t(c >> 16);
-            rgb[3 * x + 1] = uint8_t(c >> 8);
-            rgb[3 * x + 2] = uint8_t(c);
-        }
-        png_write_row(png, rgb.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
 }
 
 int16_t pointercounter()

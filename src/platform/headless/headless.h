@@ -46,7 +46,6 @@ uint8_t pixel(int x, int y);                            // framebuffer, without 
 int count(int x1, int y1, int x2, int y2, int colour);  // pixels of `colour`, edges included
 // Compares a rectangle with rows of characters: '0'..'9','a'..'f' a colour, '.' anything.
 bool matches(int x, int y, const char *const *rows, int nrows);
-bool savepng(const std::string &path, bool withpointer = false);
 int16_t pointercounter();  // the mouse driver's visibility counter
 void pointerpos(int *x, int *y);
 int presents();                    // how many frames a real window would have presented

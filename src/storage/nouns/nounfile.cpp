@@ -10,6 +10,8 @@
 
 #include "model/state/state.h"
 #include "platform/platform.h"
+#include "storage/files/atomicfile.h"
+#include "storage/files/readfile.h"
 
 int8_t codeing[40];
 int16_t fixcharpos;
@@ -299,7 +301,7 @@ std::string findinfolder(const std::string &folder, const char *name)
 
 bool readkey(const std::string &path, int8_t key[40])
 {
-    FILE *f = std::fopen(path.c_str(), "rb");
+    FILE *f = fopenregular(path);
     if (!f) return false;
     char text[100];
     size_t n = std::fread(text, 1, sizeof text, f);
@@ -334,11 +336,7 @@ std::string keytext(const int8_t key[40])
 
 bool writekey(const std::string &path, const int8_t key[40])
 {
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const std::string text = keytext(key);
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && written;
+    return writefile(path, keytext(key));
 }
 
 std::vector<std::string> nounfolders()
@@ -366,7 +364,7 @@ int16_t readdatafrom(const std::vector<std::string> &folders)
             break;
         }
     }
-    FILE *f = datafile.empty() ? nullptr : std::fopen(datafile.c_str(), "rb");
+    FILE *f = datafile.empty() ? nullptr : fopenregular(datafile);
     if (!f) {
         std::printf("Error, could not open file");
         std::fflush(stdout);

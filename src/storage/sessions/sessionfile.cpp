@@ -4,7 +4,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,8 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "storage/files/atomicfile.h"
+#include "storage/files/readfile.h"
 #include "storage/sessions/sessionlock.h"
 #include "storage/sessions/verifier.h"
 
@@ -186,243 +187,13 @@ std::vector<uint8_t> sessionbytes(const personaldata &p)
     return out;
 }
 
-// Writes all of `bytes` to `fd`, going on after partial writes.
-static bool writeall(int fd, const std::vector<uint8_t> &bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t k = write(fd, bytes.data() + done, bytes.size() - done);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return false;
-        done += static_cast<size_t>(k);
-    }
-    return true;
-}
-
-// Makes a rename in `folder` itself durable; a folder that cannot be synced still holds the new
-// file.
-static void syncfolder(const std::string &folder)
-{
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
-// Whether a save may write through an unnamed temporary file where the system offers one.
-static bool unnamedtemps = true;
-
-void setunnamedtemporaries(bool on)
-{
-    unnamedtemps = on;
-}
-
-// A fresh temporary name for session n in `folder`: "STUn.new." and six letters or digits, the
-// pattern the start-up clean-up looks for.
-static std::string tempname(const std::string &folder, int16_t n)
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    char suffix[7];
-    for (int i = 0; i < 6; ++i) suffix[i] = letters[randombytes_uniform(sizeof letters - 1)];
-    suffix[6] = 0;
-    char name[namebytes];
-    sessionname(n, name);
-    return folder + "/" + name + ".new." + suffix;
-}
-
-// Where a save of `name` goes: the file itself, or the file at the end of the chain when `name`
-// is a symbolic link, so that the link stays and its target gets the new contents.
-static bool savetarget(const char *name, std::string *target)
-{
-    struct stat st;
-    if (lstat(name, &st) != 0 || !S_ISLNK(st.st_mode)) {
-        *target = name;
-        return true;
-    }
-    char *real = realpath(name, nullptr);
-    if (real == nullptr) return false;
-    *target = real;
-    std::free(real);
-    return true;
-}
-
-static std::string folderof(const std::string &path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The owner, group and mode the new file gets: those of the file it replaces, or for a new
-// file the permissions any new file of the folder would have.
-struct keepmode {
-    bool replaces = false;
-    uid_t uid = 0;
-    gid_t gid = 0;
-    mode_t mode = 0;
-};
-
-static keepmode modefor(const std::string &target)
-{
-    keepmode k;
-    struct stat st;
-    if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        k.replaces = true;
-        k.uid = st.st_uid;
-        k.gid = st.st_gid;
-        k.mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        k.mode = 0666 & ~mask;
-    }
-    return k;
-}
-
-// Gives the open temporary file the owner, group and mode it is to have. Owner and group are
-// kept where the system lets us (a student's own file keeps its group; only root can give a
-// file to someone else); the mode is always set.
-static bool applymode(int fd, const keepmode &k)
-{
-    if (k.replaces && fchown(fd, k.uid, k.gid) != 0) {
-        int r = fchown(fd, static_cast<uid_t>(-1), k.gid);
-        (void)r;
-    }
-    return fchmod(fd, k.mode) == 0;
-}
-
-// A temporary file being written: an unnamed one (path empty until it is linked in), which a
-// crash cannot leave behind, or a named one where the system has no unnamed files.
-struct tempfile {
-    int fd = -1;
-    std::string path;
-};
-
-static bool opentemp(const std::string &folder, int16_t n, bool unnamed, tempfile *t)
-{
-#ifdef O_TMPFILE
-    if (unnamed) {
-        t->fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-        if (t->fd >= 0) return true;
-    }
-#endif
-    for (int tries = 0; tries < 16; ++tries) {
-        t->path = tempname(folder, n);
-        t->fd = open(t->path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (t->fd >= 0) return true;
-        if (errno != EEXIST) break;
-    }
-    t->path.clear();
-    return false;
-}
-
-// Gives the unnamed file `fd` the name `to`; false (errno set) when it cannot, EEXIST among
-// the reasons.
-static bool linkunnamed(int fd, const std::string &to)
-{
-#ifdef AT_EMPTY_PATH
-    if (linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0) return true;
-    if (errno == EEXIST) return false;
-#endif
-    char proc[40];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-    return linkat(AT_FDCWD, proc, AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0;
-}
-
-// Writes, flushes and closes the temporary file; a named one is removed when that fails.
-static bool filltemp(tempfile *t, const keepmode &k, const std::vector<uint8_t> &bytes)
-{
-    bool ok = applymode(t->fd, k) && writeall(t->fd, bytes) && fsync(t->fd) == 0;
-    if (!ok && !t->path.empty()) unlink(t->path.c_str());
-    return ok;
-}
-
-// Puts the filled temporary file `t` of session n at `target`: replacing it (`replace`) or only
-// when no file is there. 1 done, 0 `target` exists (not replacing), -1 failed. The temporary file
-// is gone afterwards in every case.
-static int16_t placetemp(tempfile *t, int16_t n, const std::string &target, bool replace)
-{
-    int16_t result = -1;
-    if (t->path.empty()) {
-        // Unnamed: linked straight to a new file's name; a replacement needs a name to rename.
-        if (!replace) {
-            if (linkunnamed(t->fd, target))
-                result = 1;
-            else if (errno == EEXIST)
-                result = 0;
-        } else {
-            for (int tries = 0; tries < 16 && t->path.empty(); ++tries) {
-                const std::string name = tempname(folderof(target), n);
-                if (linkunnamed(t->fd, name))
-                    t->path = name;
-                else if (errno != EEXIST)
-                    break;
-            }
-        }
-        if (t->path.empty()) {
-            close(t->fd);
-            return result;
-        }
-    }
-    if (close(t->fd) != 0) {
-        unlink(t->path.c_str());
-        return -1;
-    }
-    if (replace) {
-        result = std::rename(t->path.c_str(), target.c_str()) == 0 ? 1 : -1;
-    } else if (link(t->path.c_str(), target.c_str()) == 0) {
-        result = 1;
-    } else if (errno == EEXIST) {
-        result = 0;
-    } else {
-        // No hard links on this file system: claim the name with an exclusive create, then
-        // rename the whole file over the empty claim.
-        int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            close(fd);
-            result = std::rename(t->path.c_str(), target.c_str()) == 0 ? 1 : -1;
-            if (result != 1) unlink(target.c_str());
-        } else {
-            result = errno == EEXIST ? 0 : -1;
-        }
-    }
-    unlink(t->path.c_str());
-    return result;
-}
-
-// Writes `bytes` to a temporary file in `folder` and puts it at `target` (see placetemp).
-static int16_t writevia(int16_t n, const std::string &folder, const std::string &target,
-                        const std::vector<uint8_t> &bytes, bool replace, bool unnamed)
-{
-    tempfile t;
-    if (!opentemp(folder, n, unnamed, &t)) return -1;
-    if (!filltemp(&t, modefor(target), bytes)) {
-        close(t.fd);
-        return -1;
-    }
-    return placetemp(&t, n, target, replace);
-}
-
-// writevia through an unnamed temporary file, and through a named one where that failed: a
-// system may make unnamed files it cannot give a name (no /proc, no right to link them).
-static int16_t writeplaced(int16_t n, const std::string &folder, const std::string &target,
-                           const std::vector<uint8_t> &bytes, bool replace)
-{
-    int16_t result = writevia(n, folder, target, bytes, replace, unnamedtemps);
-    if (result < 0 && unnamedtemps) result = writevia(n, folder, target, bytes, replace, false);
-    if (result == 1) syncfolder(folder);
-    return result;
-}
-
 bool writesessionfile(int16_t n, const std::vector<uint8_t> &bytes)
 {
     if (n < 1 || n > maxsessions) return false;
     char name[namebytes];
     sessionname(n, name);
-    std::string target;
-    if (!savetarget(name, &target)) return false;
     // Where the files live in lasting storage (the browser), a save counts once it is there.
-    return writeplaced(n, folderof(target), target, bytes, true) == 1 && persistfiles();
+    return writeatomic(name, bytes.data(), bytes.size(), throughlinks) == 1 && persistfiles();
 }
 
 int16_t createsessionfile(int16_t n, const std::vector<uint8_t> &bytes)
@@ -431,7 +202,7 @@ int16_t createsessionfile(int16_t n, const std::vector<uint8_t> &bytes)
     if (sessionexists(n)) return 0;
     char name[namebytes];
     sessionname(n, name);
-    const int16_t placed = writeplaced(n, ".", name, bytes, false);
+    const int16_t placed = writeatomic(name, bytes.data(), bytes.size(), keepexisting);
     if (placed == 1 && !persistfiles()) return -1;
     return placed;
 }
@@ -532,33 +303,22 @@ bool samefile(const fileid &a, const fileid &b)
 }
 
 bool readsessionfile(int16_t n, personaldata2 *row, uint8_t *history, fileid *id,
-                     memorystate *memory, memoryblock *block)
+                     memorystate *memory, memoryblock *block, const std::string &folder)
 {
     if (n < 1 || n > maxsessions) return false;
     char name[namebytes];
     sessionname(n, name);
-    int fd = open(name, O_RDONLY | O_NONBLOCK);
+    const int fd = openregular(folder.empty() ? std::string(name) : folder + "/" + name);
     if (fd < 0) return false;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return false;
-    }
-    if (id) *id = idof(st);
-    std::vector<uint8_t> bytes(maxfilebytes);
-    size_t have = 0;
-    while (have < bytes.size()) {
-        ssize_t k = read(fd, bytes.data() + have, bytes.size() - have);
-        if (k < 0 && errno == EINTR) continue;
-        if (k < 0) {
-            close(fd);
-            return false;
-        }
-        if (k == 0) break;
-        have += static_cast<size_t>(k);
-    }
+    std::string bytes;
+    const bool read =
+        fstat(fd, &st) == 0 && readopen(fd, maxfilebytes, &bytes) != readfault::cannotread;
     close(fd);
-    return parsesession(bytes.data(), have, row, history, memory, block);
+    if (!read) return false;
+    if (id) *id = idof(st);
+    return parsesession(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), row, history,
+                        memory, block);
 }
 
 // ---- Start-up clean-up --------------------------------------------------------------------
@@ -599,10 +359,11 @@ void clearleftovers()
         if (!any || !locksession(n)) continue;
         for (const auto &f : found) {
             struct stat st;
+            // Only a regular file of this user: a link or another person's file is left alone.
             if (f.first == n && f.second.find(".new.") != std::string::npos &&
-                lstat(f.second.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                lstat(f.second.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
                 unlink(f.second.c_str());
         }
-        unlocksession();  // removes the stale lock file too
+        unlocksession();  // removes the stale lock file too, when it is ours
     }
 }

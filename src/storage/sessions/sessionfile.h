@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/state/state.h"
@@ -84,25 +85,21 @@ fileid sessionid(int16_t n);
 // The same file unchanged, or both missing.
 bool samefile(const fileid &a, const fileid &b);
 
-// Reads STUn through parsesession; false when it is missing, unreadable or damaged. `id`, when
-// given, gets the identity of the file read; `memory` and `block` as parsesession fills them.
+// Reads STUn of `folder` (the working folder when empty) through parsesession; false when it is
+// missing, not a regular file, unreadable or damaged. `id`, when given, gets the identity of
+// the file read; `memory` and `block` as parsesession fills them.
 bool readsessionfile(int16_t n, personaldata2 *row, uint8_t *history, fileid *id = nullptr,
-                     memorystate *memory = nullptr, memoryblock *block = nullptr);
+                     memorystate *memory = nullptr, memoryblock *block = nullptr,
+                     const std::string &folder = std::string());
 
-// Puts `bytes` on disk as STUn: a temporary file beside it (beside the file a symbolic link
-// leads to, which is replaced while the link stays), flushed to the disk, then renamed over it.
-// The file keeps the mode and, where the system allows, the owner and group of the file it
-// replaces; a new file gets the folder's usual permissions. True only when all of it succeeded;
-// otherwise the old file is untouched and no temporary file is left.
+// Puts `bytes` on disk as STUn through the atomic writer; a symbolic link STUn stays and the
+// file it leads to gets the contents. True only when all of it succeeded; otherwise the old file
+// is untouched and no temporary file is left.
 bool writesessionfile(int16_t n, const std::vector<uint8_t> &bytes);
 
 // Creates STUn with `bytes` only if no STUn exists, in one step another trainer cannot come
 // between: 1 created, 0 the number is taken, -1 the file could not be written.
 int16_t createsessionfile(int16_t n, const std::vector<uint8_t> &bytes);
-
-// Temporary files are unnamed where the system offers them (nothing to leave behind on a
-// crash); off, they are named "STUn.new.XXXXXX" and removed at the next start-up instead.
-void setunnamedtemporaries(bool on);
 
 // Removes, at start-up, the temporary files and lock files of the working folder that trainers
 // which died left behind: only names of our own patterns, and only where no running trainer

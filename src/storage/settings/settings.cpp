@@ -2,14 +2,14 @@
 // ours, or a value out of range, makes the whole file count as damaged: defaults are used.
 #include "storage/settings/settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/platform.h"
+#include "storage/files/atomicfile.h"
+#include "storage/files/readfile.h"
 
 preferences prefs;
 
@@ -64,15 +64,12 @@ bool parseprefs(const char *text, preferences &out)
 void loadprefs()
 {
     prefs = preferences{};
-    FILE *f = std::fopen(prefsfile, "rb");
-    if (!f) return;
-    char text[512] = {};
-    size_t n = std::fread(text, 1, sizeof text - 1, f);
-    bool whole = std::feof(f) && !std::ferror(f);
-    std::fclose(f);
-    if (!whole || std::memchr(text, '\0', n)) return;
+    // A FIFO or device at the name is refused without waiting on it, like any damaged file.
+    std::string text;
+    if (readregular(prefsfile, 511, &text) != readfault::none) return;
+    if (std::memchr(text.data(), '\0', text.size())) return;
     preferences p;
-    if (parseprefs(text, p)) prefs = p;
+    if (parseprefs(text.c_str(), p)) prefs = p;
 }
 
 bool saveprefs()
@@ -81,13 +78,5 @@ bool saveprefs()
     int len = 0;
     for (const prefentry &e : entries)
         len += std::snprintf(text + len, sizeof text - len, "%s=%d\n", e.name, prefs.*(e.field));
-    char tmp[64];
-    std::snprintf(tmp, sizeof tmp, "%s.%ld.tmp", prefsfile, long(getpid()));
-    int fd = ::open(tmp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = ::write(fd, text, size_t(len)) == len && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(tmp, prefsfile) == 0) return persistfiles();
-    ::unlink(tmp);
-    return false;
+    return writefile(prefsfile, std::string(text, size_t(len))) && persistfiles();
 }

@@ -2,48 +2,27 @@
 // write through a temporary file, text made safe for messages, and the shared text helpers.
 #include "tools/wordlists/wordfiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "charset/charset.h"
+#include "storage/files/atomicfile.h"
+#include "storage/files/readfile.h"
 
 bool readinput(const std::string &path, std::string *text, std::string *error)
 {
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        *error = path + ": cannot be opened (" + std::strerror(errno) + ")";
+    // Only a regular file, opened without waiting on it: a FIFO or device is refused at once.
+    const readfault fault = readregular(path, maxinputbytes, text);
+    if (fault == readfault::cannotopen || fault == readfault::notafile) {
+        *error = path + ": cannot be opened (" + faulttext(fault) + ")";
         return false;
     }
-    struct stat st {};
-    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<uint64_t>(st.st_size) > maxinputbytes) {
-        std::fclose(f);
+    if (fault == readfault::toolarge) {
         *error = path + ": larger than 50 MiB, too large for a word list";
         return false;
     }
-    text->clear();
-    char block[65536];
-    bool toolarge = false;
-    for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) {
-        text->append(block, n);
-        // A pipe or a device has no size to look at beforehand.
-        if (text->size() > maxinputbytes) {
-            toolarge = true;
-            break;
-        }
-    }
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (toolarge) {
-        *error = path + ": larger than 50 MiB, too large for a word list";
-        return false;
-    }
-    if (failed) {
+    if (fault == readfault::cannotread) {
         *error = path + ": cannot be read";
         return false;
     }
@@ -74,44 +53,11 @@ bool writeresult(const std::string &path, const std::string &text, std::string *
         }
         return true;
     }
-    std::string temp = path + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) {
+    if (!writefile(path, text)) {
         *error = path + ": cannot be written (" + std::strerror(errno) + ")";
         return false;
     }
-    // mkstemp makes the file private; a word list is an ordinary file.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<size_t>(n);
-    }
-    int saved = errno;
-    if (ok && fsync(fd) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        unlink(temp.c_str());
-        *error = path + ": cannot be written (" + std::strerror(saved) + ")";
-    }
-    return ok;
+    return true;
 }
 
 std::string printable(const std::string &text, size_t longest)
