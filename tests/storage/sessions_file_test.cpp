@@ -135,7 +135,8 @@ TEST_F(SessionsFolder, DamagedOrForeignFilesAreRefused)
         "$c29tZXNhbHRzb21lc2FsdA$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g";
     cases.push_back(
         {"2 GiB of memory", withverifier("$argon2id$v=19$m=2097152,t=2,p=1" + salthash)});
-    cases.push_back({"1000 passes", withverifier("$argon2id$v=19$m=8,t=1000,p=1" + salthash)});
+    cases.push_back(
+        {"a million passes", withverifier("$argon2id$v=19$m=8,t=1000000,p=1" + salthash)});
 
     for (const damage &c : cases) {
         personaldata2 row;

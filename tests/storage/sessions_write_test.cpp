@@ -102,11 +102,19 @@ TEST_F(SessionsWrite, OnlyVerifiersOfLibsodiumsOwnFormAreAccepted)
     const verdict cases[] = {
         {form("m=8,t=1,p=1"), true},        // the least libsodium can be asked for
         {form("m=65536,t=2,p=1"), true},    // interactive
-        {form("m=1048576,t=4,p=1"), true},  // sensitive
-        {form("m=65536,t=2,p=2"), false},   // lanes multiply each check's work
+        // Up to four times the cost new verifiers get (64 MiB x 2 passes), however it is made up.
+        {form("m=262144,t=2,p=1"), true},
+        {form("m=131072,t=4,p=1"), true},
+        {form("m=65536,t=8,p=1"), true},
+        {form("m=8,t=65536,p=1"), true},
+        {form("m=262145,t=1,p=1"), false},  // more memory than four times
+        {form("m=262144,t=3,p=1"), false},
+        {form("m=65536,t=9,p=1"), false},
+        {form("m=8,t=65537,p=1"), false},
+        {form("m=1048576,t=4,p=1"), false},  // libsodium's sensitive: 1 GiB at each try
+        {form("m=65536,t=2,p=2"), false},    // lanes multiply each check's work
         {form("m=65536,t=2,p=131072"), false},
-        {form("m=2097152,t=2,p=1"), false},  // beyond the sensitive memory
-        {form("m=65536,t=5,p=1"), false},    // beyond the sensitive passes
+        {form("m=2097152,t=2,p=1"), false},
         {form("m=65536,t=0,p=1"), false},
         {form("m=7,t=1,p=1"), false},
         {form("m=065536,t=2,p=1"), false},  // libsodium writes no leading zero

@@ -80,22 +80,29 @@ static bool readbase64(const char **p, size_t count, char stop)
     return true;
 }
 
+// The cost of a check is the memory it fills times the passes over it. A verifier may cost up to
+// four times what this trainer writes (64 MiB in 2 passes, so at most 256 MiB and 512 MiB-passes
+// in all, about four times the wait of a usual check); a dearer one can only come from a
+// tampered or foreign file, which must not make a school laptop swap.
+constexpr unsigned long long writtenkib = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
+constexpr unsigned long long writtenpasses = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr unsigned long long mostkib = 4 * writtenkib;
+constexpr unsigned long long mostcost = 4 * writtenkib * writtenpasses;
+
 // The verifier has exactly the form libsodium's crypto_pwhash_str writes,
-// "$argon2id$v=19$m=<KiB>,t=<passes>,p=1$<16-byte salt>$<32-byte hash>", with a cost it can be
-// asked for up to the sensitive limits. Anything else (more lanes, which multiply the work of
-// each check, another algorithm or version, another salt or hash size) is a foreign file.
+// "$argon2id$v=19$m=<KiB>,t=<passes>,p=1$<16-byte salt>$<32-byte hash>", with a cost within the
+// cap above. Anything else (more lanes, which multiply the work of each check, another algorithm
+// or version, another salt or hash size) is a foreign file.
 static bool costwithinlimits(const char *verifier)
 {
     const char *p = verifier;
     if (std::strncmp(p, "$argon2id$v=19$m=", 17) != 0) return false;
     p += 17;
     unsigned long long m = 0, t = 0;
-    if (!readnumber(&p, ',', crypto_pwhash_MEMLIMIT_MIN / 1024,
-                    crypto_pwhash_MEMLIMIT_SENSITIVE / 1024, &m))
-        return false;
+    if (!readnumber(&p, ',', crypto_pwhash_MEMLIMIT_MIN / 1024, mostkib, &m)) return false;
     if (std::strncmp(p, "t=", 2) != 0) return false;
     p += 2;
-    if (!readnumber(&p, ',', crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_OPSLIMIT_SENSITIVE, &t))
+    if (!readnumber(&p, ',', crypto_pwhash_OPSLIMIT_MIN, mostcost, &t) || m * t > mostcost)
         return false;
     if (std::strncmp(p, "p=1$", 4) != 0) return false;
     p += 4;

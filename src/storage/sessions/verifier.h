@@ -18,7 +18,8 @@ bool makeverifier(const char *password, char *out);
 bool passwordmatches(const char *password, const char *verifier);
 
 // True when `verifier` is a password hash text in the very form libsodium's crypto_pwhash_str
-// writes (Argon2id, one lane) with a cost within the sensitive limits, so a foreign file cannot
-// make a check run for minutes or take gigabytes.
+// writes (Argon2id, one lane) with a cost of at most four times the one new verifiers get (at
+// most 256 MiB, and memory times passes at most 4 x 64 MiB x 2), so a foreign file cannot make
+// a check run for seconds or take gigabytes.
 // `verifier` must be zero-terminated within passwbytes.
 bool verifieraccepted(const char *verifier);
