@@ -65,11 +65,13 @@ std::vector<lessongroup> reportlessons(bool havenouns)
     return lessons;
 }
 
+namespace {
 // The history byte of `area` for word w.
-static int16_t areavalue(const reportstudent &s, int16_t area, int16_t w)
+int16_t areavalue(const reportstudent &s, int16_t area, int16_t w)
 {
     return graphvalue(area, s.history.data(), w);
 }
+}  // namespace
 
 areatally tallyarea(const reportstudent &s, int16_t area, const lessongroup &g, bool havenouns)
 {
@@ -153,11 +155,29 @@ std::vector<classpatterns> missedpatterns(const reportfolder &f,
 
 // ---- Texts ---------------------------------------------------------------------------------
 
+namespace {
+// A code point shown as '?': a C0 or C1 control, or one of the marks that turn the direction of
+// the text after them (U+061C, U+200E, U+200F, U+202A..U+202E, U+2066..U+2069), which a hostile
+// folder name could use to make the page read other than it is.
+bool invisible(int32_t cp)
+{
+    return cp < 32 || (cp >= 0x7f && cp <= 0x9f) || cp == 0x61c || cp == 0x200e || cp == 0x200f ||
+           (cp >= 0x202a && cp <= 0x202e) || (cp >= 0x2066 && cp <= 0x2069);
+}
+}  // namespace
+
 std::string htmlescape(const std::string &text)
 {
     std::string out;
-    for (char c : text) {
-        switch (c) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t from = i;
+        const int32_t cp = utf8decode(text.data(), text.size(), &i);
+        // Bytes that are no UTF-8 are shown as '?' too, one for each.
+        if (cp < 0 || invisible(cp)) {
+            out.push_back('?');
+            continue;
+        }
+        switch (cp) {
             case '&':
                 out += "&amp;";
                 break;
@@ -174,19 +194,21 @@ std::string htmlescape(const std::string &text)
                 out += "&#39;";
                 break;
             default:
-                out.push_back(static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c);
+                out.append(text, from, i - from);
         }
     }
     return out;
 }
 
+namespace {
+
 // A stored text (code page 437) as escaped HTML.
-static std::string shown(const std::string &cp437)
+std::string shown(const std::string &cp437)
 {
     return htmlescape(toutf8(cp437));
 }
 
-static const char *areaname(int16_t area)
+const char *areaname(int16_t area)
 {
     switch (area) {
         case 731:
@@ -198,7 +220,7 @@ static const char *areaname(int16_t area)
     }
 }
 
-static const char *csvarea(int16_t area)
+const char *csvarea(int16_t area)
 {
     switch (area) {
         case 731:
@@ -211,13 +233,13 @@ static const char *csvarea(int16_t area)
 }
 
 // Known share in whole percent, rounded down; 0 for no words.
-static int32_t percent(const areatally &t)
+int32_t percent(const areatally &t)
 {
     return t.words == 0 ? 0 : t.known * 100 / t.words;
 }
 
 // "der Hund (dog)" for word w with the noun data, "word 17" without.
-static std::string wordlabel(int16_t w, bool havenouns)
+std::string wordlabel(int16_t w, bool havenouns)
 {
     const nounelement &e = datatree[w];
     if (!havenouns || e.noun == nullptr) return "word " + std::to_string(w);
@@ -230,7 +252,7 @@ static std::string wordlabel(int16_t w, bool havenouns)
 
 // A bar of the known share in inline SVG with the figures beside it; an empty cell when the
 // area has no words.
-static std::string barcell(const areatally &t, bool withmemory = false)
+std::string barcell(const areatally &t, bool withmemory = false)
 {
     if (t.words == 0) return "<td class=\"none\">&ndash;</td>";
     const int32_t p = percent(t);
@@ -258,12 +280,12 @@ static std::string barcell(const areatally &t, bool withmemory = false)
     return c + more;
 }
 
-static std::string lessonname(const lessongroup &g)
+std::string lessonname(const lessongroup &g)
 {
     return g.lesson == 0 ? std::string("All words met") : "Lesson " + std::to_string(g.lesson);
 }
 
-static std::string reporttime()
+std::string reporttime()
 {
     std::time_t now = std::time(nullptr);
     char text[32] = "";
@@ -271,7 +293,128 @@ static std::string reporttime()
     return text;
 }
 
-namespace {
+// The page's head with its style sheet: nothing is fetched and no script runs.
+std::string pagehead()
+{
+    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+           "style-src 'unsafe-inline'\">\n"
+           "<title>Zendrill class report</title>\n<style>\n"
+           "body{font-family:sans-serif;margin:2em;color:#111}\n"
+           "h1{margin-bottom:0}\nh2{margin-top:1.6em;border-bottom:1px solid #999}\n"
+           "table{border-collapse:collapse;margin:.5em 0}\n"
+           "th,td{padding:.2em .8em;text-align:left;border-bottom:1px solid #ddd;"
+           "white-space:nowrap}\n"
+           "svg{vertical-align:middle}\n.n{color:#555;font-size:.85em}\n.none{color:#999}\n"
+           ".note{color:#444}\nsection{break-inside:avoid}\n"
+           "@media print{body{margin:1cm}h2{break-after:avoid}}\n"
+           "</style>\n</head>\n<body>\n";
+}
+
+// The title and the line under it: the folder, the time, the count and what the figures mean.
+std::string titlenote(const reportfolder &f, bool havenouns, const std::string &foldername)
+{
+    std::string h =
+        "<h1>Zendrill class report</h1>\n<p class=\"note\">Folder " + htmlescape(foldername) +
+        " &middot; " + reporttime() + " &middot; " + std::to_string(f.students.size()) +
+        (f.students.size() == 1 ? " session" : " sessions") +
+        ". A word counts as known when its Overall score is " + std::to_string(knownscore) +
+        " or more (a light green or white bar in the graphs). Under each student's bars: "
+        "the words due for review today, and the share of the lesson's words the student "
+        "is likely (90 % or more) to recall today.</p>\n";
+    if (!havenouns)
+        h += "<p class=\"note\">The noun data file was not found: words are shown by number "
+             "and counted only once they have been practised.</p>\n";
+    return h;
+}
+
+// The header row of a lesson table.
+std::string lessonheads()
+{
+    std::string h = "<tr><th>Lesson</th>";
+    for (int16_t area : reportareas) h += std::string("<th>") + areaname(area) + "</th>";
+    return h + "</tr>\n";
+}
+
+// The class as a whole: per lesson and area, the students who have worked on it summed.
+std::string classsection(const reportfolder &f, const std::vector<lessongroup> &lessons,
+                         bool havenouns)
+{
+    std::string h = "<section>\n<h2>The class</h2>\n<table>\n" + lessonheads();
+    for (const lessongroup &g : lessons) {
+        areatally sum[3];
+        bool any = false;
+        for (const reportstudent &s : f.students)
+            for (int k = 0; k < 3; ++k) {
+                if (!workedon(s, reportareas[k], g)) continue;
+                const areatally t = tallyarea(s, reportareas[k], g, havenouns);
+                sum[k].words += t.words;
+                sum[k].known += t.known;
+                sum[k].scores += t.scores;
+                any = true;
+            }
+        if (!any) continue;
+        h += "<tr><td>" + lessonname(g) + "</td>";
+        for (const areatally &t : sum) h += barcell(t);
+        h += "</tr>\n";
+    }
+    return h +
+           "</table>\n<p class=\"note\">Each lesson counts the students who have worked on "
+           "that area of it.</p>\n</section>\n";
+}
+
+// The words most often missed by the class.
+std::string missedsection(const reportfolder &f, const std::vector<lessongroup> &lessons,
+                          bool havenouns)
+{
+    const auto missed = missedwords(f, lessons, 15);
+    std::string h = "<section>\n<h2>Words most often missed</h2>\n";
+    if (missed.empty()) {
+        h += "<p>No word is missed by anyone.</p>\n";
+    } else {
+        h += "<table>\n<tr><th>Word</th><th>Missed</th></tr>\n";
+        for (const auto &m : missed)
+            h += "<tr><td>" + wordlabel(m.first, havenouns) + "</td><td>" +
+                 std::to_string(m.second) + "</td></tr>\n";
+        h += "</table>\n<p class=\"note\">Missed: a light-red Overall bar, counted once per "
+             "student and area (articles, translations, plurals).</p>\n";
+    }
+    return h + "</section>\n";
+}
+
+// One student's lessons, those worked on, with the schedule's figures under each bar.
+std::string studentsection(const reportstudent &s, const std::vector<lessongroup> &lessons,
+                           bool havenouns)
+{
+    std::string h = "<section>\n<h2>" + shown(s.fname) + " " + shown(s.lname) +
+                    " <span class=\"n\">class " + shown(s.clas) + " &middot; STU" +
+                    std::to_string(s.number) + "</span></h2>\n";
+    std::string rows;
+    for (const lessongroup &g : lessons) {
+        bool any = false;
+        for (int16_t area : reportareas) any = any || workedon(s, area, g);
+        if (!any) continue;
+        rows += "<tr><td>" + lessonname(g) + "</td>";
+        for (int16_t area : reportareas) rows += barcell(tallyarea(s, area, g, havenouns), true);
+        rows += "</tr>\n";
+    }
+    if (rows.empty())
+        h += "<p>No work recorded yet.</p>\n";
+    else
+        h += "<table>\n" + lessonheads() + rows + "</table>\n";
+    return h + "</section>\n";
+}
+
+// The files left out, by name.
+std::string damagedsection(const reportfolder &f)
+{
+    if (f.damaged.empty()) return "";
+    std::string h =
+        "<section>\n<h2>Damaged files</h2>\n<p>These files could not be read as "
+        "sessions and are left out:";
+    for (int16_t n : f.damaged) h += " STU" + std::to_string(n);
+    return h + ".</p>\n</section>\n";
+}
 
 // Per class, the endings whose nouns it misses most in the articles (none without nouns).
 std::string patternsection(const reportfolder &f, const std::vector<lessongroup> &lessons,
@@ -303,108 +446,18 @@ std::string patternsection(const reportfolder &f, const std::vector<lessongroup>
 std::string reporthtml(const reportfolder &f, const std::vector<lessongroup> &lessons,
                        bool havenouns, const std::string &foldername)
 {
-    std::string h;
-    h += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-         "style-src 'unsafe-inline'\">\n"
-         "<title>Zendrill class report</title>\n<style>\n"
-         "body{font-family:sans-serif;margin:2em;color:#111}\n"
-         "h1{margin-bottom:0}\nh2{margin-top:1.6em;border-bottom:1px solid #999}\n"
-         "table{border-collapse:collapse;margin:.5em 0}\n"
-         "th,td{padding:.2em .8em;text-align:left;border-bottom:1px solid #ddd;"
-         "white-space:nowrap}\n"
-         "svg{vertical-align:middle}\n.n{color:#555;font-size:.85em}\n.none{color:#999}\n"
-         ".note{color:#444}\nsection{break-inside:avoid}\n"
-         "@media print{body{margin:1cm}h2{break-after:avoid}}\n"
-         "</style>\n</head>\n<body>\n";
-    h += "<h1>Zendrill class report</h1>\n<p class=\"note\">Folder " + htmlescape(foldername) +
-         " &middot; " + reporttime() + " &middot; " + std::to_string(f.students.size()) +
-         (f.students.size() == 1 ? " session" : " sessions") +
-         ". A word counts as known when its Overall score is " + std::to_string(knownscore) +
-         " or more (a light green or white bar in the graphs). Under each student's bars: "
-         "the words due for review today, and the share of the lesson's words the student "
-         "is likely (90 % or more) to recall today.</p>\n";
-    if (!havenouns)
-        h += "<p class=\"note\">The noun data file was not found: words are shown by number "
-             "and counted only once they have been practised.</p>\n";
-
-    // The class as a whole.
-    h += "<section>\n<h2>The class</h2>\n<table>\n<tr><th>Lesson</th>";
-    for (int16_t area : reportareas) h += std::string("<th>") + areaname(area) + "</th>";
-    h += "</tr>\n";
-    for (const lessongroup &g : lessons) {
-        areatally sum[3];
-        bool any = false;
-        for (const reportstudent &s : f.students)
-            for (int k = 0; k < 3; ++k) {
-                if (!workedon(s, reportareas[k], g)) continue;
-                const areatally t = tallyarea(s, reportareas[k], g, havenouns);
-                sum[k].words += t.words;
-                sum[k].known += t.known;
-                sum[k].scores += t.scores;
-                any = true;
-            }
-        if (!any) continue;
-        h += "<tr><td>" + lessonname(g) + "</td>";
-        for (const areatally &t : sum) h += barcell(t);
-        h += "</tr>\n";
-    }
-    h += "</table>\n<p class=\"note\">Each lesson counts the students who have worked on "
-         "that area of it.</p>\n</section>\n";
-
-    const auto missed = missedwords(f, lessons, 15);
-    h += "<section>\n<h2>Words most often missed</h2>\n";
-    if (missed.empty()) {
-        h += "<p>No word is missed by anyone.</p>\n";
-    } else {
-        h += "<table>\n<tr><th>Word</th><th>Missed</th></tr>\n";
-        for (const auto &m : missed)
-            h += "<tr><td>" + wordlabel(m.first, havenouns) + "</td><td>" +
-                 std::to_string(m.second) + "</td></tr>\n";
-        h += "</table>\n<p class=\"note\">Missed: a light-red Overall bar, counted once per "
-             "student and area (articles, translations, plurals).</p>\n";
-    }
-    h += "</section>\n";
-
-    h += patternsection(f, lessons, havenouns);
-
-    for (const reportstudent &s : f.students) {
-        h += "<section>\n<h2>" + shown(s.fname) + " " + shown(s.lname) +
-             " <span class=\"n\">class " + shown(s.clas) + " &middot; STU" +
-             std::to_string(s.number) + "</span></h2>\n";
-        std::string rows;
-        for (const lessongroup &g : lessons) {
-            bool any = false;
-            for (int16_t area : reportareas) any = any || workedon(s, area, g);
-            if (!any) continue;
-            rows += "<tr><td>" + lessonname(g) + "</td>";
-            for (int16_t area : reportareas)
-                rows += barcell(tallyarea(s, area, g, havenouns), true);
-            rows += "</tr>\n";
-        }
-        if (rows.empty()) {
-            h += "<p>No work recorded yet.</p>\n";
-        } else {
-            h += "<table>\n<tr><th>Lesson</th>";
-            for (int16_t area : reportareas) h += std::string("<th>") + areaname(area) + "</th>";
-            h += "</tr>\n" + rows + "</table>\n";
-        }
-        h += "</section>\n";
-    }
-
-    if (!f.damaged.empty()) {
-        h += "<section>\n<h2>Damaged files</h2>\n<p>These files could not be read as sessions "
-             "and are left out:";
-        for (int16_t n : f.damaged) h += " STU" + std::to_string(n);
-        h += ".</p>\n</section>\n";
-    }
-    h += "</body>\n</html>\n";
-    return h;
+    std::string h = pagehead() + titlenote(f, havenouns, foldername) +
+                    classsection(f, lessons, havenouns) + missedsection(f, lessons, havenouns) +
+                    patternsection(f, lessons, havenouns);
+    for (const reportstudent &s : f.students) h += studentsection(s, lessons, havenouns);
+    return h + damagedsection(f) + "</body>\n</html>\n";
 }
+
+namespace {
 
 // A CSV field: quoted when it holds a comma, quote or line break; a leading = + - @ is
 // prefixed with ' so that a spreadsheet never takes a name for a formula.
-static std::string csvfield(const std::string &text)
+std::string csvfield(const std::string &text)
 {
     std::string t = text;
     if (!t.empty() && (t[0] == '=' || t[0] == '+' || t[0] == '-' || t[0] == '@')) t = "'" + t;
@@ -413,6 +466,8 @@ static std::string csvfield(const std::string &text)
     for (char c : t) q += c == '"' ? std::string("\"\"") : std::string(1, c);
     return q + "\"";
 }
+
+}  // namespace
 
 std::string reportcsv(const reportfolder &f, const std::vector<lessongroup> &lessons,
                       bool havenouns)

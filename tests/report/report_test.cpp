@@ -325,3 +325,30 @@ TEST(ReportPatterns, EachClassGetsTheEndingsItMissesMost)
     EXPECT_EQ(reporthtml(f, lessons, false, "class").find("Endings missed most"),
               std::string::npos);
 }
+
+TEST(ReportText, MarksThatTurnTheTextAreShownAsQuestionMarks)
+{
+    // A folder named to read backwards ("class 7b" then U+202E) and its neighbours: the page
+    // shows each mark as '?', the letters around it as they are.
+    const struct {
+        const char *folder, *shown;
+    } cases[] = {
+        {"7b\xe2\x80\xaelmth.exe", "7b?lmth.exe"},  // U+202E right-to-left override
+        {"a\xe2\x81\xa6"
+         "b\xe2\x81\xa9",
+         "a?b?"},  // U+2066, U+2069 isolates
+        {"a\xe2\x80\x8f"
+         "b\xd8\x9c"
+         "c",
+         "a?b?c"},  // U+200F, U+061C marks
+        {"a\xc2\x85"
+         "b",
+         "a?b"},                                                             // a C1 control
+        {"Kl\xc3\xa4sse \xe2\x80\x93 7b", "Kl\xc3\xa4sse \xe2\x80\x93 7b"},  // ä and a dash stay
+    };
+    for (const auto &c : cases) {
+        const std::string page = reporthtml(reportfolder{}, reportlessons(false), false, c.folder);
+        EXPECT_NE(page.find(std::string("Folder ") + c.shown + " &middot;"), std::string::npos)
+            << c.shown;
+    }
+}

@@ -100,8 +100,8 @@ TEST_F(SessionsWrite, OnlyVerifiersOfLibsodiumsOwnFormAreAccepted)
         bool accepted;
     };
     const verdict cases[] = {
-        {form("m=8,t=1,p=1"), true},        // the least libsodium can be asked for
-        {form("m=65536,t=2,p=1"), true},    // interactive
+        {form("m=8,t=1,p=1"), true},      // the least libsodium can be asked for
+        {form("m=65536,t=2,p=1"), true},  // interactive
         // Up to four times the cost new verifiers get (64 MiB x 2 passes), however it is made up.
         {form("m=262144,t=2,p=1"), true},
         {form("m=131072,t=4,p=1"), true},

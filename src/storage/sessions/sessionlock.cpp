@@ -106,8 +106,9 @@ enum class attempt : int8_t { taken, busy, unguarded, vanished };
 attempt readonlylock(const char *name)
 {
     const int fd = openlock(name, O_RDONLY);
-    if (fd < 0) return errno == ELOOP ? attempt::busy : attempt::unguarded;
     struct stat st;
+    if (fd < 0)
+        return lstat(name, &st) == 0 && !S_ISREG(st.st_mode) ? attempt::busy : attempt::unguarded;
     const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     const bool busy = !regular || heldelsewhere(fd);
     close(fd);
@@ -118,10 +119,11 @@ attempt trylock(int16_t n, const char *name)
 {
     const int fd = openlock(name, O_RDWR);
     if (fd < 0) {
-        // A link, or a FIFO or device opened in place of a file: someone else's doing, so the
-        // session counts as open elsewhere.
-        if (errno == ELOOP || errno == ENXIO) return attempt::busy;
         if (errno == EACCES || errno == EPERM) return readonlylock(name);
+        // A link, a folder, a FIFO or a device in place of the lock file is someone else's
+        // doing: the session counts as open elsewhere.
+        struct stat st;
+        if (lstat(name, &st) == 0 && !S_ISREG(st.st_mode)) return attempt::busy;
         return attempt::unguarded;  // nothing can be written here, so nothing to guard
     }
     struct stat st;
