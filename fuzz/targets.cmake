@@ -12,4 +12,10 @@ if(ZENDRILL_FUZZ)
     target_link_libraries(fuzz_${name} PRIVATE zendrill_headless zendrill_core zendrill_headless)
     add_dependencies(fuzzers fuzz_${name})
   endforeach()
+  # Targets of the tools' code (made before this file is read), counted for coverage like
+  # the core: the word-list import and the report's folder walk.
+  target_compile_options(zendrill_wordlists PRIVATE -fsanitize=fuzzer-no-link)
+  target_link_libraries(fuzz_wordlists PRIVATE zendrill_wordlists)
+  target_compile_options(zendrill_report PRIVATE -fsanitize=fuzzer-no-link)
+  target_link_libraries(fuzz_reportfolder PRIVATE zendrill_report)
 endif()

@@ -36,10 +36,12 @@ set(ZENDRILL_CORE_SOURCES
   ${ZENDRILL_SRC}/ui/draw/icons.cpp
   ${ZENDRILL_SRC}/ui/draw/letter.cpp
   ${ZENDRILL_SRC}/ui/draw/windows.cpp
+  ${ZENDRILL_SRC}/ui/draw/working.cpp
   # speech
   ${ZENDRILL_SRC}/speech/speech.cpp
   # storage
   ${ZENDRILL_SRC}/storage/files/atomicfile.cpp
+  ${ZENDRILL_SRC}/storage/files/filestep.cpp
   ${ZENDRILL_SRC}/storage/files/readfile.cpp
   ${ZENDRILL_SRC}/storage/nouns/nounfile.cpp
   ${ZENDRILL_SRC}/storage/nouns/nounlist.cpp
@@ -87,7 +89,8 @@ set(ZENDRILL_WEB_MAIN ${ZENDRILL_SRC}/program/webmain.cpp)
 # The PNG writer, for the tools and the tests (the web build has no image files to write).
 set(ZENDRILL_PNG_SOURCES ${ZENDRILL_SRC}/storage/files/pngfile.cpp)
 # The atomic writer alone, for the host tool that makes the core's picture source.
-set(ZENDRILL_WRITER_SOURCES ${ZENDRILL_SRC}/storage/files/atomicfile.cpp)
+set(ZENDRILL_WRITER_SOURCES ${ZENDRILL_SRC}/storage/files/atomicfile.cpp
+  ${ZENDRILL_SRC}/storage/files/filestep.cpp)
 
 # The class report's figures and pages, and the word-list import and export.
 set(ZENDRILL_REPORT_SOURCES ${ZENDRILL_SRC}/report/report.cpp)

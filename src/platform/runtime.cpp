@@ -57,6 +57,11 @@ int32_t time()
     return int32_t(backend.nowms() / 1000);
 }
 
+int64_t millis()
+{
+    return backend.nowms();
+}
+
 void sleep(int16_t secs)
 {
     backend.pause(secs);

@@ -18,8 +18,3 @@ target_link_libraries(zendrill-nouns PRIVATE zendrill_wordlists)
 target_link_libraries(zendrill_tests PRIVATE zendrill_wordlists)
 target_sources(zendrill_tests PRIVATE ${ZENDRILL_PATTERNS_SOURCES})
 add_dependencies(zendrill_tests zendrill-nouns)
-# The import's fuzz target needs the import code, counted for coverage like the core.
-if(TARGET fuzz_wordlists)
-  target_compile_options(zendrill_wordlists PRIVATE -fsanitize=fuzzer-no-link)
-  target_link_libraries(fuzz_wordlists PRIVATE zendrill_wordlists)
-endif()

@@ -14,6 +14,7 @@
 #include "ui/draw/icons.h"
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
+#include "ui/draw/working.h"
 #include "ui/input/buttons.h"
 #include "ui/input/lineedit.h"
 
@@ -93,14 +94,18 @@ static void drawlist(personaldata2 *rows, fileid *ids)
     setcolor(5);
     line(240, 74, 240, 471);
     makelvl10();
+    // All files are read before any row is drawn, so that a working message shown over the list
+    // meanwhile can be taken away without taking rows with it.
+    beginwork("Reading the sessions ...");
     for (int16_t n = 1; n <= maxsessions; ++n) {
         rows[n] = personaldata2{};
         // A missing or damaged file leaves its row blank, so it can be neither loaded nor
         // deleted from here.
-        if (!readsessionfile(n, &rows[n], nullptr, &ids[n])) {
-            rows[n] = personaldata2{};
-            continue;
-        }
+        if (!readsessionfile(n, &rows[n], nullptr, &ids[n])) rows[n] = personaldata2{};
+    }
+    endwork();
+    for (int16_t n = 1; n <= maxsessions; ++n) {
+        if (rows[n].exists == 0) continue;
         bigstr(rows[n].fname, 262, rowy(n), 15);
         bigstr(rows[n].lname, 362, rowy(n), 15);
         bigstr(rows[n].clas, 500, rowy(n), 15);

@@ -11,11 +11,13 @@
 
 #include "model/state/state.h"
 #include "platform/platform.h"
+#include "storage/files/readfile.h"
 #include "storage/sessions/sessionfile.h"
 #include "storage/sessions/sessionlock.h"
 #include "storage/sessions/verifier.h"
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
+#include "ui/draw/working.h"
 #include "ui/input/lineedit.h"
 
 // The dialog's line: the longest entry (16 characters), its terminator and one spare.
@@ -94,9 +96,11 @@ static void keepentry(char *field, size_t width, const char *line)
 // The first free session number, or 0 when STU1..STU22 all exist.
 static int16_t freesession()
 {
-    for (int16_t n = 1; n <= maxsessions; ++n)
-        if (!sessionexists(n)) return n;
-    return 0;
+    beginwork("Reading the sessions ...");
+    int16_t n = 1;
+    while (n <= maxsessions && sessionexists(n)) ++n;
+    endwork();
+    return n <= maxsessions ? n : 0;
 }
 
 // Takes the three names, showing each under its heading. False when cancelled.
@@ -149,20 +153,24 @@ static bool takepassword(char *line)
 // file is. The session is left open and locked; false, with a message, when nothing was written.
 static bool claimsession(const std::vector<uint8_t> &bytes)
 {
+    beginwork("Saving the session ...");
     for (int16_t n = 1; n <= maxsessions; ++n) {
         if (sessionexists(n) || !locksession(n)) continue;
         const int16_t made = createsessionfile(n, bytes);
         if (made == 1) {
             persondata.loaded = n;
             keepopenfile(n);
+            endwork();
             return true;
         }
         unlocksession();
         if (made < 0) {
+            endwork();
             showsavefailure();
             return false;
         }
     }
+    endwork();
     showmessage("File Directory Full");
     return false;
 }
@@ -202,12 +210,9 @@ bool holdsbytes(int16_t n, const std::vector<uint8_t> &bytes)
 {
     char name[namebytes];
     sessionname(n, name);
-    FILE *f = std::fopen(name, "rb");
-    if (!f) return false;
-    std::vector<uint8_t> disk(bytes.size() + 1);
-    const size_t got = std::fread(disk.data(), 1, disk.size(), f);
-    std::fclose(f);
-    return got == bytes.size() && std::memcmp(disk.data(), bytes.data(), got) == 0;
+    std::string disk;
+    return readregular(name, bytes.size(), &disk) == readfault::none &&
+           disk.size() == bytes.size() && std::memcmp(disk.data(), bytes.data(), disk.size()) == 0;
 }
 }  // namespace
 
@@ -218,7 +223,9 @@ int16_t savedata()
         showsavefailure();
         return 0;
     }
+    beginwork("Saving the session ...");
     if (!samefile(sessionid(n), openfile)) {
+        endwork();
         showchanged();
         return 0;
     }
@@ -228,11 +235,13 @@ int16_t savedata()
         // left our own file there: it stays the open session's file, so saving again can
         // replace it instead of taking it for another trainer's change.
         if (holdsbytes(n, bytes)) openfile = sessionid(n);
+        endwork();
         showsavefailure();
         return 0;
     }
     // Saving closes the session.
     unlocksession();
+    endwork();
     openfile = fileid{};
     return 1;
 }
@@ -251,8 +260,10 @@ void loaddata()
         uint8_t history[sizeof persondata.data];
         static memorystate memory[1801];
         memoryblock block = memoryblock::none;
-        if (!readsessionfile(n, &row, history, &id, memory, &block) ||
-            !samefile(id, chosenfile())) {
+        beginwork("Loading the session ...");
+        const bool read = readsessionfile(n, &row, history, &id, memory, &block);
+        endwork();
+        if (!read || !samefile(id, chosenfile())) {
             unlocksession();
             showchanged();
         } else {
@@ -279,16 +290,17 @@ void deletedata()
     // A chosen session comes with its lock (the chooser took it).
     int16_t n = getname();
     if (n > 0) {
-        char name[namebytes];
-        sessionname(n, name);
-        if (!samefile(sessionid(n), chosenfile()))
-            showchanged();
-        else if (unlink(name) != 0)
-            showmessage("Could not delete", "the session");
+        beginwork("Deleting the session ...");
+        const bool same = samefile(sessionid(n), chosenfile());
+        const bool removed = same && removesessionfile(n);
         // A removal the lasting storage missed shows again next time; nothing is lost by it.
-        else
-            persistfiles();
+        if (removed) persistfiles();
         unlocksession();
+        endwork();
+        if (!same)
+            showchanged();
+        else if (!removed)
+            showmessage("Could not delete", "the session");
     }
     maindata.input = 0;
 }

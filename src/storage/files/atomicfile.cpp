@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "storage/files/filestep.h"
+
 #if __has_include(<sys/random.h>)
 #include <sys/random.h>
 #endif
@@ -51,6 +53,7 @@ bool writeall(int fd, const void *bytes, size_t size)
     const char *p = static_cast<const char *>(bytes);
     size_t done = 0;
     while (done < size) {
+        filestep();
         const ssize_t k = write(fd, p + done, size - done);
         if (k < 0 && errno == EINTR) continue;
         if (k == 0) errno = EIO;
@@ -65,6 +68,7 @@ bool writeall(int fd, const void *bytes, size_t size)
 void syncfolder(const std::string &folder)
 {
     keeperrno keep;
+    filestep();
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
@@ -135,6 +139,7 @@ struct tempfile {
 
 bool opentemp(const std::string &target, bool unnamed, tempfile *t)
 {
+    filestep();
 #ifdef O_TMPFILE
     if (unnamed) {
         t->fd = open(folderof(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
@@ -170,7 +175,10 @@ bool linkunnamed(int fd, const std::string &to)
 // that fails.
 bool filltemp(tempfile *t, const keepmode &k, const void *bytes, size_t size)
 {
-    const bool ok = applymode(t->fd, k) && writeall(t->fd, bytes, size) && fsync(t->fd) == 0;
+    filestep();
+    bool ok = applymode(t->fd, k) && writeall(t->fd, bytes, size);
+    filestep();
+    ok = ok && fsync(t->fd) == 0;
     if (!ok && !t->path.empty()) {
         keeperrno keep;
         unlink(t->path.c_str());
@@ -206,11 +214,13 @@ int16_t placetemp(tempfile *t, const std::string &target, bool replace)
             return result;
         }
     }
+    filestep();
     if (close(t->fd) != 0) {
         keeperrno keep;
         unlink(t->path.c_str());
         return -1;
     }
+    filestep();
     if (replace) {
         result = std::rename(t->path.c_str(), target.c_str()) == 0 ? 1 : -1;
     } else if (link(t->path.c_str(), target.c_str()) == 0) {
@@ -270,6 +280,7 @@ void setunnamedtemporaries(bool on)
 int16_t writeatomic(const std::string &path, const void *bytes, size_t size, uint8_t how)
 {
     std::string target;
+    filestep();
     if (!writetarget(path, how, &target)) return -1;
     const bool replace = (how & keepexisting) == 0;
     // A system may make unnamed files it cannot give a name (no /proc, no right to link them):

@@ -8,9 +8,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "storage/files/filestep.h"
+
 int openregular(const std::string &path, readfault *fault)
 {
     readfault f = readfault::none;
+    filestep();
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         f = readfault::cannotopen;
@@ -55,6 +58,7 @@ readfault readopen(int fd, size_t most, std::string *out)
     out->clear();
     char block[65536];
     while (true) {
+        filestep();
         const ssize_t k = read(fd, block, sizeof block);
         if (k < 0 && errno == EINTR) continue;
         if (k < 0) {

@@ -299,16 +299,8 @@ std::string findinfolder(const std::string &folder, const char *name)
     return folder + found.front();
 }
 
-bool readkey(const std::string &path, int8_t key[40])
+bool parsekey(const char *text, size_t n, int8_t key[40])
 {
-    FILE *f = fopenregular(path);
-    if (!f) return false;
-    char text[100];
-    size_t n = std::fread(text, 1, sizeof text, f);
-    // Anything past the buffer is more than one key line and its line end.
-    const bool whole = std::fgetc(f) == EOF;
-    std::fclose(f);
-    if (!whole) return false;
     // One line: trailing white space (the line end) is allowed, nothing else.
     while (n > 0 && std::isspace(static_cast<unsigned char>(text[n - 1]))) --n;
     if (n != 80) return false;
@@ -321,6 +313,14 @@ bool readkey(const std::string &path, int8_t key[40])
     }
     std::memcpy(key, value, 40);
     return true;
+}
+
+bool readkey(const std::string &path, int8_t key[40])
+{
+    // Anything past 100 bytes is more than one key line and its line end.
+    std::string text;
+    if (readregular(path, 100, &text) != readfault::none) return false;
+    return parsekey(text.data(), text.size(), key);
 }
 
 std::string keytext(const int8_t key[40])

@@ -1,6 +1,7 @@
 // The enciphered noun data file: reading it into the noun table and the lesson index.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -30,6 +31,10 @@ int16_t readdatafrom(const std::vector<std::string> &folders);
 // The path of `name` in `folder` matched in any letter case (the exact spelling first);
 // "" when the folder holds no such file.
 std::string findinfolder(const std::string &folder, const char *name);
+
+// Reads the key text of a key file's `n` bytes into `key`: 80 hexadecimal digits on one line,
+// trailing white space allowed. False (key untouched) for anything else.
+bool parsekey(const char *text, size_t n, int8_t key[40]);
 
 // Reads a key file (80 hexadecimal digits on one line, each byte the two's complement of the
 // signed key value) into `key`. False, with `key` untouched, when missing or malformed.

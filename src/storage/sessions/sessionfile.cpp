@@ -18,6 +18,7 @@
 
 #include "platform/platform.h"
 #include "storage/files/atomicfile.h"
+#include "storage/files/filestep.h"
 #include "storage/files/readfile.h"
 #include "storage/sessions/sessionlock.h"
 #include "storage/sessions/verifier.h"
@@ -38,7 +39,17 @@ bool sessionexists(int16_t n)
     char name[namebytes];
     sessionname(n, name);
     struct stat st;
+    filestep();
     return lstat(name, &st) == 0 || errno != ENOENT;
+}
+
+bool removesessionfile(int16_t n)
+{
+    if (n < 1 || n > maxsessions) return false;
+    char name[namebytes];
+    sessionname(n, name);
+    filestep();
+    return unlink(name) == 0;
 }
 
 // ---- Writing ------------------------------------------------------------------------------
@@ -291,6 +302,7 @@ fileid sessionid(int16_t n)
     char name[namebytes];
     sessionname(n, name);
     struct stat st;
+    filestep();
     if (n < 1 || n > maxsessions || stat(name, &st) != 0) return fileid{};
     return idof(st);
 }

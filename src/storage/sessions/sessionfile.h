@@ -48,6 +48,8 @@ constexpr size_t namebytes = 12;
 void sessionname(int16_t n, char *out);
 // True when file STUn is present in any form (a file, a folder, a dangling link).
 bool sessionexists(int16_t n);
+// Removes STUn; false (errno set) when it could not be removed.
+bool removesessionfile(int16_t n);
 
 // The whole file for `p`: L1..L4, the four strings in stored form, history bytes 0..1800, and
 // then the memory block of the scheduled words, which readers of the bare layout ignore:

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "storage/files/filestep.h"
 #include "storage/sessions/sessionfile.h"
 
 namespace {
@@ -117,6 +118,7 @@ attempt readonlylock(const char *name)
 
 attempt trylock(int16_t n, const char *name)
 {
+    filestep();
     const int fd = openlock(name, O_RDWR);
     if (fd < 0) {
         if (errno == EACCES || errno == EPERM) return readonlylock(name);

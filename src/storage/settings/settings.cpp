@@ -27,7 +27,8 @@ constexpr prefentry entries[] = {
     {"speech", &preferences::speech, -1, 1},
 };
 
-// Parses the file text into `out`; false on anything that is not a known setting.
+}  // namespace
+
 bool parseprefs(const char *text, preferences &out)
 {
     preferences p;
@@ -58,8 +59,6 @@ bool parseprefs(const char *text, preferences &out)
     out = p;
     return true;
 }
-
-}  // namespace
 
 void loadprefs()
 {

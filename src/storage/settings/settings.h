@@ -12,6 +12,9 @@ extern preferences prefs;
 // Name of the file in the working directory.
 constexpr const char *prefsfile = "zendrill.cfg";
 
+// Parses the file's text (zero-terminated) into `out`; false, `out` untouched, on anything that
+// is not a known setting with a value in its range.
+bool parseprefs(const char *text, preferences &out);
 // Reads the file into `prefs`; a missing, unreadable or damaged file leaves the defaults.
 void loadprefs();
 // Writes `prefs` through a temporary file renamed over the old one; false when that failed
