@@ -246,7 +246,7 @@ TEST_F(PlantedFiles, PlantedLinksAtTheSettingsAndTheReportNeverReachTheirTargets
     }
 }
 
-TEST(AtomicWriter, NewFilesFollowTheUmaskAndAFailedWriteLeavesNothing)
+TEST(AtomicWriter, NewFilesFollowTheUmaskAndOnlyFilesAreReplaced)
 {
     const std::string dir = std::filesystem::temp_directory_path() / "zendrill-writer-XXXXXX";
     std::vector<char> buf(dir.begin(), dir.end());
@@ -263,6 +263,13 @@ TEST(AtomicWriter, NewFilesFollowTheUmaskAndAFailedWriteLeavesNothing)
         EXPECT_EQ(writeatomic(d + "/a", "two", 3, keepexisting), 0);
         EXPECT_EQ(textof(d + "/a"), "one");
         EXPECT_EQ(writeatomic(d + "/b", "two", 3, keepexisting), 1);
+        // A FIFO (as a device would) stays what it is.
+        ASSERT_EQ(mkfifo((d + "/fifo").c_str(), 0600), 0);
+        errno = 0;
+        EXPECT_FALSE(writefile(d + "/fifo", "x"));
+        EXPECT_EQ(errno, EEXIST);
+        EXPECT_TRUE(S_ISFIFO(modeof(d + "/fifo")));
+        std::filesystem::remove(d + "/fifo");
         // A target in a folder that is not there: errno says why, nothing is left.
         errno = 0;
         EXPECT_FALSE(writefile(d + "/none/c", "x"));

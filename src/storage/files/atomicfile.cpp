@@ -283,6 +283,14 @@ int16_t writeatomic(const std::string &path, const void *bytes, size_t size, uin
     filestep();
     if (!writetarget(path, how, &target)) return -1;
     const bool replace = (how & keepexisting) == 0;
+    // A device, FIFO, socket or folder at the name is never replaced by a file: written as root,
+    // `-o /dev/null` would otherwise leave the machine without its /dev/null.
+    struct stat st;
+    if (replace && lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+        !S_ISLNK(st.st_mode)) {
+        errno = EEXIST;
+        return -1;
+    }
     // A system may make unnamed files it cannot give a name (no /proc, no right to link them):
     // then a named temporary.
     int16_t result = writevia(target, bytes, size, replace, unnamedtemps);

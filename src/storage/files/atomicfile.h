@@ -18,8 +18,9 @@ constexpr uint8_t throughlinks = 2;
 // (nothing to leave behind on a crash), otherwise "<name>.new." and six random letters or
 // digits, made exclusively and never through a link. The new file keeps the mode and, where
 // the system allows, the owner and group of the file it replaces; a new file gets the mode the
-// umask gives. 1 written; 0 the name was taken (keepexisting only); -1 failed with errno saying
-// why, the old file untouched and no temporary left behind.
+// umask gives. Only a regular file or a link is replaced: anything else at the name (a device,
+// a FIFO, a folder) is refused with EEXIST. 1 written; 0 the name was taken (keepexisting only);
+// -1 failed with errno saying why, the old file untouched and no temporary left behind.
 int16_t writeatomic(const std::string &path, const void *bytes, size_t size, uint8_t how = 0);
 
 // writeatomic of a whole text, replacing whatever file is there; false (errno set) on failure.
