@@ -16,3 +16,15 @@ set_tests_properties(e2e_session PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 RESO
 # first answer, silence and the same drill without a device.
 add_test(NAME e2e_speech COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/speech.sh $<TARGET_FILE:zendrill>)
 set_tests_properties(e2e_speech PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RESOURCE_LOCK xvfb)
+
+# A slow shared folder in a real window: the shim makes the working folder's file-system calls
+# take 100 ms each, and the working messages must show meanwhile and go when done.
+add_library(zendrill_slowfs MODULE ${CMAKE_SOURCE_DIR}/tests/e2e/slowfs.c)
+target_link_libraries(zendrill_slowfs PRIVATE ${CMAKE_DL_LIBS})
+set_target_properties(zendrill_slowfs PROPERTIES PREFIX "")
+add_dependencies(screenquery zendrill_slowfs)
+add_test(NAME e2e_slowfolder
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/slowfolder.sh
+    $<TARGET_FILE:zendrill> $<TARGET_FILE:screenquery> $<TARGET_FILE:zendrill_slowfs>
+    ${CMAKE_BINARY_DIR}/failed-screens/e2e-slowfolder)
+set_tests_properties(e2e_slowfolder PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RESOURCE_LOCK xvfb)
