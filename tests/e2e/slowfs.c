@@ -24,8 +24,8 @@ static void slow(const char *path)
     }
 }
 
-#define NEXT(name)                                  \
-    static __typeof__(name) *next;                  \
+#define NEXT(name)                 \
+    static __typeof__(name) *next; \
     if (!next) *(void **)(&next) = dlsym(RTLD_NEXT, #name)
 
 int open(const char *path, int flags, ...)
