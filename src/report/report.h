@@ -90,6 +90,6 @@ std::string reporthtml(const reportfolder &f, const std::vector<lessongroup> &le
 std::string reportcsv(const reportfolder &f, const std::vector<lessongroup> &lessons,
                       bool havenouns);
 
-// `text` with &, <, >, " and ' as entities and control characters (C0, C1 and the marks that
-// turn the text's direction, such as U+202E) as '?', for HTML.
+// UTF-8 `text` with &, <, >, " and ' as entities, and control characters (C0, C1 and the marks
+// that turn the text's direction, such as U+202E) and bytes that are no UTF-8 as '?', for HTML.
 std::string htmlescape(const std::string &text);

@@ -341,6 +341,9 @@ TEST(ReportText, MarksThatTurnTheTextAreShownAsQuestionMarks)
          "b\xd8\x9c"
          "c",
          "a?b?c"},  // U+200F, U+061C marks
+        {"a\xff"
+         "b",
+         "a?b"},  // no UTF-8 at all
         {"a\xc2\x85"
          "b",
          "a?b"},                                                             // a C1 control
