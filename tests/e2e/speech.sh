@@ -14,17 +14,9 @@ if [[ $# -ne 1 ]]; then
     exit 2
 fi
 zendrill=$(realpath "$1")
-for tool in xvfb-run xauth xdotool import od; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is not installed (packages xvfb, xauth, xdotool, imagemagick)"
-        [ "${CI:-}" = true ] && exit 1
-        exit 77
-    fi
-done
-if [[ -z ${ZENDRILL_E2E_XVFB:-} ]]; then
-    export ZENDRILL_E2E_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$@"
-fi
+source "$(dirname "$0")/xvfb.sh"
+needtools xvfb-run xauth xdotool import od
+ownxvfb "$0" "$@"
 
 work=$(mktemp -d)
 pid=""
