@@ -10,12 +10,16 @@ namespace {
 
 // The status display has not yet shown the latest switch.
 bool markdue = false;
+// Whether speech was on when the mark was last due: a voice that is found or lost later (a
+// browser's voices arrive after the start) shows in the mark too.
+bool markon = false;
 
 }  // namespace
 
 void speechinit()
 {
     keyswitch(speechkey, speechtoggle);
+    markon = speechon();
 }
 
 bool speechon()
@@ -34,8 +38,10 @@ void speechtoggle()
 
 bool speechmarkdue()
 {
-    const bool due = markdue;
+    const bool on = speechon();
+    const bool due = markdue || on != markon;
     markdue = false;
+    markon = on;
     return due;
 }
 

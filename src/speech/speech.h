@@ -25,5 +25,6 @@ void speechcut();
 bool speechon();
 // Ctrl+P: switches speech and keeps the choice; cuts a word that is sounding.
 void speechtoggle();
-// True once after every switch, so the status display can show the new state.
+// True once after every switch, and after the voice was found or lost, so the status display
+// can show the new state.
 bool speechmarkdue();

@@ -122,8 +122,12 @@ class Run:
     def page(self, expr):
         return self.b.evaluate(expr)
 
-    def load(self, query="?scale=1"):
-        self.b.navigate(self.server.url + "index.html" + query)
+    def load(self, query="?scale=1", server=None):
+        if query == "?scale=1":
+            # Room for the bar under the 640x480 screen, so the page does not scroll.
+            self.b.call("Emulation.setDeviceMetricsOverride", width=640, height=600,
+                        deviceScaleFactor=1, mobile=False)
+        self.b.navigate((server or self.server.url) + "index.html" + query)
         self.b.waitfor("window.zd && zd.running && zd.frames > 0", timeout=20,
                        what="the trainer to start")
         self.park()
@@ -161,14 +165,49 @@ def sessionfile(r, name):
     return None if v is None else bytes(v)
 
 
-def importfile(r, path):
-    """Uploads `path` through the page's Import button; returns the page's line about it."""
+def importfile(r, path, wait=True):
+    """Uploads `path` through the page's Import button; returns the page's line about it
+    (when `wait`)."""
     before = r.page("document.getElementById('note').textContent")
     doc = r.b.call("DOM.getDocument")
     node = r.b.call("DOM.querySelector", nodeId=doc["root"]["nodeId"], selector="#file")
     r.b.call("DOM.setFileInputFiles", files=[path], nodeId=node["nodeId"])
+    if not wait:
+        return None
     return r.b.waitfor("(function(){var t=document.getElementById('note').textContent;"
                        "return t && t !== %r ? t : '';})()" % before, what="the import's line")
+
+
+EXPORTNAME = "STU1-Mueller-Juergen-Uebung"
+
+
+def exportsession(r, name, filename):
+    """Exports session NAME through the page; returns the downloaded file's bytes."""
+    path = os.path.join(r.downloads, filename)
+    if os.path.exists(path):
+        os.remove(path)
+    r.page("document.getElementById('sessions').value = '%s';"
+           " document.getElementById('export').click()" % name)
+    deadline = time.monotonic() + 10
+    while not os.path.exists(path) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    if not os.path.exists(path):
+        r.fail("no file %s was downloaded (there are %s)" % (filename, os.listdir(r.downloads)))
+    time.sleep(0.2)
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def answerquestion(r, button):
+    """Waits for the page's question under the screen; clicks `button` ('yes' or 'no') and
+    returns the question and the page's line after it."""
+    q = r.b.waitfor("document.getElementById('ask').classList.contains('open') &&"
+                    " document.getElementById('question').textContent", what="the question")
+    before = r.page("document.getElementById('note').textContent")
+    r.page("document.getElementById('%s').click()" % button)
+    line = r.b.waitfor("(function(){var t=document.getElementById('note').textContent;"
+                       "return t && t !== %r ? t : '';})()" % before, what="the line after it")
+    return q, line
 
 
 def loadsession(r, row_y, password):
@@ -254,6 +293,7 @@ def play(r):
             "JSON.stringify([Module.FS.cwd(), Module.FS.readdir('/sessions'), Module.FS.readdir('/')])"))
     if r.page("Module._webunsaved()") != 1:
         r.fail("an open session does not count as unsaved work")
+    fresh = sessionfile(r, "STU1")
 
     r.step("a lesson-1 article drill: right by key, wrong by mouse")
     r.icon(START)
@@ -279,11 +319,23 @@ def play(r):
     r.park()
     r.waitfor("Activity", "text", 368, 128, 8, 14)
 
+    r.step("an export before saving holds the answers given since")
+    unsaved = exportsession(r, "STU1", EXPORTNAME)
+    if unsaved == fresh:
+        r.fail("the export is the stored file without the answers just given")
+    line = r.page("document.getElementById('note').textContent")
+    if line != "Exported STU1 as %s, with the work done since the last save." % EXPORTNAME:
+        r.fail("the export said %r" % line)
+    if r.page("Module._webopen()") != 1:
+        r.fail("the export closed the session")
+
     r.step("save")
     r.icon(SYSTEM)
     r.click(60, 100)
     r.waitfor("|", "text", 368, 128, 8, 14, "text", 58, 385, 6, 15, timeout=10)
     saved = sessionfile(r, "STU1")
+    if saved != unsaved:
+        r.fail("the saved file differs from the export made before the save")
 
     r.step("reload: the session is still there and loads with its password")
     r.load()
@@ -295,18 +347,9 @@ def play(r):
               "text", 58, 415, 6, 15, "text", 62, 451, 5, 15, timeout=10)
 
     r.step("the export is what the desktop writes, and the desktop loads it")
-    r.page("document.getElementById('sessions').value = 'STU1';"
-           " document.getElementById('export').click()")
-    exported = os.path.join(r.downloads, "STU1")
-    deadline = time.monotonic() + 10
-    while not os.path.exists(exported) and time.monotonic() < deadline:
-        time.sleep(0.05)
-    if not os.path.exists(exported):
-        r.fail("no file was downloaded")
-    time.sleep(0.2)
-    with open(exported, "rb") as f:
-        if f.read() != saved:
-            r.fail("the exported file differs from STU1 in the browser's storage")
+    exported = os.path.join(r.downloads, EXPORTNAME)
+    if exportsession(r, "STU1", EXPORTNAME) != saved:
+        r.fail("the exported file differs from STU1 in the browser's storage")
     desktopfile = os.path.join(r.work, "desktop-STU1")
     made = tool(r.desktop, "make", desktopfile, "Jürgen", "Müller", "Übung", "geheim1", str(word1),
                 "-%d" % word2)
@@ -379,15 +422,47 @@ def play(r):
         r.fail("the damaged import said %r" % line)
     if [sessionfile(r, "STU%d" % n) for n in range(1, 23)] != before:
         r.fail("a refused import changed the stored sessions")
-    line = importfile(r, exported)  # STU1 is taken: a sound file goes to a free number
-    if line != "Imported STU1 as STU2.":
-        r.fail("importing a file whose number is taken said %r" % line)
-    if sessionfile(r, "STU1") != saved:
-        r.fail("an import overwrote STU1")
+    r.step("the same student's file again: offered to replace, never a copy")
+    older = os.path.join(r.work, EXPORTNAME + " (1)")
+    with open(older, "wb") as f:
+        f.write(fresh)
+    importfile(r, older, wait=False)
+    q, line = answerquestion(r, "no")
+    if q != ("%s (1) is the same student's session as STU1. STU1 looks newer (1 right answer"
+             " in its history, the file 0)." % EXPORTNAME):
+        r.fail("the page asked %r" % q)
+    if line != "Nothing was imported: STU1 is kept as it was." or sessionfile(r, "STU1") != saved:
+        r.fail("keeping STU1 said %r or changed it" % line)
+    importfile(r, older, wait=False)
+    q, line = answerquestion(r, "yes")
+    if line != "Imported %s (1) over STU1." % EXPORTNAME or sessionfile(r, "STU1") != fresh:
+        r.fail("replacing STU1 said %r or left it as it was" % line)
+    importfile(r, exported, wait=False)
+    q, line = answerquestion(r, "yes")
+    if "The file looks newer (1 right answer in its history, STU1 0)." not in q or \
+            sessionfile(r, "STU1") != saved:
+        r.fail("putting the newer file back asked %r" % q)
+    importfile(r, exported, wait=False)
+    q, line = answerquestion(r, "no")
+    if "Both hold the same history." not in q:
+        r.fail("the same file once more asked %r" % q)
+    if sessionfile(r, "STU2") is not None:
+        r.fail("a re-import added a session")
+    named = os.path.join(r.work, "STU2-Berg-Tom-7b (1)")
+    made = tool(r.desktop, "make", named, "Tom", "Berg", "7b", "tom")
+    if made.returncode != 0:
+        r.fail(made.stderr.strip())
+    line = importfile(r, named)
+    if line != "Imported STU2-Berg-Tom-7b (1) as STU2.":
+        r.fail("importing a file under an export's name said %r" % line)
+    with open(named, "rb") as f:
+        tom = f.read()
+    if sessionfile(r, "STU2") != tom:
+        r.fail("the file imported under an export's name differs from the one uploaded")
 
     r.step("the imports outlive a reload")
     r.load()
-    if sessionfile(r, "STU2") != saved or sessionfile(r, "STU5") != good:
+    if sessionfile(r, "STU2") != tom or sessionfile(r, "STU5") != good:
         r.fail("the imported files are gone after a reload")
 
     r.step("the page scales the screen by whole steps, or to fit, with crisp pixels")
@@ -422,8 +497,13 @@ def play(r):
     r.click(60, 157)
     r.b.waitfor("getComputedStyle(document.getElementById('closed')).display == 'flex'",
                 what="the closing line")
-    if r.page("document.getElementById('closed').textContent") != "You can close this tab":
-        r.fail("the closing line reads otherwise")
+    said = r.page("Array.from(document.getElementById('closed').children)"
+                  ".map(function (e) { return e.textContent; }).join('|')")
+    if said != "You can close this tab|Reloading the page starts the trainer again.":
+        r.fail("the closing lines read %r" % said)
+    if r.page("['export', 'import', 'keys'].filter(function (id) {"
+              " return !document.getElementById(id).disabled; }).join()") != "":
+        r.fail("buttons under the screen stay enabled after quitting")
     r.b.use(second)
     r.b.waitfor("zd.running && zd.frames > 0", what="the second tab to start after the first quit")
     r.b.use(first)

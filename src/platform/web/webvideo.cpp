@@ -1,17 +1,19 @@
 // Web backend: the page's canvas shows the shared framebuffer, and the page's mouse, touch and
 // keyboard events, clock and timers stand in for the desktop's.
 //
-// Video. When a poll finds the picture changed and the page has shown the previous one, the
-// palette indices go through the 16-colour palette (with the pointer composited, never into the
-// framebuffer) into one 640x480 RGBA buffer, and the next animation frame copies that buffer to
-// the canvas. So a picture is converted at most once per change and at most once per frame. The
-// canvas always holds 640x480 pixels; the page scales it with CSS (crisp, letterboxed).
+// Video. The picture is shown by the rule every backend follows (platform/pacing.cpp): a
+// changed picture goes out when the program waits for input, and an animation as it draws, at
+// most once per frame interval. Going out means: the palette indices go through the 16-colour
+// palette (with the pointer composited, never into the framebuffer) into one 640x480 RGBA
+// buffer, and the next animation frame copies that buffer to the canvas. The browser paints
+// only while the program yields, so the program yields until that frame has been shown (or
+// input arrives). The canvas always holds 640x480 pixels; the page scales it with CSS.
 //
 // Input and idling. The page queues its events in order (each button change an entry of its
-// own); every mouse read and keyboard test takes them into the shared queues. The program's
-// loops poll, so after a run of polls with nothing new the poll yields to the browser until the
-// next event, the shown frame or a 1-second safety wake-up: a screen waiting for input costs no
-// CPU. The yield unwinds and later resumes the program's stack (ASYNCIFY).
+// own); every mouse read and keyboard test takes them into the shared queues. Where the rule
+// lets a backend block, the poll yields to the browser until the next event or a 1-second
+// safety wake-up: a screen waiting for input costs no CPU. The yield unwinds and later resumes
+// the program's stack (ASYNCIFY).
 //
 // Files. The working folder is the browser's storage (IndexedDB through IDBFS, mounted by the
 // page); persistfiles() copies it there after every save and delete, and a failed copy is a
@@ -87,13 +89,13 @@ EM_JS(void, webfullscreen, (), {
 
 EM_JS(double, webnow, (), { return Date.now(); });
 
-// Copies the session folder to the browser's lasting storage; 1 when that worked. The export
-// list under the canvas is brought up to date afterwards.
+// Copies the session folder to the browser's lasting storage; 1 when that worked. The page
+// then brings its export list up to date (and asks the browser to keep the storage).
 EM_ASYNC_JS(int, websyncfiles, (), {
     return await new Promise(function(resolve) {
         FS.syncfs(
             false, function(err) {
-                if (Module.zd.refresh) setTimeout(Module.zd.refresh, 0);
+                if (Module.zd.synced) Module.zd.synced(!err);
                 resolve(err ? 0 : 1);
             });
     });
@@ -109,9 +111,10 @@ uint32_t rgba[scrheight * scrwidth];
 bool pointerinside = true;
 // The canvas must be drawn whatever changed (first frame, pointer left or came back).
 bool mustpresent = true;
-// Polls in a row that found nothing new.
-int quiet = 0;
-// Yield while a frame waits for the browser to show it; it wakes the poll when shown.
+pacing pace;
+// The browser's animation frames come once per display refresh.
+constexpr int64_t frameinterval = 16;
+// Longest yield for a frame to be shown; a hidden tab shows none.
 constexpr int framewaitms = 50;
 
 int16_t clamp16(int v)
@@ -119,7 +122,19 @@ int16_t clamp16(int v)
     return int16_t(std::clamp(v, -32768, 32767));
 }
 
-// 0xAARRGGBB words to the canvas's R, G, B, A byte order.
+// The page's clock for pacing: milliseconds that never run backwards.
+int64_t pacems()
+{
+    return int64_t(emscripten_get_now());
+}
+
+// Yields until the frame sent last has been shown (or input arrives).
+void waitframe()
+{
+    if (webframepending()) webwait(framewaitms);
+}
+
+// 0xAARRGGBB words to the canvas's R, G, B, A byte order, sent to the next animation frame.
 void convert()
 {
     framergba(rgba, scrwidth, pointerinside);
@@ -127,6 +142,29 @@ void convert()
     markpresented();
     webqueueframe(reinterpret_cast<uint8_t *>(rgba));
     mustpresent = false;
+}
+
+// Shows a changed picture: at once after a wait, and no sooner than one frame interval after
+// the last one while the program draws on without waiting; then yields for the browser to show
+// it. True when there was one to show.
+bool showchanges()
+{
+    if (!(mustpresent || screenchanged())) return false;
+    waitframe();  // one picture per frame: the one sent before goes first
+    const int64_t now = pacems();
+    if (!presentnow(pace, now, frameinterval))
+        webwait(int(frameinterval - (now - pace.lastpresent)));
+    convert();
+    markshown(pace, pacems());
+    waitframe();
+    return true;
+}
+
+// Yields until the next event (or the safety wake-up).
+void block()
+{
+    webwait(safetywaitms);
+    markblocked(pace);
 }
 
 // Takes the page's queued events into the shared queues; true when one was input.
@@ -158,30 +196,30 @@ bool takeevents()
     }
 }
 
-// A changed picture goes to the canvas when the page has shown the last one.
-bool showchanged()
-{
-    if (!(mustpresent || screenchanged())) return false;
-    if (webframepending()) return true;
-    convert();
-    return false;
-}
-
-// Takes in the events and shows a changed picture. A poll that has found nothing new
-// `quietpolls` times in a row yields until the next event (or the shown frame, when a changed
-// picture waits for one).
-void pump()
+// Takes in the events; at a wait (see afterpoll) shows a changed picture or else yields until
+// the next event, unless input already waits for the program.
+void poll()
 {
     const bool got = takeevents();
-    if (got) quiet = 0;
-    const bool waiting = showchanged();
-    // Never yields while keys or clicks already wait for the program: a backlog is worked off
-    // at full speed.
-    if (got || ++quiet < quietpolls || !mayblock()) return;
-    webwait(waiting ? framewaitms : safetywaitms);
-    quiet = 0;
+    switch (afterpoll(pace, got, pacems(), frameinterval)) {
+        case pollstep::go:
+            return;
+        case pollstep::frame:
+            showchanges();
+            return;
+        case pollstep::wait:
+            if (!showchanges() && mayblock()) block();
+            return;
+    }
+}
+
+// getch found no byte: show the picture, then wait for the next event.
+void waitkey()
+{
     takeevents();
-    showchanged();
+    if (!keyqueueempty() || closepending()) return;
+    if (showchanges()) return;
+    if (mayblock()) block();
 }
 
 int64_t wallms()
@@ -198,13 +236,13 @@ void pause(int16_t secs)
     for (int64_t now = wallms(); now < deadline; now = wallms()) {
         takeevents();
         mouseflush();
-        const bool waiting = showchanged();
-        webwait(int(std::min<int64_t>(deadline - now, waiting ? framewaitms : safetywaitms)));
+        showchanges();
+        webwait(int(std::min<int64_t>(deadline - now, safetywaitms)));
+        markblocked(pace);
     }
     takeevents();
     mouseflush();
-    showchanged();
-    quiet = 0;
+    showchanges();
 }
 
 // updatescreen: what has been drawn goes to the canvas, and the page gets to show it before
@@ -212,8 +250,7 @@ void pause(int16_t secs)
 void showpicture()
 {
     takeevents();
-    showchanged();
-    if (webframepending()) webwait(framewaitms);
+    showchanges();
 }
 
 bool persist()
@@ -227,15 +264,15 @@ void initgraph(int16_t *, int16_t *, const char *)
     rasterinit();
     mousedriverinit();
     keyboardinit();
-    backend.pollmouse = pump;
-    backend.pollkeys = pump;
-    backend.waitkey = pump;
+    backend.pollmouse = poll;
+    backend.pollkeys = poll;
+    backend.waitkey = waitkey;
     backend.nowms = wallms;
     backend.pause = pause;
     backend.warp = nullptr;  // a page cannot move the system's pointer
     backend.show = showpicture;
     persisthook = persist;
-    quiet = 0;
+    pace = pacing{};
     // The first poll shows the first picture; the page is black until then anyway.
     mustpresent = true;
     pointerinside = true;

@@ -1,7 +1,12 @@
-// The web version's voice: the browser's own speech synthesis says the German words, in a
-// German voice where the browser has one. Nothing is queued behind older words: each new
-// word, and every cut, cancels what is still being said. A browser without speech synthesis
-// counts as a machine without a sound device: the voice stays silent and says nothing of it.
+// The web version's voice: the browser's own speech synthesis says the German words in a
+// German voice. Without one (no speech synthesis, no German voice yet, or a word that failed)
+// the voice counts as a machine without a sound device, and the loudspeaker mark shows it
+// crossed out; the browser's voices often arrive a second or more after the start, and with
+// them the voice is tried again.
+//
+// A word is let finish: the next word waits behind it, unless the student has pressed a key or
+// a button since it began (moving on cuts it, as on the desktop). A cut that comes without such
+// input (the next question being drawn) leaves it sounding too.
 #include <emscripten.h>
 
 #include "platform/voice.h"
@@ -10,60 +15,78 @@ namespace {
 
 // The bodies are JavaScript, which the C++ formatter would break (it splits !== and =>).
 // clang-format off
+// Sets up the page's side once: the German voice, looked for again whenever the browser's list
+// of voices changes (and the program woken, so that the mark follows), and whether a word
+// failed. 1 when a German voice can speak now.
 EM_JS(int, webvoiceready, (), {
-    return (typeof speechSynthesis !== 'undefined' &&
-            typeof SpeechSynthesisUtterance !== 'undefined') ? 1 : 0;
+    var zd = Module.zd;
+    if (typeof speechSynthesis === 'undefined' || typeof SpeechSynthesisUtterance === 'undefined')
+        return 0;
+    if (!zd.voice) {
+        zd.voice = { german: null, failed: false, spokeat: -1 };
+        var look = function () {
+            var all = speechSynthesis.getVoices() || [];
+            zd.voice.german = all.find(function (v) {
+                return v.lang && v.lang.toLowerCase().replace('_', '-').startsWith('de');
+            }) || null;
+            zd.voice.failed = false;
+            zd.wake();
+        };
+        look();
+        speechSynthesis.addEventListener('voiceschanged', look);
+    }
+    return zd.voice.german && !zd.voice.failed ? 1 : 0;
+});
+
+// Cuts what is still being said when `always`, or when the student has pressed a key or a
+// button since it began.
+EM_JS(void, webvoicecut, (int always), {
+    var zd = Module.zd;
+    if (typeof speechSynthesis === 'undefined' || !zd.voice) return;
+    if (always || zd.inputat >= zd.voice.spokeat) speechSynthesis.cancel();
 });
 
 EM_JS(void, webvoicesay, (const char *text), {
-    if (typeof speechSynthesis === 'undefined') return;
-    speechSynthesis.cancel();
-    const u = new SpeechSynthesisUtterance(UTF8ToString(text));
-    u.lang = 'de-DE';
-    const german = speechSynthesis.getVoices().find(v => v.lang && v.lang.startsWith('de'));
-    if (german) u.voice = german;
+    var zd = Module.zd;
+    if (!zd.voice || !zd.voice.german) return;
+    if (zd.inputat >= zd.voice.spokeat) speechSynthesis.cancel();
+    var u = new SpeechSynthesisUtterance(UTF8ToString(text));
+    u.lang = zd.voice.german.lang;
+    u.voice = zd.voice.german;
+    u.onerror = function (e) {
+        // A word cut by the next one is no failure of the voice.
+        if (e.error === 'interrupted' || e.error === 'canceled') return;
+        zd.voice.failed = true;
+        zd.wake();
+    };
+    zd.voice.spokeat = performance.now();
     speechSynthesis.speak(u);
 });
-
-EM_JS(void, webvoicecut, (), {
-    if (typeof speechSynthesis !== 'undefined') speechSynthesis.cancel();
-});
 // clang-format on
-
-// What is known of the browser's speech: asked once, at the first word.
-voicedevice state = voicedevice::unknown;
-
-void tryopen()
-{
-    if (state == voicedevice::unknown)
-        state = webvoiceready() ? voicedevice::open : voicedevice::none;
-}
 
 }  // namespace
 
 void voicewarm()
 {
-    tryopen();
+    webvoiceready();
 }
 
 void voicesay(const char *utf8)
 {
-    tryopen();
-    if (state == voicedevice::open && utf8 != nullptr) webvoicesay(utf8);
+    if (utf8 != nullptr && webvoiceready()) webvoicesay(utf8);
 }
 
 void voicecut()
 {
-    if (state == voicedevice::open) webvoicecut();
+    webvoicecut(0);
 }
 
 voicedevice voicestatus()
 {
-    return state;
+    return webvoiceready() ? voicedevice::open : voicedevice::none;
 }
 
 void voiceclose()
 {
-    voicecut();
-    state = voicedevice::unknown;
+    webvoicecut(1);
 }
