@@ -477,6 +477,53 @@ def play(r):
              mobile=False)
     r.b.waitfor("canvas.style.width == '600px' && canvas.style.height == '450px'",
                 what="the screen to fit a 600x500 window")
+
+    r.step("phones, tablets and zoom: the screen fills what there is, the buttons stay in view")
+    # (CSS width, height, device pixel ratio, mobile, what it fills): a phone held upright,
+    # a tablet, and a 1366x657 browser window at zoom 100 %, 125 %, 150 % and 200 % (zoom
+    # makes the CSS pixels larger by its factor).
+    cases = [(360, 640, 3, True, "width"), (768, 1024, 2, True, "width")] + \
+        [(round(1366 / z), round(657 / z), z, False, "height") for z in (1, 1.25, 1.5, 2)]
+    for w, h, dpr, mobile, fills in cases:
+        r.b.call("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=dpr,
+                 mobile=mobile)
+        got = r.b.waitfor("(function(){var c=canvas.getBoundingClientRect(),"
+                          "s=zd.screen.getBoundingClientRect(),"
+                          "b=document.getElementById('bar').getBoundingClientRect();"
+                          "return innerWidth === %d && devicePixelRatio === %s &&"
+                          " [c.width, c.height, s.width, s.height, b.top, b.bottom,"
+                          " c.bottom, innerHeight];})()" % (w, dpr),
+                          what="the page at %dx%d x%s" % (w, h, dpr))
+        time.sleep(0.2)
+        cw, ch, sw, sh, bartop, barbottom, cbottom, ih = r.page(
+            "(function(){var c=canvas.getBoundingClientRect(),"
+            "s=zd.screen.getBoundingClientRect(),"
+            "b=document.getElementById('bar').getBoundingClientRect();"
+            "return [c.width, c.height, s.width, s.height, b.top, b.bottom, c.bottom,"
+            " innerHeight];})()")
+        where = "at %dx%d x%s the canvas is %.1fx%.1f in %.1fx%.1f" % (w, h, dpr, cw, ch, sw, sh)
+        if abs(cw * 3 - ch * 4) > 4 or cw > sw + 0.5 or ch > sh + 0.5:
+            r.fail(where + ": not 4:3 inside its room")
+        if (fills == "width" and cw < sw - 1) or (fills == "height" and ch < sh - 1):
+            r.fail(where + ": it does not fill the %s" % fills)
+        if cw * dpr < 640:
+            r.fail(where + ": smaller than 640 device pixels")
+        if bartop < cbottom - 0.5 or barbottom > ih + 0.5:
+            r.fail(where + ": the buttons (%.1f..%.1f) are not under it in view" % (bartop,
+                                                                                   barbottom))
+    r.b.call("Emulation.setDeviceMetricsOverride", width=360, height=640, deviceScaleFactor=3,
+             mobile=True)
+    r.load("?scale=1")
+    r.b.call("Emulation.setDeviceMetricsOverride", width=360, height=640, deviceScaleFactor=3,
+             mobile=True)
+    time.sleep(0.5)
+    # The phone shows 360 of the 640 pixels; scrolled fully right, the screen's edge is in view.
+    reach = r.page("(function(){scrollTo(1000, 0); var v=visualViewport,"
+                   " c=canvas.getBoundingClientRect();"
+                   " var r=[Math.round(c.width), Math.round(v.pageLeft + v.width),"
+                   " Math.round(c.right + scrollX)].join(); scrollTo(0, 0); return r;})()")
+    if reach != "640,640,640":
+        r.fail("with ?scale=1 on a phone the screen's right edge cannot be scrolled to: %s" % reach)
     r.b.call("Emulation.setDeviceMetricsOverride", width=640, height=480, deviceScaleFactor=1,
              mobile=False)
     r.load()
