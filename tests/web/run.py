@@ -556,6 +556,104 @@ def play(r):
     r.b.use(first)
 
 
+CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'"
+
+
+def fresh(r, site, query="", headers=None, outer=None):
+    """A new browser on a server of `site` (with `headers`); at `outer`, a page of another
+    site that frames the trainer. Returns (browser, server, frame server or None)."""
+    server = browser.Server(site, headers)
+    frame = None
+    b = browser.Browser(width=800, height=700)
+    # Every content security policy violation the page meets is kept.
+    b.call("Page.addScriptToEvaluateOnNewDocument", source=(
+        "window.violations = []; document.addEventListener('securitypolicyviolation',"
+        " function (e) { violations.push(e.violatedDirective + ' ' + e.blockedURI); });"))
+    if outer:
+        os.makedirs(outer, exist_ok=True)
+        with open(os.path.join(outer, "frame.html"), "w") as f:
+            f.write("<!DOCTYPE html><title>A class page</title><p>Our German lesson</p>"
+                    "<iframe src='%sindex.html%s' width='700' height='560'></iframe>"
+                    % (server.url, query))
+        frame = browser.Server(outer)
+        # localhost is another site than 127.0.0.1, though both are this machine.
+        b.navigate(frame.url.replace("127.0.0.1", "localhost") + "frame.html")
+    else:
+        b.navigate(server.url + "index.html" + query)
+    return b, server, frame
+
+
+def closedlines(b):
+    return b.waitfor("document.getElementById('closed').classList.contains('open') &&"
+                     " Array.from(document.getElementById('closed').children)"
+                     ".map(function (e) { return e.textContent; }).join('|')",
+                     timeout=20, what="the message over the screen")
+
+
+def strict(r):
+    r.step("a strict server: the page runs under %s" % CSP)
+    b, server, _ = fresh(r, r.site, headers={"Content-Security-Policy": CSP})
+    try:
+        b.waitfor("window.zd && zd.running && zd.frames > 0", timeout=20,
+                  what="the trainer to start under the policy")
+        if b.evaluate("violations.join(', ')"):
+            r.fail("the page breaks the policy: %s" % b.evaluate("violations.join(', ')"))
+    finally:
+        b.close()
+        server.stop()
+
+    r.step("a missing or wrong noun.key is said big, over the screen")
+    site = os.path.join(r.work, "site")
+    shutil.copytree(r.site, site)
+    os.remove(os.path.join(site, "noun.key"))
+    b, server, _ = fresh(r, site)
+    try:
+        said = closedlines(b)
+        if not said.startswith("noun.key could not be loaded (404"):
+            r.fail("without noun.key the page says %r" % said)
+    finally:
+        b.close()
+        server.stop()
+    with open(os.path.join(site, "noun.key"), "wb") as f:
+        f.write(bytes(40))
+    b, server, _ = fresh(r, site)
+    try:
+        said = closedlines(b)
+        if "noun.key" not in said.split("|")[0] or "The trainer could not start" not in said:
+            r.fail("with a wrong noun.key the page says %r" % said)
+    finally:
+        b.close()
+        server.stop()
+
+    r.step("framed by another site: the buttons in the frame, and a word on the sessions")
+    b, server, frame = fresh(r, r.site, outer=os.path.join(r.work, "outer"))
+    try:
+        # The frame of another site runs in a process of its own: its own protocol session.
+        b.call("Target.setAutoAttach", autoAttach=True, waitForDebuggerOnStart=False,
+               flatten=True)
+        while True:
+            target = b.waitevent("Target.attachedToTarget", timeout=20)["params"]
+            if target["targetInfo"]["type"] == "iframe":
+                break
+        b.use(target["sessionId"])
+        b.call("Runtime.enable")
+        b.waitfor("window.zd && zd.running && zd.frames > 0", timeout=20,
+                  what="the trainer to start in the frame")
+        note = b.evaluate("document.getElementById('note').textContent")
+        if not note.startswith("Inside another site's page the browser keeps this trainer's"
+                               " sessions apart"):
+            r.fail("framed, the page says %r" % note)
+        inview = b.evaluate("(function(){var r=document.getElementById('export')"
+                            ".getBoundingClientRect(); return r.bottom <= innerHeight &&"
+                            " r.top >= 0 && r.width > 0;})()")
+        if not inview:
+            r.fail("framed, the Export button is outside the frame")
+    finally:
+        b.close()
+        server.stop()
+        frame.stop()
+
+
 def main():
     if len(sys.argv) != 3:
         print("usage: run.py SITE DESKTOPBUILD", file=sys.stderr)
@@ -569,6 +667,7 @@ def main():
     shutil.rmtree(faildir, ignore_errors=True)
     try:
         play(r)
+        strict(r)
     except (Failed, TimeoutError, RuntimeError) as e:
         print("FAILED at %s" % e, file=sys.stderr)
         for line in browser.consolelines(r.b)[-20:]:
