@@ -228,6 +228,10 @@ def play(r):
 
     r.step("start screen")
     r.load()
+    # The browser refuses lasting storage, as it may.
+    r.page("window.zdpersist = 0; navigator.storage.persisted = function () {"
+           " return Promise.resolve(false); }; navigator.storage.persist = function () {"
+           " ++zdpersist; return Promise.resolve(false); }")
     r.waitfor("Tallowick|Zendrill|", "text", 319, 3, 9, 0, "text", 283, 17, 8, 15,
               "text", 368, 128, 8, 14)
     r.waitfor("7|3|4|0", "pixel", 300, 50, "pixel", 80, 200, "pixel", 80, 420, "pixel", 400, 300)
@@ -294,6 +298,22 @@ def play(r):
     if r.page("Module._webunsaved()") != 1:
         r.fail("an open session does not count as unsaved work")
     fresh = sessionfile(r, "STU1")
+    if r.page("zdpersist") != 1 or not r.page("document.getElementById('note').textContent"
+                                               ".startsWith('The browser keeps the sessions')"):
+        r.fail("the first save did not ask for lasting storage and say it was refused (%s)"
+               % r.page("zdpersist"))
+
+    r.step("the loudspeaker mark: crossed out without a German voice, waves once one comes")
+    waves, cross = ("pixel", 623, 451), ("pixel", 618, 453)
+    r.waitfor("0|14", *waves, *cross)  # this browser has no voices
+    r.page("window.keptvoices = speechSynthesis.getVoices;"
+           " speechSynthesis.getVoices = function () { return [{ lang: 'de-DE', name: 'Anna',"
+           " voiceURI: 'Anna', localService: true, default: false }]; };"
+           " speechSynthesis.dispatchEvent(new Event('voiceschanged'))")
+    r.waitfor("14|0", *waves, *cross)
+    r.page("speechSynthesis.getVoices = keptvoices;"
+           " speechSynthesis.dispatchEvent(new Event('voiceschanged'))")
+    r.waitfor("0|14", *waves, *cross)
 
     r.step("a lesson-1 article drill: right by key, wrong by mouse")
     r.icon(START)
@@ -342,6 +362,10 @@ def play(r):
     r.waitfor("Tallowick|", "text", 319, 3, 9, 0, "text", 368, 128, 8, 14)
     if sessionfile(r, "STU1") != saved:
         r.fail("STU1 after the reload differs from the one saved")
+    label = r.b.waitfor("document.getElementById('sessions').options[0].textContent",
+                        what="the export list")
+    if label != "STU1: Jürgen Müller, Übung":
+        r.fail("after a reload the export list shows %r" % label)
     loadsession(r, 77, "geheim1")
     r.waitfor("Activity|Jürgen|Müller|Übung", "text", 368, 128, 8, 14, "text", 58, 385, 6, 15,
               "text", 58, 415, 6, 15, "text", 62, 451, 5, 15, timeout=10)

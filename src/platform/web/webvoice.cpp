@@ -50,17 +50,23 @@ EM_JS(void, webvoicesay, (const char *text), {
     var zd = Module.zd;
     if (!zd.voice || !zd.voice.german) return;
     if (zd.inputat >= zd.voice.spokeat) speechSynthesis.cancel();
-    var u = new SpeechSynthesisUtterance(UTF8ToString(text));
-    u.lang = zd.voice.german.lang;
-    u.voice = zd.voice.german;
-    u.onerror = function (e) {
-        // A word cut by the next one is no failure of the voice.
-        if (e.error === 'interrupted' || e.error === 'canceled') return;
+    var failed = function () {
         zd.voice.failed = true;
         zd.wake();
     };
-    zd.voice.spokeat = performance.now();
-    speechSynthesis.speak(u);
+    try {
+        var u = new SpeechSynthesisUtterance(UTF8ToString(text));
+        u.lang = zd.voice.german.lang;
+        u.voice = zd.voice.german;
+        u.onerror = function (e) {
+            // A word cut by the next one is no failure of the voice.
+            if (e.error !== 'interrupted' && e.error !== 'canceled') failed();
+        };
+        zd.voice.spokeat = performance.now();
+        speechSynthesis.speak(u);
+    } catch (err) {
+        failed();
+    }
 });
 // clang-format on
 
