@@ -2,6 +2,7 @@
 // scripts, nothing fetched) and a CSV table.
 #include "report/report.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -13,10 +14,57 @@
 #include "model/graphs/graphs.h"
 #include "model/schedule/schedule.h"
 #include "model/state/state.h"
+#include "storage/files/readfile.h"
 #include "storage/sessions/sessionfile.h"
 
 // Measure code of the graph browser's "Overall".
 constexpr int16_t overall = 736;
+
+// A student read from a session file: its names and the day its schedule counts as today.
+static void takestudent(const personaldata2 &row, const std::string &file, int32_t clockday,
+                        reportstudent *s)
+{
+    s->day = scheduleday(s->memory.data(), clockday);
+    s->file = file;
+    s->fname = row.fname;
+    s->lname = row.lname;
+    s->clas = row.clas;
+}
+
+// The session files of `folder` under other names than STU1..STU22 (the web page's exports,
+// "STU3-Berg-Tom-7b"), added in name order; every other file is passed over.
+static void readothers(const std::string &folder, int32_t clockday, reportfolder *f)
+{
+    DIR *d = opendir(folder.c_str());
+    if (d == nullptr) return;
+    std::vector<std::string> names;
+    while (const dirent *e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        bool numbered = false;
+        for (int16_t n = 1; n <= maxsessions && !numbered; ++n) {
+            char own[namebytes];
+            sessionname(n, own);
+            numbered = name == own;
+        }
+        if (!numbered) names.push_back(name);
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    for (const std::string &name : names) {
+        std::string bytes;
+        if (readregular(folder + "/" + name, maxfilebytes, &bytes) != readfault::none) continue;
+        personaldata2 row;
+        reportstudent s;
+        s.history.assign(historycapacity, 0);
+        s.memory.assign(1801, memorystate{});
+        if (!parsesession(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), &row,
+                          s.history.data(), s.memory.data()))
+            continue;
+        takestudent(row, name, clockday, &s);
+        f->students.push_back(std::move(s));
+    }
+}
 
 reportfolder readreportfolder(const std::string &folder, void (*progress)(int16_t n),
                               int32_t clockday)
@@ -37,17 +85,15 @@ reportfolder readreportfolder(const std::string &folder, void (*progress)(int16_
         s.history.assign(historycapacity, 0);
         s.memory.assign(1801, memorystate{});
         if (readsessionfile(n, &row, s.history.data(), nullptr, s.memory.data(), nullptr, folder)) {
-            s.day = scheduleday(s.memory.data(), clockday);
+            takestudent(row, name, clockday, &s);
             s.number = n;
-            s.fname = row.fname;
-            s.lname = row.lname;
-            s.clas = row.clas;
             f.students.push_back(std::move(s));
         } else {
             f.damaged.push_back(n);
         }
         if (progress) progress(n);
     }
+    readothers(folder, clockday, &f);
     return f;
 }
 
@@ -387,8 +433,8 @@ std::string studentsection(const reportstudent &s, const std::vector<lessongroup
                            bool havenouns)
 {
     std::string h = "<section>\n<h2>" + shown(s.fname) + " " + shown(s.lname) +
-                    " <span class=\"n\">class " + shown(s.clas) + " &middot; STU" +
-                    std::to_string(s.number) + "</span></h2>\n";
+                    " <span class=\"n\">class " + shown(s.clas) + " &middot; " +
+                    htmlescape(s.file) + "</span></h2>\n";
     std::string rows;
     for (const lessongroup &g : lessons) {
         bool any = false;
@@ -483,7 +529,7 @@ std::string reportcsv(const reportfolder &f, const std::vector<lessongroup> &les
                 std::snprintf(figures, sizeof figures, "%d,%d,%d,%.1f,%d,%d", t.words, t.known,
                               percent(t), t.words == 0 ? 0.0 : double(t.scores) / t.words, t.due,
                               t.words == 0 ? 0 : t.recalled * 100 / t.words);
-                c += "STU" + std::to_string(s.number) + "," + csvfield(toutf8(s.fname)) + "," +
+                c += csvfield(s.file) + "," + csvfield(toutf8(s.fname)) + "," +
                      csvfield(toutf8(s.lname)) + "," + csvfield(toutf8(s.clas)) + "," +
                      (g.lesson == 0 ? std::string("all") : std::to_string(g.lesson)) + "," +
                      csvarea(area) + "," + figures + "\n";

@@ -20,7 +20,8 @@ constexpr int16_t missedscore = 70;
 
 // One session file of the folder that could be read.
 struct reportstudent {
-    int16_t number = 0;               // n of STUn
+    int16_t number = 0;               // n of STUn; 0 for a file of another name
+    std::string file;                 // the file's name: "STU3", or an export's "STU3-Berg-Tom-7b"
     std::string fname, lname, clas;   // as stored (code page 437)
     std::vector<uint8_t> history;     // 4801 bytes, as loaded by the trainer
     std::vector<memorystate> memory;  // 1801 memory states (empty: nothing scheduled)
@@ -49,9 +50,11 @@ struct areatally {
     int32_t recalled = 0;  // of them with a predicted recall today of 90 % or more
 };
 
-// Reads STU1..STU22 of `folder`; `progress`, when given, is called after each number. Each
-// student's today is the day of `clockday` (the clock's local day when -1) as the trainer's
-// schedule counts it.
+// Reads STU1..STU22 of `folder`, then every other regular file of it that is a session file
+// (the web page exports them as "STU3-Berg-Tom-7b"; a download may add " (1)"), in the order of
+// their names; other files are passed over. `progress`, when given, is called after each
+// number. Each student's today is the day of `clockday` (the clock's local day when -1) as the
+// trainer's schedule counts it.
 reportfolder readreportfolder(const std::string &folder, void (*progress)(int16_t n) = nullptr,
                               int32_t clockday = -1);
 

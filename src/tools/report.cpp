@@ -30,9 +30,11 @@ void help()
 {
     std::printf(
         "%s\n\n"
-        "Writes a progress report of the session files STU1..STU22 in FOLDER (the\n"
-        "current folder when none is given): per student, lesson and area (articles,\n"
-        "translations, plurals) the share of words known, scored as the trainer's\n"
+        "Writes a progress report of the session files in FOLDER (the current folder\n"
+        "when none is given): STU1..STU22 and every other file there that is a session\n"
+        "file, such as the web page's exports (STU1-Mueller-Joerg-7b). Per student,\n"
+        "lesson and area (articles, translations, plurals) the share of words known,\n"
+        "scored as the trainer's "
         "\"Overall\" graph; a class summary per lesson; the words most often missed.\n"
         "Passwords are not needed and never shown. Damaged files are listed and left out.\n"
         "The words are named from the noun data file, looked for in FOLDER and then where\n"

@@ -355,3 +355,29 @@ TEST(ReportText, MarksThatTurnTheTextAreShownAsQuestionMarks)
             << c.shown;
     }
 }
+
+TEST_F(Report, TakesEveryFileOfTheFolderThatIsASession)
+{
+    std::strcpy(persondata.fname, "Anna");
+    std::strcpy(persondata.lname, "Berg");
+    std::strcpy(persondata.clas, "7b");
+    ASSERT_TRUE(makeverifier("pw", persondata.passw));
+    const std::vector<uint8_t> anna = sessionbytes(persondata);
+    ASSERT_TRUE(writesessionfile(2, anna));
+    // Exports from the web page carry the student in the name; a second download gets " (1)".
+    writebytes("STU1-Berg-Anna-7b (1)", anna);
+    writebytes("STU7-Berg-Anna-7b", anna);
+    writebytes("notes.txt", {'h', 'i', '\n'});
+    writebytes("STU4-Eck-Dora-8a", {1, 0, 2});  // not a session: passed over
+
+    const reportfolder f = readreportfolder(".");
+    std::vector<std::string> files;
+    for (const reportstudent &s : f.students) files.push_back(s.file);
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"STU2", "STU1-Berg-Anna-7b (1)", "STU7-Berg-Anna-7b"}));
+    EXPECT_TRUE(f.damaged.empty());
+    const std::string csv = reportcsv(f, reportlessons(false), false);
+    EXPECT_NE(csv.find("\nSTU1-Berg-Anna-7b (1),Anna,Berg,7b,"), std::string::npos) << csv;
+    EXPECT_NE(reporthtml(f, reportlessons(false), false, ".").find("&middot; STU7-Berg-Anna-7b<"),
+              std::string::npos);
+}
