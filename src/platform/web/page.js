@@ -195,7 +195,17 @@
   }
   // Fetched at once, side by side with the program's code, not after its loader has run.
   var nouns = Promise.all([fetchbytes('noun.ge'), fetchbytes('noun.key')]);
+  // The program's code is compiled as it arrives, while its loader script is still on its way;
+  // a server that does not call .wasm files application/wasm gets it compiled from the bytes.
   var wasm = fetch('zendrill.wasm');
+  var compiled = (WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(wasm.then(function (r) { return r.clone(); }))
+    : Promise.reject(new Error('no streaming'))).catch(function () {
+    return wasm.then(function (r) {
+      if (!r.ok) throw new Error('zendrill.wasm: ' + r.status + ' ' + r.statusText);
+      return r.arrayBuffer();
+    }).then(function (b) { return WebAssembly.compile(b); });
+  });
 
   // ---- Framed by another site: the browser gives the page storage of its own there ----
   function sitename(host) {
@@ -397,19 +407,16 @@
     zd: zd,
     print: function (line) { console.log(line); printed.push(line); say(line); },
     printErr: function (line) { console.error(line); },
-    preRun: [function () { storage(); }],
+    // The sessions are read while the program's code is still compiling.
+    preInit: [function () { storage(); }],
     instantiateWasm: function (imports, done) {
-      function ready(r) { done(r.instance, r.module); }
-      function failed(err) { startfailed('The trainer could not be loaded (' + err + ').'); }
-      WebAssembly.instantiateStreaming(wasm.then(function (r) { return r.clone(); }), imports)
-        .then(ready, function () {
-          // A server that does not call .wasm files application/wasm: compile from the bytes.
-          wasm.then(function (r) {
-            if (!r.ok) throw new Error('zendrill.wasm: ' + r.status + ' ' + r.statusText);
-            return r.arrayBuffer();
-          }).then(function (b) { return WebAssembly.instantiate(b, imports); })
-            .then(ready, failed);
+      compiled.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          done(instance, module);
         });
+      }).catch(function (err) {
+        startfailed('The trainer could not be loaded (' + err + ').');
+      });
       return {};
     },
     onAbort: function (what) { startfailed('The trainer stopped (' + what + ').'); },
@@ -424,8 +431,9 @@
   // One tab of this browser at a time: each tab holds its own copy of the session files, and
   // the storage keeps the copy synced last, so a second tab could undo the first one's saves.
   // The program is fetched and compiled at once; it starts when this tab holds the lock and
-  // has read the sessions (only then, so that it never reads a copy older than the last tab's;
-  // the files can only be written once the program's memory exists, just before it starts).
+  // has read the sessions (only then, so that it never reads a copy older than the last tab's).
+  // The sessions are read into the runtime's file system as soon as its loader has run, while
+  // the code may still be compiling.
   var locked = new Promise(function (granted) {
     if (!navigator.locks) { granted(); return; }
     function hold() {
@@ -465,8 +473,8 @@
       Module.removeRunDependency('storage');
     }, function (err) { startfailed(err.message); });
   }
-  var script = document.createElement('script');
-  script.src = 'zendrill.js';
-  script.onerror = function () { startfailed('zendrill.js could not be loaded.'); };
-  document.body.appendChild(script);
+  // The program's loader, zendrill.js, runs next (a deferred script after this one).
+  document.getElementById('loader').onerror = function () {
+    startfailed('zendrill.js could not be loaded.');
+  };
 })();
