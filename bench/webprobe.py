@@ -12,15 +12,17 @@ bench/report.sh has just written. Exit 1 when a goal is missed.
 import datetime
 import gzip
 import os
+import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import browser  # noqa: E402
 
-STARTS = 5
+STARTS = 9
 KEYS = 20
 IDLE_SECONDS = 10
 HASHES = 3
@@ -32,6 +34,25 @@ STAMPS = ("window.zdstamps = []; zd.onframe = function () { zdstamps.push(perfor
           " true);")
 
 
+# The page the start is held against: one canvas, drawn once in its first animation frame the
+# way the trainer's page draws (putImageData of a whole 640x480 picture), stamped like it.
+ONECANVAS = """<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>One canvas</title></head>
+<body style="margin:0;background:#000"><canvas id="c" width="640" height="480"></canvas>
+<script>
+var zd = {};
+window.zd = zd;
+requestAnimationFrame(function () {
+  var ctx = document.getElementById('c').getContext('2d', { alpha: false });
+  var img = ctx.createImageData(640, 480);
+  for (var i = 0; i < img.data.length; i += 4) { img.data[i + 2] = 170; img.data[i + 3] = 255; }
+  ctx.putImageData(img, 0, 0);
+  if (zd.onframe) zd.onframe();
+});
+</script></body></html>
+"""
+
+
 def transfer(site):
     files = sorted(f for f in os.listdir(site) if not f.startswith("."))
     sizes = {}
@@ -41,11 +62,11 @@ def transfer(site):
     return sizes
 
 
-def startup(server):
+def startup(server, starts=STARTS):
     """Navigation start to the frame that completed the start screen (the last one before the
-    page went quiet for 0.5 s), ms, for STARTS fresh browsers."""
+    page went quiet for 0.5 s), ms, for `starts` fresh browsers."""
     out = []
-    for _ in range(STARTS):
+    for _ in range(starts):
         b = browser.Browser()
         try:
             b.call("Network.enable")
@@ -144,8 +165,18 @@ def main():
         desktopsize = len(gzip.compress(fh.read(), 9)) / 1024
 
     server = browser.Server(site)
+    plain = tempfile.mkdtemp(prefix="zendrill-onecanvas-")
+    with open(os.path.join(plain, "index.html"), "w") as fh:
+        fh.write(ONECANVAS)
+    plainserver = browser.Server(plain)
     try:
-        starts = startup(server)
+        # The trainer's page and the one-canvas page in turn, so that both meet the same load.
+        starts, plainstarts = [], []
+        for _ in range(STARTS):
+            starts += startup(server, 1)
+            plainstarts += startup(plainserver, 1)
+        plainserver.stop()
+        shutil.rmtree(plain, ignore_errors=True)
         b = browser.Browser()
         try:
             b.navigate(server.url + "index.html?scale=1")
@@ -164,11 +195,13 @@ def main():
     with open(out) as fh:
         old = fh.read()
     startmed = statistics.median(starts)
+    plainmed = statistics.median(plainstarts)
     keymed = statistics.median(delays)
     key95 = sorted(delays)[int(0.95 * len(delays)) - 1]
     hashmed, nativemed = statistics.median(webhash), statistics.median(nativehash)
     checks = {
-        "size": total <= 400, "start": startmed <= 300, "key": keymed <= FRAME_MS,
+        "size": total <= 400, "start": startmed <= 300, "ratio": startmed <= 2 * plainmed,
+        "key": keymed <= FRAME_MS,
         "idle": idlecpu <= 0.5, "hash": hashmed < 1000,
     }
     yes = lambda k: "yes" if checks[k] else "no"  # noqa: E731
@@ -187,6 +220,9 @@ def main():
         "| <= 400 KiB | %s |" % (fmt(total), fmt(desktopsize), yes("size")),
         "| Navigation to the complete start screen (ms, median of %d) | %s | %s | <= 300 ms | %s |"
         % (STARTS, fmt(startmed), desktoprow(old, "Start screen complete"), yes("start")),
+        "| The same for a page of one canvas drawn once, in turn with it (ms, median) | %s | - "
+        "| the trainer's <= 2x (%.1f x) | %s |" % (fmt(plainmed), startmed / plainmed,
+                                                  yes("ratio")),
         "| Key to the frame showing it, median of %d (ms) | %s | %s | <= 1 frame (%.1f ms) | %s |"
         % (KEYS, "%.2f" % keymed, desktoprow(old, "Injected key to the frame showing it, median"),
            FRAME_MS, yes("key")),
@@ -202,11 +238,16 @@ def main():
         "",
         "Starts (ms): " + ", ".join(fmt(s) for s in starts),
         "",
+        "One-canvas starts (ms): " + ", ".join(fmt(s) for s in plainstarts),
+        "",
         "Key delays (ms): " + ", ".join("%.2f" % d for d in delays),
         "",
         "- Start: a fresh browser and profile for each start, the HTTP cache off; from the",
         "  navigation's start (the page's clock at 0) to the frame after which the page stays",
-        "  quiet for 0.5 s, stamped when the canvas was drawn in its animation frame.",
+        "  quiet for 0.5 s, stamped when the canvas was drawn in its animation frame. The",
+        "  one-canvas page (a canvas and an inline script that draws one 640x480 picture in its",
+        "  first animation frame) is started in turn with the trainer's page, on a server of",
+        "  its own, in the same way.",
         "- Key to frame: %d keys (a letter, then Backspace, in turn) on the new session's" % KEYS,
         "  first-name line, sent as the browser's own input events over the DevTools",
         "  protocol; the delay runs from the page's keydown to the next animation frame that",
@@ -229,7 +270,7 @@ def main():
     with open(out + ".tmp", "w") as fh:
         fh.write(kept + "\n".join(lines))
     os.replace(out + ".tmp", out)
-    print("\n".join(lines[6:14]))
+    print("\n".join(lines[6:15]))
     return 0 if all(checks.values()) else 1
 
 
