@@ -561,6 +561,9 @@ def play(r):
     time.sleep(0.5)
     if r.page("zd.running"):
         r.fail("a second tab started the trainer")
+    if not r.page("document.getElementById('import').disabled &&"
+                  " document.getElementById('export').disabled"):
+        r.fail("the waiting tab offers to import or export")
     r.b.use(first)
 
     r.step("quit shows that the tab can be closed")

@@ -58,7 +58,7 @@
       enable(false);
       if (document.activeElement === typing) canvas.focus();
       if (status !== 0 || zd.frames === 0) {
-        var cause = printed.length ? printed[printed.length - 1]
+        var cause = printed.length ? printed.slice(-4).join('\n')
                                    : 'The trainer stopped (' + status + ').';
         startfailed(cause);
       } else {
