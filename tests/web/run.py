@@ -315,7 +315,13 @@ def play(r):
            " speechSynthesis.dispatchEvent(new Event('voiceschanged'))")
     r.waitfor("0|14", *waves, *cross)
 
-    r.step("a lesson-1 article drill: right by key, wrong by mouse")
+    r.step("a lesson-1 article drill: right by key, wrong by mouse; the answers said aloud")
+    # A German voice that writes down what it is asked to say and to cut.
+    r.page("window.spoken = []; speechSynthesis.getVoices = function () { return [{"
+           " lang: 'de-DE', name: 'Anna', voiceURI: 'Anna', localService: true,"
+           " default: false }]; }; speechSynthesis.speak = function (u) {"
+           " spoken.push('say ' + u.text); }; speechSynthesis.cancel = function () {"
+           " spoken.push('cut'); }; speechSynthesis.dispatchEvent(new Event('voiceschanged'))")
     r.icon(START)
     r.waitfor("What is the definite|A.|der", "text", 200, 90, 20, 14, "text", 208, 216, 2, 14,
               "text", 240, 216, 3, 14)
@@ -330,11 +336,21 @@ def play(r):
     noun2 = r.waitchange(noun, "text", 300, 168, 20, 14)
     if noun2 not in words:
         r.fail("'%s' is not a word of lesson 1" % noun2)
+    # The answer is let finish: the next question does not cut it, only the next key would.
+    said = r.page("spoken.join('|')")
+    if said != "cut|say %s %s" % (art, noun):
+        r.fail("the first answer was said and cut as %r" % said)
     art2, word2 = words[noun2]
     wrong = {"der": 2, "die": 3}.get(art2, 1)
     r.click(78, 149 + 50 * wrong)
     r.waitfor("Incorrect. The answer is|" + art2, "text", 180, 300, 25, 7, "text", 380, 300, 3, 15)
     r.waitfor("0|0", "count", 161, 300, 499, 336, 7, "count", 161, 300, 499, 336, 11)
+    said = r.page("spoken.join('|')")
+    if said != "cut|say %s %s|cut|say %s %s" % (art, noun, art2, noun2):
+        r.fail("the second answer was said and cut as %r" % said)
+    r.page("delete speechSynthesis.getVoices; delete speechSynthesis.speak;"
+           " delete speechSynthesis.cancel;"
+           " speechSynthesis.dispatchEvent(new Event('voiceschanged'))")
     r.b.tap(64 * (START - 1) + 32, 32)  # STOP, by a finger
     r.park()
     r.waitfor("Activity", "text", 368, 128, 8, 14)

@@ -57,7 +57,11 @@ EM_JS(void, webvoicesay, (const char *text), {
     try {
         var u = new SpeechSynthesisUtterance(UTF8ToString(text));
         u.lang = zd.voice.german.lang;
-        u.voice = zd.voice.german;
+        try {
+            u.voice = zd.voice.german;
+        } catch (err) {
+            // A voice the browser no longer knows: the language alone picks one.
+        }
         u.onerror = function (e) {
             // A word cut by the next one is no failure of the voice.
             if (e.error !== 'interrupted' && e.error !== 'canceled') failed();
