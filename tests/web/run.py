@@ -683,8 +683,8 @@ def strict(r):
         b.waitfor("window.zd && zd.running && zd.frames > 0", timeout=20,
                   what="the trainer to start in the frame")
         note = b.evaluate("document.getElementById('note').textContent")
-        if not note.startswith("Inside another site's page the browser keeps this trainer's"
-                               " sessions apart"):
+        if not note.startswith("In another site's page the browser keeps these sessions apart"
+                               " from those at 127.0.0.1:"):
             r.fail("framed, the page says %r" % note)
         inview = b.evaluate("(function(){var r=document.getElementById('export')"
                             ".getBoundingClientRect(); return r.bottom <= innerHeight &&"

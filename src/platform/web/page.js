@@ -225,9 +225,8 @@
     }
   }
   var framed = framedelsewhere();
-  var framednote = 'Inside another site\'s page the browser keeps this trainer\'s sessions apart:' +
-      ' the ones made at ' + location.host + ' itself are not here, and these are not there.' +
-      ' Export a session to take it across.';
+  var framednote = 'In another site\'s page the browser keeps these sessions apart from those at ' +
+      location.host + ': export one to take it across.';
 
   // ---- Lasting storage: asked for at the first save, so the browser does not clear the
   // sessions when its disk runs short ----
