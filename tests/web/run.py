@@ -473,6 +473,14 @@ def play(r):
         r.fail("the page asked %r" % q)
     if line != "Nothing was imported: STU1 is kept as it was." or sessionfile(r, "STU1") != saved:
         r.fail("keeping STU1 said %r or changed it" % line)
+    # A replacement the browser's storage refuses leaves STU1 as it was.
+    r.page("window.keptsync = Module.FS.syncfs;"
+           " Module.FS.syncfs = function (p, cb) { (cb || p)(new Error('quota')); }")
+    importfile(r, older, wait=False)
+    q, line = answerquestion(r, "yes")
+    r.page("Module.FS.syncfs = keptsync")
+    if "could not be stored" not in line or sessionfile(r, "STU1") != saved:
+        r.fail("a refused replacement said %r or changed STU1" % line)
     importfile(r, older, wait=False)
     q, line = answerquestion(r, "yes")
     if line != "Imported %s (1) over STU1." % EXPORTNAME or sessionfile(r, "STU1") != fresh:

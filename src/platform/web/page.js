@@ -324,10 +324,17 @@
     by.focus();
   }
   // Writes `bytes` as session `n` beside its place, renames it over it, then makes it lasting.
+  // When the storage refuses it, the folder is put back as it was.
   function store(bytes, n, done) {
     var FS = Module.FS, name = FSDIR + 'STU' + n, temp = name + '.import';
-    var existed = true;
-    try { FS.stat(name); } catch (err) { existed = false; }
+    var before = null;
+    try { before = FS.readFile(name); } catch (err) { before = null; }
+    function putback() {
+      try {
+        if (before) FS.writeFile(name, before);
+        else FS.unlink(name);
+      } catch (err) {}
+    }
     try {
       FS.writeFile(temp, bytes);
       FS.rename(temp, name);
@@ -337,7 +344,7 @@
       return;
     }
     FS.syncfs(false, function (err) {
-      if (err && !existed) { try { FS.unlink(name); } catch (e1) {} }
+      if (err) putback();
       done(!err);
     });
   }
