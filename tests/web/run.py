@@ -5,14 +5,19 @@ read back by the desktop build's screenquery.
 
     run.py SITE DESKTOPBUILD
 
-SITE is build-web/; DESKTOPBUILD the desktop build folder with screenquery, zendrill-nouns and
-websessiontool. The steps: the start screen, a new session typed on the keyboard (a German
-keyboard's ä and Ä keeping their case wherever typed, ü by the German key and by Ctrl+U) and on
-a touch screen's keyboard, a lesson-1 article drill answered by key, by mouse and by a tap,
-save, a failed save, a reload, the session loaded with its password and its history, the
-export compared with what the desktop writes and loaded by the desktop's reader, a
-desktop-made file imported and loaded, a damaged import refused, the leave-page question, a
-second tab waiting for the first, and quitting. Exit 0 when all pass, 1 on a failure (the
+SITE is build-web/; DESKTOPBUILD the desktop build folder with screenquery, zendrill-nouns,
+zendrill-report and websessiontool. The steps: the start screen, a new session typed on the
+keyboard (a German keyboard's ä and Ä keeping their case wherever typed, ü by the German key
+and by Ctrl+U) and on a touch screen's keyboard, lasting storage asked for, the loudspeaker
+mark without and with a German voice, a lesson-1 article drill answered by key, by mouse and by
+a tap with the answers said aloud, an export before saving, save, a reload, the session loaded
+with its password and its history, the export (named after the student) compared with what the
+desktop writes, loaded by the desktop's reader and read by the report, a failed save, a
+desktop-made file imported and loaded, a damaged import refused, the same student's file
+offered to replace instead of copied, the leave-page question, the screen's size on phones,
+tablets and at zoom, a second tab waiting for the first, and quitting; then, each in a fresh
+browser, the page under a strict content security policy, without a sound noun.key, and
+framed by another site. Exit 0 when all pass, 1 on a failure (the
 screenshots are left in SITE/../build-web-failed/), 77 when Chromium is missing.
 """
 
@@ -401,6 +406,19 @@ def play(r):
     opened = tool(r.desktop, "check", exported, "geheim1")
     if opened.returncode != 0:
         r.fail(opened.stderr.strip())
+    # The teacher's report takes the export as it was downloaded, name and all.
+    classfolder = os.path.join(r.work, "class")
+    os.makedirs(classfolder)
+    shutil.copy(exported, classfolder)
+    csvpath = os.path.join(r.work, "class.csv")
+    report = subprocess.run([os.path.join(r.desktop, "zendrill-report"), classfolder, "-o",
+                             os.path.join(r.work, "class.html"), "--csv", csvpath],
+                            capture_output=True, text=True)
+    with open(csvpath, encoding="utf-8") as f:
+        rows = [row for row in f.read().split("\n")[1:] if row]
+    if report.returncode != 0 or not rows or \
+            not all(row.startswith(EXPORTNAME + ",Jürgen,Müller,Übung,") for row in rows):
+        r.fail("the report of the exported file: %s %r" % (report.stderr.strip(), rows[:2]))
 
     r.step("a save the browser's storage cannot keep is a failed save")
     r.page("window.keptsync = [Module.FS.syncfs, IDBFS.syncfs];"
