@@ -309,6 +309,7 @@
   var ask = document.getElementById('ask');
   // Asks under the screen; `then(true)` for the first answer, `then(false)` for the second.
   function question(q, yes, no, then) {
+    say('');
     document.getElementById('question').textContent = q;
     var by = document.getElementById('yes'), bn = document.getElementById('no');
     by.textContent = yes; bn.textContent = no;
