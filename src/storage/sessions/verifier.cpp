@@ -11,10 +11,12 @@
 static_assert(passwbytes == crypto_pwhash_STRBYTES,
               "the verifier fields must hold libsodium's password hash text");
 
+namespace {
 // Operations limit for new verifiers.
-static unsigned long long pwops = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+unsigned long long pwops = crypto_pwhash_OPSLIMIT_INTERACTIVE;
 // Memory limit in bytes for new verifiers.
-static size_t pwmem = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+size_t pwmem = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+}  // namespace
 
 void setpwcost(unsigned long long opslimit, size_t memlimit)
 {
@@ -27,11 +29,13 @@ void setpwcostinteractive()
     setpwcost(crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
 }
 
+namespace {
 // libsodium is set up once; sodium_init is safe to call again and reports 1 then.
-static bool sodiumready()
+bool sodiumready()
 {
     return sodium_init() >= 0;
 }
+}  // namespace
 
 bool makeverifier(const char *password, char *out)
 {
@@ -50,10 +54,11 @@ bool passwordmatches(const char *password, const char *verifier)
     return crypto_pwhash_str_verify(verifier, password, std::strlen(password)) == 0;
 }
 
+namespace {
 // Reads the decimal number at *p, as libsodium writes it (no sign, no leading zero), up to the
 // character `stop`; false when there is none or it lies outside least..most.
-static bool readnumber(const char **p, char stop, unsigned long long least, unsigned long long most,
-                       unsigned long long *value)
+bool readnumber(const char **p, char stop, unsigned long long least, unsigned long long most,
+                unsigned long long *value)
 {
     const char *s = *p;
     unsigned long long v = 0;
@@ -70,7 +75,7 @@ static bool readnumber(const char **p, char stop, unsigned long long least, unsi
 }
 
 // Takes `count` characters of unpadded base64 at *p followed by `stop` ('\0' for the end).
-static bool readbase64(const char **p, size_t count, char stop)
+bool readbase64(const char **p, size_t count, char stop)
 {
     const char *s = *p;
     for (size_t i = 0; i < count; ++i, ++s)
@@ -79,6 +84,7 @@ static bool readbase64(const char **p, size_t count, char stop)
     *p = s + 1;
     return true;
 }
+}  // namespace
 
 // The cost of a check is the memory it fills times the passes over it. A verifier may cost up to
 // four times what this trainer writes (64 MiB in 2 passes, so at most 256 MiB and 512 MiB-passes
@@ -89,11 +95,12 @@ constexpr unsigned long long writtenpasses = crypto_pwhash_OPSLIMIT_INTERACTIVE;
 constexpr unsigned long long mostkib = 4 * writtenkib;
 constexpr unsigned long long mostcost = 4 * writtenkib * writtenpasses;
 
+namespace {
 // The verifier has exactly the form libsodium's crypto_pwhash_str writes,
 // "$argon2id$v=19$m=<KiB>,t=<passes>,p=1$<16-byte salt>$<32-byte hash>", with a cost within the
 // cap above. Anything else (more lanes, which multiply the work of each check, another algorithm
 // or version, another salt or hash size) is a foreign file.
-static bool costwithinlimits(const char *verifier)
+bool costwithinlimits(const char *verifier)
 {
     const char *p = verifier;
     if (std::strncmp(p, "$argon2id$v=19$m=", 17) != 0) return false;
@@ -108,6 +115,7 @@ static bool costwithinlimits(const char *verifier)
     p += 4;
     return readbase64(&p, 22, '$') && readbase64(&p, 43, '\0');
 }
+}  // namespace
 
 bool verifieraccepted(const char *verifier)
 {

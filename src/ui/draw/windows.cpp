@@ -24,8 +24,9 @@ void wipe(const int16_t *region, int16_t colour)
     fillpoly(4, region);
 }
 
+namespace {
 // Four lines through the corners (x, y) and (x2, y2) in the current colour.
-static void ring(int16_t x, int16_t y, int16_t x2, int16_t y2)
+void ring(int16_t x, int16_t y, int16_t x2, int16_t y2)
 {
     line(x, y, x2, y);
     line(x2, y, x2, y2);
@@ -35,8 +36,8 @@ static void ring(int16_t x, int16_t y, int16_t x2, int16_t y2)
 
 // The frame shared by windows and panels: fill, then rings 0, 1, 4 and 5 (2 and 3 keep the
 // fill colour).
-static void framedwin(int16_t x, int16_t y, int16_t x2, int16_t y2, int16_t fill, int16_t outer,
-                      int16_t second, int16_t inner4, int16_t inner5)
+void framedwin(int16_t x, int16_t y, int16_t x2, int16_t y2, int16_t fill, int16_t outer,
+               int16_t second, int16_t inner4, int16_t inner5)
 {
     const int16_t corners[8] = {x, y, x2, y, x2, y2, x, y2};
     wipe(corners, fill);
@@ -49,6 +50,7 @@ static void framedwin(int16_t x, int16_t y, int16_t x2, int16_t y2, int16_t fill
     setcolor(inner5);
     ring(int16_t(x + 5), int16_t(y + 5), int16_t(x2 - 5), int16_t(y2 - 5));
 }
+}  // namespace
 
 void showwin(int16_t x, int16_t y, int16_t x2, int16_t y2)
 {
@@ -97,13 +99,15 @@ void clearbutton()
     showredwin(0, 65, 160, 370, 3);
 }
 
+namespace {
 // One line of the name panel, centred on column 82.
-static void namecentred(const char *text, int16_t y)
+void namecentred(const char *text, int16_t y)
 {
     int16_t n = 0;
     while (text[n] != 0) n++;
     bigstr(text, int16_t(82 - 4 * n), y, 15);
 }
+}  // namespace
 
 void clearname()
 {

@@ -14,29 +14,30 @@
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
 
+namespace {
 // Status display texts of the activities 1..8 and the column each starts at.
-static const char *const activityname[9] = {"",
-                                            "German Article Practice",
-                                            "German to English noun translation",
-                                            "English to German noun translation",
-                                            "German noun plurals",
-                                            "Nominative article practice",
-                                            "Accusative article practice",
-                                            "Singular dative article practice",
-                                            "Plural dative noun practice"};
-static const int16_t activitycol[9] = {0, 316, 272, 272, 332, 300, 300, 280, 288};
+const char *const activityname[9] = {"",
+                                     "German Article Practice",
+                                     "German to English noun translation",
+                                     "English to German noun translation",
+                                     "German noun plurals",
+                                     "Nominative article practice",
+                                     "Accusative article practice",
+                                     "Singular dative article practice",
+                                     "Plural dative noun practice"};
+const int16_t activitycol[9] = {0, 316, 272, 272, 332, 300, 300, 280, 288};
 
 // Question formats 0..2 by name, and their columns.
-static const char *const formatname[3] = {"Fill in the blank", "Multiple choice", "True / False"};
-static const int16_t formatcol[3] = {332, 340, 352};
+const char *const formatname[3] = {"Fill in the blank", "Multiple choice", "True / False"};
+const int16_t formatcol[3] = {332, 340, 352};
 
-static bool isbanner(int16_t ctrl)
+bool isbanner(int16_t ctrl)
 {
     return ctrl >= 5 && ctrl <= 7;
 }
 
 // The icon number of the picture at position `ctrl`, or 0 for none.
-static int16_t pictureof(int16_t ctrl, int16_t mode)
+int16_t pictureof(int16_t ctrl, int16_t mode)
 {
     switch (ctrl) {
         case 1:
@@ -53,6 +54,7 @@ static int16_t pictureof(int16_t ctrl, int16_t mode)
             return 0;
     }
 }
+}  // namespace
 
 int16_t getctrl(int16_t x)
 {
