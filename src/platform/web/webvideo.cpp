@@ -28,6 +28,8 @@
 // Set up by index.html before the program starts: Module.zd holds the event queue, the canvas
 // and a function that wakes a waiting poll.
 
+// The page's JavaScript, kept as written (the C++ layout would break it).
+// clang-format off
 // Next queued event into `ints` (and the key's names into `key` and `code`): 0 none, 1 key
 // (ints[0] modifier flags), 2 pointer (buttons, x, y), 3 the pointer left (0) or entered (1).
 EM_JS(int, webnextevent, (int *ints, char *key, char *code, int cap), {
@@ -48,7 +50,7 @@ EM_JS(int, webnextevent, (int *ints, char *key, char *code, int cap), {
 EM_JS(int, webframepending, (), { return Module.zd.framepending ? 1 : 0; });
 
 // Shows the RGBA buffer at `pixels` on the canvas at the next animation frame.
-EM_JS(void, webqueueframe, (uint8_t * pixels), {
+EM_JS(void, webqueueframe, (uint8_t *pixels), {
     var zd = Module.zd;
     zd.framepending = true;
     requestAnimationFrame(function() {
@@ -68,10 +70,8 @@ EM_ASYNC_JS(void, webwait, (int ms), {
     if (zd.events.length > 0) return;
     if (document.hidden) ms = Math.max(ms, 1000);
     await new Promise(function(resolve) {
-        var timer = setTimeout(
-            function() { zd.wake(); }, ms);
-        zd.waiting = function()
-        {
+        var timer = setTimeout(function() { zd.wake(); }, ms);
+        zd.waiting = function() {
             clearTimeout(timer);
             resolve();
         };
@@ -79,10 +79,8 @@ EM_ASYNC_JS(void, webwait, (int ms), {
 });
 
 EM_JS(void, webfullscreen, (), {
-    if (document.fullscreenElement)
-        document.exitFullscreen();
-    else if (Module.zd.screen.requestFullscreen)
-        Module.zd.screen.requestFullscreen();
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (Module.zd.screen.requestFullscreen) Module.zd.screen.requestFullscreen();
 });
 
 EM_JS(double, webnow, (), { return Date.now(); });
@@ -91,13 +89,13 @@ EM_JS(double, webnow, (), { return Date.now(); });
 // list under the canvas is brought up to date afterwards.
 EM_ASYNC_JS(int, websyncfiles, (), {
     return await new Promise(function(resolve) {
-        FS.syncfs(
-            false, function(err) {
-                if (Module.zd.refresh) setTimeout(Module.zd.refresh, 0);
-                resolve(err ? 0 : 1);
-            });
+        FS.syncfs(false, function(err) {
+            if (Module.zd.refresh) setTimeout(Module.zd.refresh, 0);
+            resolve(err ? 0 : 1);
+        });
     });
 });
+// clang-format on
 
 namespace {
 // Result of the last initgraph and its message.
