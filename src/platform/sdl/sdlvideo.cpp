@@ -24,7 +24,8 @@
 //
 // Input and idling. Every mouse read and keyboard test takes the events queued so far into the
 // shared queues (each button change keeps its own entry); window events among them are taken
-// together, and a run of size changes is acted on once, for the last size. After a run of polls
+// together, and a run of size changes is acted on once, for the last size (a storm of them is
+// coalesced even before SDL sees it: platform/sdl/sdlx11.h). After a run of polls
 // with nothing new the poll blocks in SDL_WaitEventTimeout until the next event, so a screen
 // waiting for input costs no CPU; the 1-second safety wake-up keeps any loop watching the
 // whole-second clock alive. Whether a poll may block is the shared rule's to say (never while
@@ -45,6 +46,7 @@
 #include "platform/backend.h"
 #include "platform/sdl/sdlkeys.h"
 #include "platform/sdl/sdlpresent.h"
+#include "platform/sdl/sdlx11.h"
 #include "platform/voice.h"
 
 namespace {
@@ -158,6 +160,7 @@ bool showchanges()
 void block(int ms)
 {
     ++blockingwaits;
+    x11guardrelease();
     SDL_WaitEventTimeout(nullptr, ms);
     markblocked(pace);
 }
@@ -249,6 +252,7 @@ bool handle(const SDL_Event &e)
 bool takeevents(bool tokey)
 {
     bool got = takesignals();
+    x11guardrelease();
     SDL_PumpEvents();
     int left = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     bool resized = false;
@@ -392,6 +396,7 @@ bool choosevideodriver()
 void destroywindow()
 {
     presenterclose();
+    x11guardclose();
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -452,6 +457,7 @@ void initgraph(int16_t *, int16_t *, const char *)
                               scrwidth * scale, scrheight * scale, SDL_WINDOW_RESIZABLE);
     if (window == nullptr) return fail("window");
     if (!presenteropen(window)) return fail("window surface");
+    x11guardopen(window);
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
         mode.refresh_rate > 0)
