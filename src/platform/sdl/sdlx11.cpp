@@ -3,7 +3,7 @@
 // its queue ("stashed away for many-to-one compression", as Xlib's own comment puts it). The
 // converter runs inside Xlib with the display locked, so it only copies events; the one kept
 // aside is put back with XPutBackEvent from outside, before SDL next reads the display. It goes
-// to the head of the queue, which keeps the order: an event of its type is kept aside only when
+// to the head of the queue, which keeps the order: an event of its kind is kept aside only when
 // none of them waits in the queue.
 #include "platform/sdl/sdlx11.h"
 
@@ -15,34 +15,50 @@
 namespace {
 using converter = Bool (*)(Display *, XEvent *, xEvent *);
 
-// One coalesced event type: the converter Xlib had, whether one went on to SDL in this
-// taking-in, and the newest one kept aside since.
+// One kind of coalesced events: its event types (where only the newest matters), whether one
+// went on to SDL in this taking-in, and the newest one kept aside since. What a resize storm
+// brings: the configures (SDL asks the server twice about each), the exposes, the pointer's
+// crossings of the moving window edge (entered and left: only the last tells where it is), and
+// the key-map reports after each entry (SDL asks the server twice about each of those too).
 struct coalesced {
-    int type;
-    converter previous = nullptr;
+    int types[2];
     bool passed = false;
     bool kept = false;
     XEvent newest{};
 };
 
-coalesced kinds[] = {{ConfigureNotify}, {Expose}};
+coalesced kinds[] = {
+    {{ConfigureNotify, 0}}, {{Expose, 0}}, {{EnterNotify, LeaveNotify}}, {{KeymapNotify, 0}}};
+// The converters Xlib had, by event type.
+converter previous[LASTEvent] = {};
 Display *display = nullptr;
 Window ours = 0;
 long keptaside = 0;
 
+bool ofkind(const coalesced &k, int type)
+{
+    return type != 0 && (k.types[0] == type || k.types[1] == type);
+}
+
 coalesced *kindof(int type)
 {
     for (coalesced &k : kinds)
-        if (k.type == type) return &k;
+        if (ofkind(k, type)) return &k;
     return nullptr;
 }
 
-// The event of `type` for our window still waiting in Xlib's queue, if any (Xlib's display is
-// locked while a converter runs, so its queue may be walked).
-XEvent *queued(Display *d, int type)
+// The key-map report names no window (it follows an entry into ours); the others name ours.
+bool forus(const XEvent &e)
+{
+    return e.type == KeymapNotify || e.xany.window == ours;
+}
+
+// The event of kind `k` for our window still waiting in Xlib's queue, if any (Xlib's display
+// is locked while a converter runs, so its queue may be walked).
+XEvent *queued(Display *d, const coalesced &k)
 {
     for (_XQEvent *q = d->head; q != nullptr; q = q->next)
-        if (q->event.type == type && q->event.xany.window == ours) return &q->event;
+        if (ofkind(k, q->event.type) && forus(q->event)) return &q->event;
     return nullptr;
 }
 
@@ -50,11 +66,12 @@ XEvent *queued(Display *d, int type)
 // of the taking-in goes on, and the rest wait aside, the newest replacing the one before.
 Bool convert(Display *d, XEvent *re, xEvent *wire)
 {
-    coalesced *k = kindof(wire->u.u.type & 0x7f);
-    if (k == nullptr || k->previous == nullptr) return False;
-    if (!k->previous(d, re, wire)) return False;
-    if (re->xany.window != ours) return True;
-    if (XEvent *waiting = queued(d, k->type)) {
+    const int type = wire->u.u.type & 0x7f;
+    coalesced *k = kindof(type);
+    if (k == nullptr || type >= LASTEvent || previous[type] == nullptr) return False;
+    if (!previous[type](d, re, wire)) return False;
+    if (!forus(*re)) return True;
+    if (XEvent *waiting = queued(d, *k)) {
         *waiting = *re;
         ++keptaside;
         return False;
@@ -82,7 +99,8 @@ void x11guardopen(SDL_Window *window)
     for (coalesced &k : kinds) {
         k.passed = false;
         k.kept = false;
-        k.previous = XESetWireToEvent(display, k.type, convert);
+        for (int type : k.types)
+            if (type != 0) previous[type] = XESetWireToEvent(display, type, convert);
     }
     XUnlockDisplay(display);
 }
@@ -103,8 +121,11 @@ void x11guardclose()
     if (display == nullptr) return;
     XLockDisplay(display);
     for (coalesced &k : kinds) {
-        XESetWireToEvent(display, k.type, k.previous);
-        k.previous = nullptr;
+        for (int type : k.types)
+            if (type != 0) {
+                XESetWireToEvent(display, type, previous[type]);
+                previous[type] = nullptr;
+            }
         k.kept = false;
     }
     XUnlockDisplay(display);
