@@ -248,12 +248,16 @@ bool handle(const SDL_Event &e)
 // cannot hold the program here (and, when `tokey`, none after the first that typed a key, so
 // what came after the key waits for the next screen). Size changes are taken together: the
 // window is refitted once, to its size after the last of them. True when any was input from
-// the student.
-bool takeevents(bool tokey)
+// the student. In a quiet run of polls (`quiet`) SDL's pump, which asks the X connection
+// several times over, runs only when the display has something to read: a full-screen change
+// went through a dozen such polls, and their pumps cost a fifth of its CPU.
+bool takeevents(bool tokey, bool quiet = false)
 {
     bool got = takesignals();
-    x11guardrelease();
-    SDL_PumpEvents();
+    if (!quiet || !x11idle()) {
+        x11guardrelease();
+        SDL_PumpEvents();
+    }
     int left = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     bool resized = false;
     SDL_Event e;
@@ -277,7 +281,7 @@ bool takeevents(bool tokey)
 // the next event, unless input already waits for the program.
 void poll()
 {
-    const bool got = takeevents(false);
+    const bool got = takeevents(false, pace.quiet > 0);
     switch (afterpoll(pace, got, ticks(), refreshms)) {
         case pollstep::go:
             return;

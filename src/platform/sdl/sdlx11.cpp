@@ -8,6 +8,7 @@
 #include "platform/sdl/sdlx11.h"
 
 #include <SDL_syswm.h>
+#include <poll.h>
 
 // Xlib last: its macros (None, Bool, Status) would clash with names in the headers above.
 #include <X11/Xlibint.h>
@@ -131,6 +132,16 @@ void x11guardclose()
     XUnlockDisplay(display);
     display = nullptr;
     ours = 0;
+}
+
+bool x11idle()
+{
+    if (display == nullptr) return false;
+    for (const coalesced &k : kinds)
+        if (k.kept) return false;
+    if (XEventsQueued(display, QueuedAlready) != 0) return false;
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    return poll(&fd, 1, 0) == 0;
 }
 
 long x11guardcoalesced()

@@ -17,6 +17,9 @@ void x11guardopen(SDL_Window *window);
 // Before SDL reads the display (a pump or a wait): hands the kept-aside events on to SDL and
 // opens a new taking-in.
 void x11guardrelease();
+// True when the X11 display has nothing for SDL: no event queued, kept aside or waiting on the
+// connection (false under other video drivers, where nothing is known).
+bool x11idle();
 // Removes the guard (before the window is destroyed).
 void x11guardclose();
 // Events the guard has left out (a newer one took their place) since it was installed.
