@@ -1,13 +1,23 @@
 # The two commands: `make run` builds and starts the trainer, `make test` builds and passes
 # every test (then the whole test binary once more as one process in random order, then again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzers).
-# Both install the missing Debian packages first when run as root.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzers and the web version).
+# Both install the missing Debian packages first when run as root: `make run` only what
+# building and running the trainer needs (`make deps`), `make test` the test and web tools too
+# (`make deps-test`, which CI calls as well).
 
-PACKAGES := cmake make g++ pkg-config libsdl2-dev libsodium-dev libpng-dev libgtest-dev \
-            libbenchmark-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev trans-de-en \
-            scdoc dpkg-dev lintian appstream desktop-file-utils man-db \
-            libpugixml-dev libkeduvocdocument-dev kwordquiz \
+# Building and running the trainer: the compiler and CMake, the window (and Xlib beneath it), the
+# session files' cipher, the screenshots, the word-list tool's XML reader (it makes the shipped noun data) and
+# the speech synthesiser with its voices.
+PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libsodium-dev libpng-dev libpugixml-dev \
             libespeak-ng-dev espeak-ng-data
+# The tests on top: GoogleTest and Google Benchmark, Xvfb and the tools that drive and capture a
+# real window, clang for the fuzzers, clang-format for the formatting check, the dictionary the
+# noun list is checked against, the manual pages and the Debian package with its checkers, and
+# the other trainer's kvtml library the import and export are compared with.
+TESTPACKAGES := libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
+                clang libclang-rt-14-dev clang-format trans-de-en \
+                scdoc dpkg-dev lintian appstream desktop-file-utils man-db \
+                libkeduvocdocument-dev kwordquiz
 # The web version's tools: Debian's emscripten (its emcc needs node-acorn from Debian's node
 # modules folder), autotools to build libsodium from Debian's source package, and chromium for
 # the browser tests.
@@ -16,14 +26,15 @@ JOBS ?= $(shell nproc)
 FUZZTIME ?= 60
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: run test deps build build-asan fuzz bench deb clean web web-deps web-run web-test web-bench \
-        fsrs-reference
+.PHONY: run test deps deps-test format-check build build-asan fuzz bench deb clean web web-deps web-run \
+        web-test web-bench fsrs-reference
 
 run: build
 	mkdir -p run
 	cd run && ../build/zendrill
 
-test: build build-asan web-deps fsrs-reference
+test: deps-test
+	$(MAKE) format-check build build-asan fsrs-reference
 	cd build && ctest --output-on-failure -j $(JOBS)
 	# Once more as one process in random order: state one test leaves behind fails here.
 	cd build && ZENDRILL_FAIL_DIR=$(CURDIR)/build/failed-screens ./zendrill_tests --gtest_shuffle --gtest_brief=1
@@ -34,6 +45,9 @@ test: build build-asan web-deps fsrs-reference
 	$(MAKE) fuzz
 	$(MAKE) web-test
 
+# Installs the missing packages of $(PACKAGES) (as root; otherwise prints the one sudo line).
+# A fresh machine has no package lists yet: the first failed install fetches them and tries
+# once more.
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
@@ -45,6 +59,15 @@ deps:
 	    echo "sudo apt-get install $$(echo $$missing)"; exit 1; \
 	  fi; \
 	fi
+
+deps-test:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(TESTPACKAGES) $(WEBPACKAGES)"
+
+# Every C and C++ source is kept in the checked-in .clang-format's layout (clang-format -i FILE
+# puts one back).
+format-check:
+	find src tests bench fuzz -name '*.c' -o -name '*.cpp' -o -name '*.h' | sort | \
+	  xargs clang-format --dry-run -Werror
 
 build: deps
 	cmake -S . -B build -DZENDRILL_WERROR=$(WERROR) >/dev/null
@@ -60,13 +83,13 @@ fsrs-reference:
 	cd build/fsrs-reference && npm ci --no-audit --no-fund || \
 	  echo "npm could not install ts-fsrs: the reference test of the memory model is skipped"
 
-build-asan: deps
+build-asan: deps-test
 	cmake -S . -B build-asan -DZENDRILL_WERROR=$(WERROR) -DZENDRILL_SANITIZE=ON \
 	  -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	cmake --build build-asan -j $(JOBS)
 
 # Each fuzz/<name>.cpp runs for $(FUZZTIME) seconds on its seed corpus fuzz/corpus/<name>/.
-fuzz: deps
+fuzz: deps-test
 	@if ls fuzz/*.cpp >/dev/null 2>&1; then \
 	  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZENDRILL_FUZZ=ON -DZENDRILL_SANITIZE=ON \
 	    -DZENDRILL_WERROR=$(WERROR) >/dev/null && \
@@ -81,14 +104,14 @@ fuzz: deps
 	  done; \
 	fi
 
-bench: deps
+bench: deps-test
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	build-bench/zendrill_bench
 
 # The Debian package, built with Debian's own hardening flags (all of them) for the prefix /usr.
 # CMake reads no CPPFLAGS, so the preprocessor flags (_FORTIFY_SOURCE) go with the compiler's.
-deb: deps
+deb: deps-test
 	rm -f build-deb/zendrill_*.deb
 	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
 	CFLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CFLAGS)" \
@@ -106,7 +129,7 @@ export NODE_PATH := /usr/share/nodejs
 WEBCACHE := build/web
 
 web-deps:
-	@$(MAKE) --no-print-directory deps PACKAGES="$(WEBPACKAGES)"
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(WEBPACKAGES)"
 
 web: web-deps
 	cmake -S . -B build -DZENDRILL_WERROR=$(WERROR) >/dev/null

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/state/state.h"
+#include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "screens/drill/drills.h"
 
@@ -64,7 +65,9 @@ BENCHMARK(BM_WholeDrill600)->Unit(benchmark::kMillisecond);
 
 // The asking loop polling an idle mouse and keyboard: the script lets `polls` empty polls go
 // by before it answers, so the time per item is the cost of one poll. No redraw is asked for,
-// so frames presented per poll stays near zero.
+// so frames presented per poll stays near zero. Each empty poll blocks as the window's would,
+// so the virtual clock moves on by the longest wait each time: the dry spell the backend allows
+// is widened to cover the polls the script lets go by.
 void BM_AskingPoll(benchmark::State &state)
 {
     const int polls = 20000;
@@ -74,6 +77,7 @@ void BM_AskingPoll(benchmark::State &state)
         state.PauseTiming();
         fullprogram();
         maindata.start = maindata.end = 1;
+        headless::setfailafter(int64_t(2) * polls * safetywaitms);
         int idle = 0;
         int answered = 0;
         headless::onidle([&] {

@@ -12,4 +12,6 @@ add_custom_command(
 add_custom_target(noundata ALL DEPENDS ${CMAKE_BINARY_DIR}/noun.ge ${CMAKE_BINARY_DIR}/noun.key)
 install(FILES ${CMAKE_BINARY_DIR}/noun.ge ${CMAKE_BINARY_DIR}/noun.key DESTINATION share/zendrill)
 # The tests read the built data file and run the tool.
-add_dependencies(zendrill_tests noundata)
+if(TARGET zendrill_tests)
+  add_dependencies(zendrill_tests noundata)
+endif()

@@ -74,6 +74,7 @@ set(ZENDRILL_SDL_SOURCES
   ${ZENDRILL_SRC}/platform/sdl/sdlvideo.cpp
   ${ZENDRILL_SRC}/platform/sdl/sdlpresent.cpp
   ${ZENDRILL_SRC}/platform/sdl/sdlkeys.cpp
+  ${ZENDRILL_SRC}/platform/sdl/sdlx11.cpp
   ${ZENDRILL_SRC}/platform/sdl/sdlaudio.cpp
   ${ZENDRILL_SRC}/platform/sdl/espeak.cpp)
 set(ZENDRILL_HEADLESS_SOURCES

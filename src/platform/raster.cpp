@@ -57,17 +57,26 @@ void span(int32_t y, int32_t x1, int32_t x2, uint8_t c)
     x1 = std::max<int32_t>(x1, 0);
     x2 = std::min<int32_t>(x2, scrwidth - 1);
     if (x1 > x2) return;
-    uint8_t *row = framebuffer[y];
-    uint8_t differ = 0;
-    for (int32_t x = x1; x <= x2; ++x) differ |= uint8_t(row[x] ^ c);
-    if (differ == 0) return;
-    std::memset(row + x1, c, size_t(x2 - x1 + 1));
+    uint8_t *row = framebuffer[y] + x1;
+    const size_t n = size_t(x2 - x1 + 1);
+    // Only a span that changes a pixel counts as drawn. The library's comparison against a row
+    // of the colour stops at the first difference and takes many bytes a step: a fifth of the
+    // CPU of a full-screen change went into comparing one byte at a time.
+    uint8_t same[scrwidth];
+    std::memset(same, c, n);
+    if (std::memcmp(row, same, n) == 0) return;
+    std::memcpy(row, same, n);
     ++framegen;
 }
 
-// Bresenham from end point to end point, both included.
+// Bresenham from end point to end point, both included. A level line is one span: the frames
+// and boxes of every screen are made of them.
 void drawline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t c)
 {
+    if (y1 == y2) {
+        span(y1, x1, x2, c);
+        return;
+    }
     const int32_t dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
     const int32_t dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
     int32_t err = dx + dy;
@@ -86,9 +95,27 @@ void drawline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t c)
     }
 }
 
+// A box with level and upright sides (the bars, panels and cleared screens), as the sampling
+// below fills it: the rows and columns whose centres lie inside, so from the low corner up to
+// one short of the high one. False when `p` is not such a box.
+bool fillbox(int count, const int16_t *p, uint8_t c)
+{
+    if (count != 4) return false;
+    const bool across = p[1] == p[3] && p[2] == p[4] && p[5] == p[7] && p[6] == p[0];
+    const bool down = p[0] == p[2] && p[3] == p[5] && p[4] == p[6] && p[7] == p[1];
+    if (!across && !down) return false;
+    const int32_t x1 = std::min(p[0], p[4]), x2 = std::max(p[0], p[4]);
+    const int32_t y1 = std::max<int32_t>(std::min(p[1], p[5]), 0);
+    const int32_t y2 = std::min<int32_t>(std::max(p[1], p[5]), scrheight);
+    if (x1 == x2) return true;
+    for (int32_t y = y1; y < y2; ++y) span(y, x1, x2 - 1, c);
+    return true;
+}
+
 // Filled polygon, even-odd rule, sampled at pixel centres.
 void fillpolygon(int count, const int16_t *p, uint8_t c)
 {
+    if (fillbox(count, p, c)) return;
     int32_t ymin = p[1], ymax = p[1];
     for (int i = 1; i < count; ++i) {
         ymin = std::min<int32_t>(ymin, p[2 * i + 1]);

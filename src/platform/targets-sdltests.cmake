@@ -4,8 +4,9 @@
 file(GLOB sdltest_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/platform/sdl/*.cpp)
 add_executable(zendrill_sdltests ${sdltest_sources})
 target_include_directories(zendrill_sdltests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+# The resize-storm test sends its resizes straight to the X server with Xlib.
 target_link_libraries(zendrill_sdltests PRIVATE zendrill_sdl zendrill_core zendrill_sdl
-  GTest::gtest GTest::gtest_main)
+  GTest::gtest GTest::gtest_main PkgConfig::X11)
 target_compile_definitions(zendrill_sdltests PRIVATE
   ZENDRILL_BINARY_DIR="${CMAKE_BINARY_DIR}" ZENDRILL_TRAINER="$<TARGET_FILE:zendrill>")
 # The start-up test runs the trainer, which reads the noun data before it opens the display.

@@ -77,6 +77,36 @@ TEST(PlatformDraw, FilledRectanglesTakeEveryPixelAndStopAtTheScreenEdge)
     }
 }
 
+// Boxes take a shorter way than other polygons: they must come out pixel for pixel the same as
+// the general fill, which a fifth corner (the first one again) makes them take.
+TEST(PlatformDraw, BoxesFillExactlyAsTheGeneralPolygonFill)
+{
+    const std::vector<std::vector<int16_t>> boxes = {
+        {10, 20, 60, 20, 60, 45, 10, 45},           // clockwise from the top left
+        {60, 45, 60, 20, 10, 20, 10, 45},           // the other way round, from another corner
+        {-30, -5, 700, -5, 700, 500, -30, 500},     // beyond every edge of the screen
+        {100, 100, 101, 100, 101, 101, 100, 101},   // one pixel
+        {200, 50, 200, 50, 200, 90, 200, 90},       // no width
+        {300, 70, 350, 70, 350, 70, 300, 70},       // no height
+        {600, 470, 650, 470, 650, 490, 600, 490}};  // over the bottom right corner
+    std::vector<uint8_t> box(sizeof framebuffer), general(sizeof framebuffer);
+    for (const std::vector<int16_t> &b : boxes) {
+        std::vector<int16_t> five(b);
+        five.push_back(b[0]);
+        five.push_back(b[1]);
+        const auto fill = [](const int16_t *points, int count, std::vector<uint8_t> *out) {
+            fresh();
+            setcolor(14);
+            setfillstyle(1, 3);
+            fillpoly(int16_t(count), points);
+            std::memcpy(out->data(), framebuffer, sizeof framebuffer);
+        };
+        fill(b.data(), 4, &box);
+        fill(five.data(), 5, &general);
+        EXPECT_EQ(box, general) << "box from (" << b[0] << ", " << b[1] << ")";
+    }
+}
+
 TEST(PlatformDraw, LinesIncludeBothEndsAndAreClipped)
 {
     fresh();

@@ -8,6 +8,16 @@
 #include "platform/backend.h"
 
 namespace {
+static_assert(scrwidth % 8 == 0, "the change search steps through a row eight pixels at a time");
+
+// Eight pixels of a row as one word.
+uint64_t word(const uint8_t *p)
+{
+    uint64_t w = 0;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
 // The window presented into.
 SDL_Window *window = nullptr;
 // Its surface as last fetched; SDL makes a new one when the window changes size.
@@ -200,7 +210,12 @@ void findchanges(const uint8_t *a, const uint8_t *b, rowchange rows[scrheight])
         const uint8_t *ra = a + size_t(y) * scrwidth, *rb = b + size_t(y) * scrwidth;
         rows[y] = rowchange{};
         if (std::memcmp(ra, rb, scrwidth) == 0) continue;
-        int first = 0, last = scrwidth - 1;
+        // Eight pixels a step up to the first and the last that differ (a row is a whole
+        // number of eight-pixel words), then pixel by pixel within the word.
+        int first = 0, last = scrwidth - 8;
+        while (word(ra + first) == word(rb + first)) first += 8;
+        while (word(ra + last) == word(rb + last)) last -= 8;
+        last += 7;
         while (ra[first] == rb[first]) ++first;
         while (ra[last] == rb[last]) --last;
         rows[y] = {int16_t(first), int16_t(last)};

@@ -24,7 +24,8 @@
 //
 // Input and idling. Every mouse read and keyboard test takes the events queued so far into the
 // shared queues (each button change keeps its own entry); window events among them are taken
-// together, and a run of size changes is acted on once, for the last size. After a run of polls
+// together, and a run of size changes is acted on once, for the last size (a storm of them is
+// coalesced even before SDL sees it: platform/sdl/sdlx11.h). After a run of polls
 // with nothing new the poll blocks in SDL_WaitEventTimeout until the next event, so a screen
 // waiting for input costs no CPU; the 1-second safety wake-up keeps any loop watching the
 // whole-second clock alive. Whether a poll may block is the shared rule's to say (never while
@@ -45,6 +46,7 @@
 #include "platform/backend.h"
 #include "platform/sdl/sdlkeys.h"
 #include "platform/sdl/sdlpresent.h"
+#include "platform/sdl/sdlx11.h"
 #include "platform/voice.h"
 
 namespace {
@@ -158,6 +160,7 @@ bool showchanges()
 void block(int ms)
 {
     ++blockingwaits;
+    x11guardrelease();
     SDL_WaitEventTimeout(nullptr, ms);
     markblocked(pace);
 }
@@ -245,11 +248,16 @@ bool handle(const SDL_Event &e)
 // cannot hold the program here (and, when `tokey`, none after the first that typed a key, so
 // what came after the key waits for the next screen). Size changes are taken together: the
 // window is refitted once, to its size after the last of them. True when any was input from
-// the student.
-bool takeevents(bool tokey)
+// the student. In a quiet run of polls (`quiet`) SDL's pump, which asks the X connection
+// several times over, runs only when the display has something to read: a full-screen change
+// went through a dozen such polls, and their pumps cost a fifth of its CPU.
+bool takeevents(bool tokey, bool quiet = false)
 {
     bool got = takesignals();
-    SDL_PumpEvents();
+    if (!quiet || !x11idle()) {
+        x11guardrelease();
+        SDL_PumpEvents();
+    }
     int left = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     bool resized = false;
     SDL_Event e;
@@ -273,7 +281,7 @@ bool takeevents(bool tokey)
 // the next event, unless input already waits for the program.
 void poll()
 {
-    const bool got = takeevents(false);
+    const bool got = takeevents(false, pace.quiet > 0);
     switch (afterpoll(pace, got, ticks(), refreshms)) {
         case pollstep::go:
             return;
@@ -392,6 +400,7 @@ bool choosevideodriver()
 void destroywindow()
 {
     presenterclose();
+    x11guardclose();
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -452,6 +461,7 @@ void initgraph(int16_t *, int16_t *, const char *)
                               scrwidth * scale, scrheight * scale, SDL_WINDOW_RESIZABLE);
     if (window == nullptr) return fail("window");
     if (!presenteropen(window)) return fail("window surface");
+    x11guardopen(window);
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
         mode.refresh_rate > 0)
