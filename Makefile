@@ -6,9 +6,9 @@
 # (`make deps-test`, which CI calls as well).
 
 # Building and running the trainer: the compiler and CMake, the window (and Xlib beneath it), the
-# session files' cipher, the screenshots, the word-list tool's XML reader (it makes the shipped noun data) and
-# the speech synthesiser with its voices.
-PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libsodium-dev libpng-dev libpugixml-dev \
+# session files' cipher, the screenshots, the word-list tool's XML and HTML readers (it makes the
+# shipped noun data) and the speech synthesiser with its voices.
+PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libsodium-dev libpng-dev libpugixml-dev libxml2-dev \
             libespeak-ng-dev espeak-ng-data
 # The tests on top: GoogleTest and Google Benchmark, Xvfb and the tools that drive and capture a
 # real window, clang for the fuzzers, clang-format for the formatting check, the dictionary the

@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "storage/nouns/listcheck.h"
 #include "storage/nouns/nounlist.h"
 #include "tools/wordlists/csv.h"
 #include "tools/wordlists/kvtml.h"
@@ -26,21 +28,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0) return 0;
     const bool xml = (data[0] & 1) == 0;
     const std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);
-    std::vector<wordgroup> groups;
     std::string error;
-    bool read =
-        xml ? readkvtml("f", text, &groups, &error) : readcsv("f", text, "", &groups, &error);
-    if (!read) {
-        check(!error.empty() && error.find('\n') == std::string::npos);
-        return 0;
+    buildresult built;
+    // The dictionary is left out: reading it for each input would only slow the search down.
+    importoptions options;
+    options.usedictionary = false;
+    if (xml) {
+        std::vector<wordgroup> groups;
+        if (!readkvtml("f", text, &groups, &error)) {
+            check(!error.empty() && error.find('\n') == std::string::npos);
+            return 0;
+        }
+        built = buildwordlist("f", "kvtml", groups, options);
+    } else {
+        std::istringstream in(text);
+        wordbuilder b;
+        startbuild(&b, "f", "CSV", options);
+        if (!readcsv("f", in, "", "", &b, &error)) {
+            check(!error.empty() && error.find('\n') == std::string::npos);
+            return 0;
+        }
+        built = finishbuild(&b, true);
     }
-    buildresult built = buildwordlist("f", xml ? "kvtml" : "CSV", groups);
+    check(built.leftout.size() <= maxleftoutlines + 1);
     for (const auto &line : built.leftout) check(line.find('\n') == std::string::npos);
     // With no noun at all the tool refuses the file, as the list reader refuses an empty list.
     if (built.nouns == 0) return 0;
     std::vector<std::string> faults;
     std::vector<nounentry> entries = parsenounlist(built.list, "f", &faults);
     checknounlist(entries, "f:", &faults);
+    checkfit(entries, "f:", &faults);
+    checkchoices(entries, "f:", &faults);
     check(faults.empty());
     check(entries.size() == static_cast<size_t>(built.nouns));
     return 0;

@@ -97,6 +97,8 @@ set(ZENDRILL_WRITER_SOURCES ${ZENDRILL_SRC}/storage/files/atomicfile.cpp
 set(ZENDRILL_REPORT_SOURCES ${ZENDRILL_SRC}/report/report.cpp)
 set(ZENDRILL_WORDLISTS_SOURCES
   ${ZENDRILL_SRC}/tools/wordlists/csv.cpp
+  ${ZENDRILL_SRC}/tools/wordlists/dictionary.cpp
+  ${ZENDRILL_SRC}/tools/wordlists/html.cpp
   ${ZENDRILL_SRC}/tools/wordlists/kvtml.cpp
   ${ZENDRILL_SRC}/tools/wordlists/wordbuild.cpp
   ${ZENDRILL_SRC}/tools/wordlists/wordfiles.cpp

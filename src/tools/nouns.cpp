@@ -113,6 +113,7 @@ int encode(const std::string &listpath, const std::string &datapath, const std::
     std::vector<nounentry> entries = parsenounlist(utf8, listpath, &faults);
     checknounlist(entries, listpath + ":", &faults);
     checkfit(entries, listpath + ":", &faults);
+    checkchoices(entries, listpath + ":", &faults);
     if (!printfaults(faults)) return 1;
     std::vector<std::string> warnings;
     checkdative(entries, listpath + ":", &warnings);
@@ -199,6 +200,7 @@ int check(const std::string &datapath, const std::string &keypath)
     if (entries.empty()) faults.push_back(datapath + ": the file holds no nouns");
     checknounlist(entries, "record ", &faults);
     checkfit(entries, "record ", &faults);
+    checkchoices(entries, "record ", &faults);
     if (!printfaults(faults)) return 1;
     std::vector<std::string> warnings;
     checkdative(entries, "record ", &warnings);

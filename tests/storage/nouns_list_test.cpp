@@ -61,6 +61,8 @@ int16_t readstored(const std::string &stored)
 }
 
 const std::string good = "der\tHund\tdog\t\tHunde\t1\n";
+// Two more nouns of lesson 1, so that a list with `good` has the three a lesson needs.
+const std::string twomore = "die\tKatze\tcat\t\tKatzen\t1\ndie\tMaus\tmouse\t\tM\xc3\xa4use\t1\n";
 
 }  // namespace
 
@@ -316,12 +318,12 @@ TEST(NounsList, toolEncodesDecodesChecksAndRefuses)
     fs::create_directories(dir);
     const std::string tool = ZENDRILL_BINARY_DIR "/zendrill-nouns";
     const std::string d = dir.string() + "/";
-    const std::string list =
-        "# two lessons\nder\tJunge\tboy\tn\tJungen\t1\n\ndie\tStra\xc3\x9f"
-        "e\tstreet\t\tStra\xc3\x9f"
-        "en\t2\n";
+    const std::string list = "# two lessons\nder\tJunge\tboy\tn\tJungen\t1\n" + twomore +
+                             "\ndie\tStra\xc3\x9f"
+                             "e\tstreet\t\tStra\xc3\x9f"
+                             "en\t2\nder\tWeg\tway\t\tWege\t2\ndas\tTor\tgate\t\tTore\t2\n";
     std::ofstream(d + "l.tsv") << list;
-    std::ofstream(d + "bad.tsv") << good + "die\tKatze\tcat\t\tKatzen\t3\n";
+    std::ofstream(d + "bad.tsv") << good + twomore + "die\tZiege\tgoat\t\tZiegen\t3\n";
     auto run = [&](const std::string &args) {
         int status = std::system((tool + " " + args + " >" + d + "out 2>" + d + "err").c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -334,7 +336,7 @@ TEST(NounsList, toolEncodesDecodesChecksAndRefuses)
     EXPECT_EQ(run("decode " + d + "noun.ge " + d + "noun.key"), 0);
     EXPECT_EQ(readfile(d + "out"), recordsonly(list));
     EXPECT_EQ(run("check " + d + "noun.ge " + d + "noun.key"), 0);
-    EXPECT_NE(readfile(d + "out").find("2 nouns in 2 lessons"), std::string::npos)
+    EXPECT_NE(readfile(d + "out").find("6 nouns in 2 lessons"), std::string::npos)
         << readfile(d + "out");
 
     // Encoding again keeps the key that is there.
@@ -344,7 +346,10 @@ TEST(NounsList, toolEncodesDecodesChecksAndRefuses)
     EXPECT_EQ(readfile(d + "again.ge"), readfile(d + "noun.ge"));
 
     EXPECT_EQ(run("encode " + d + "bad.tsv " + d + "bad.ge " + d + "noun.key"), 1);
-    EXPECT_EQ(readfile(d + "err"), d + "bad.tsv:2: lesson 3 skips lesson 2\n");
+    EXPECT_EQ(readfile(d + "err"), d + "bad.tsv:4: lesson 3 skips lesson 2\n" + d +
+                                       "bad.tsv:4: lesson 3 has only 1 noun; a Multiple choice "
+                                       "question needs three different answers, so a lesson needs "
+                                       "at least three nouns\n");
     EXPECT_FALSE(fs::exists(d + "bad.ge"));
     std::ofstream(d + "broken.ge", std::ios::binary) << "x";
     EXPECT_EQ(run("check " + d + "broken.ge " + d + "noun.key"), 1);
@@ -372,7 +377,7 @@ TEST(NounsList, aFailedEncodeLeavesTheOldFilesAndNoTemporary)
     const std::string tool = ZENDRILL_BINARY_DIR "/zendrill-nouns";
     const std::string d = dir.string() + "/";
     const std::string big = ZENDRILL_SOURCE_DIR "/data/nouns.tsv";  // about 19 KB enciphered
-    std::ofstream(d + "small.tsv") << good;
+    std::ofstream(d + "small.tsv") << good + twomore;
     auto run = [&](const std::string &shell) {
         int status = std::system(("cd " + d + " && " + shell + " >out 2>err").c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -426,18 +431,19 @@ TEST(NounsList, toolOptionsAndOneLineRefusals)
     };
     std::string lesson21;
     for (int i = 0; i < 21; ++i)
-        lesson21 +=
-            "der\tHund" + std::to_string(i) + "\tdog" + std::to_string(i) + "\t\tHunde\t1\n";
+        lesson21 += "der\tHund" + std::to_string(i) + "\tdog" + std::to_string(i) + "\t\tHunde" +
+                    std::to_string(i) + "\t1\n";
     std::ofstream(d + "empty.tsv") << "# nothing yet\r\n\r\n";
     std::ofstream(d + "latin1.tsv") << good + "die\tT\xfcr\tdoor\t\tT\xfcren\t1\n";
     std::ofstream(d + "utf16.tsv") << std::string(
         "\xff\xfe"
         "d\0e\0r\0",
         8);
-    std::ofstream(d + "mac.tsv") << "# old Mac line ends\r" + good.substr(0, good.size() - 1) +
-                                        "\rdie\tKatze\tcat\t\tKatzen\t1\r";
+    std::ofstream(d + "mac.tsv")
+        << "# old Mac line ends\r" + good.substr(0, good.size() - 1) +
+               "\rdie\tKatze\tcat\t\tKatzen\t1\rdie\tMaus\tmouse\t\tM\xc3\xa4use\t1\r";
     std::ofstream(d + "big.tsv") << lesson21;
-    std::ofstream(d + "herz.tsv") << "das\tHerz\theart\t\tHerzen\t1\n";
+    std::ofstream(d + "herz.tsv") << "das\tHerz\theart\t\tHerzen\t1\n" + twomore;
     std::ofstream(d + "none.ge");  // a data file without records reads as an empty table
     std::ofstream(d + "dict.txt") << "Zeitung {f}; Bett {n} :: newspaper; bed\n";
     const struct {
@@ -460,16 +466,16 @@ TEST(NounsList, toolOptionsAndOneLineRefusals)
          "utf16.tsv: the list is saved as UTF-16; save it as UTF-8 (plain text) and encode it "
          "again\n"},
         {"encode big.tsv e.ge e.key", 1, "", "big.tsv:21: lesson 1 has more than 20 nouns\n"},
-        {"encode mac.tsv mac.ge mac.key", 0, "mac.ge: 2 nouns, fresh key written to mac.key\n", ""},
-        {"encode herz.tsv herz.ge herz.key", 0, "herz.ge: 1 noun",
+        {"encode mac.tsv mac.ge mac.key", 0, "mac.ge: 3 nouns, fresh key written to mac.key\n", ""},
+        {"encode herz.tsv herz.ge herz.key", 0, "herz.ge: 3 nouns",
          "herz.tsv:1: warning: the dative of \"Herz\" is \"dem Herzen\""},
         {"check herz.ge herz.key", 0,
-         "herz.ge: 1 noun in 1 lesson\nlesson  1:   1 noun\nno faults\n",
+         "herz.ge: 3 nouns in 1 lesson\nlesson  1:   3 nouns\nno faults\n",
          "record 1: warning: the dative of \"Herz\""},
         {"check herz.ge mac.key", 1, "",
          "Record 1: the article is not 1, 2 or 3\nRecord 1 is the first: noun.key may not be the "
          "key this file was enciphered with\n"},
-        {"check -- mac.ge mac.key", 0, "mac.ge: 2 nouns in 1 lesson\n", ""},
+        {"check -- mac.ge mac.key", 0, "mac.ge: 3 nouns in 1 lesson\n", ""},
         {"check none.ge mac.key", 1, "none.ge: 0 nouns in 1 lesson\nlesson  1:   0 nouns\n",
          "none.ge: the file holds no nouns\n"},
         {"patterns dict.txt", 0, "# Gender patterns measured in Debian's", ""},

@@ -210,10 +210,11 @@ TEST_F(WordLists, kvtmlGivesGendersPluralsAndLessonsAndExplainsWhatItLeavesOut)
         "<container><name>Verb</name><specialwordtype>verb</specialwordtype>"
         "<entry id=\"3\"><translation id=\"1\"/></entry></container>";
     std::string in = file("words.kvtml", kvtmlfile(entries, lessons, wordtypes));
-    result r = nouns("import " + in + " -o " + path("words.tsv"));
+    // What the file itself gives; the dictionary has a test of its own.
+    result r = nouns("import " + in + " --no-dictionary -o " + path("words.tsv"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
-              path("words.tsv") + ": 5 nouns in 4 lessons, 6 entries left out, 3 TODO lines\n");
+              path("words.tsv") + ": 0 nouns in 0 lessons, 6 entries left out, 1 TODO line\n");
     const std::vector<std::string> leftout = {
         in + ": entry 11 \"der Hund, die Hunde\": left out: the noun Hund is already taken from "
              "entry 0 \"Hund\"",
@@ -231,37 +232,41 @@ TEST_F(WordLists, kvtmlGivesGendersPluralsAndLessonsAndExplainsWhatItLeavesOut)
     };
     EXPECT_EQ(linesof(r.err), leftout);
     const std::string list = readfile(path("words.tsv"));
+    // Every lesson here has fewer than three nouns ready, so each waits as comments; the
+    // short plural "-e" is expanded, and Baum takes no accusative ending by the rules.
     const std::string expected =
-        "# Nouns imported from words.kvtml (kvtml) by zendrill-nouns: 5 nouns in 4 lessons.\n"
+        "# Nouns imported from words.kvtml (kvtml) by zendrill-nouns: 0 nouns in 0 lessons.\n"
         "# Fields separated by tabs: article, noun, English, accusative ending, plural, lesson.\n"
         "# Lines marked TODO need a teacher's look; the rest encodes as it stands.\n"
         "\n# Lesson 1: Animals\n"
-        "der\tHund\tdog\t\tHunde\t1\n"
-        "die\tKatze\tcat\t\tKatzen\t1\n"
+        "# Waiting: 2 of its 2 nouns ready, and a Multiple choice question needs three "
+        "different answers, so every line of this lesson is a comment for now: complete the TODO "
+        "lines (or add nouns), then remove the \"# \" that starts each line.\n"
+        "# der\tHund\tdog\t\tHunde\t1\n"
+        "# die\tKatze\tcat\t\tKatzen\t1\n"
         "\n# Lesson 2: Animals / More animals\n"
-        "# TODO: the plural of Fisch is not given (the file has \"-e\"): write it in the fifth "
-        "field and "
-        "remove the \"# \" that starts the line below; the accusative of Fisch is not given, so "
-        "its ending is "
-        "left empty: write n or en in the fourth field if it is a weak noun (den Jungen)\n"
-        "# der\tFisch\tfish\t\t\t2\n"
-        "der\tJunge\tboy\tn\tJungen\t2\n"
+        "# Waiting: 2 of its 2 nouns ready, and a Multiple choice question needs three "
+        "different answers, so every line of this lesson is a comment for now: complete the TODO "
+        "lines (or add nouns), then remove the \"# \" that starts each line.\n"
+        "# der\tFisch\tfish\t\tFische\t2\n"
+        "# der\tJunge\tboy\tn\tJungen\t2\n"
         "\n# Lesson 3: Home\n"
+        "# Waiting: 1 of its 2 nouns ready, and a Multiple choice question needs three "
+        "different answers, so every line of this lesson is a comment for now: complete the TODO "
+        "lines (or add nouns), then remove the \"# \" that starts each line.\n"
         "# TODO: the plural of Lampe is not given: write it in the fifth field and remove the \"# "
-        "\" that "
-        "starts the line below\n"
+        "\" that starts the line below\n"
         "# die\tLampe\tlamp\t\t\t3\n"
-        "das\tBett\tbed\t\tBetten\t3\n"
+        "# das\tBett\tbed\t\tBetten\t3\n"
         "\n# Lesson 4: entries in no lesson\n"
-        "# TODO: the accusative of Baum is not given, so its ending is left empty: write n or en "
-        "in the fourth "
-        "field if it is a weak noun (den Jungen)\n"
-        "der\tBaum\ttree\t\tB\xc3\xa4ume\t4\n";
+        "# Waiting: 1 of its 1 nouns ready, and a Multiple choice question needs three "
+        "different answers, so every line of this lesson is a comment for now: complete the TODO "
+        "lines (or add nouns), then remove the \"# \" that starts each line.\n"
+        "# der\tBaum\ttree\t\tB\xc3\xa4ume\t4\n";
     EXPECT_EQ(list, expected);
-    encodesandchecks(path("words.tsv"));
 }
 
-TEST_F(WordLists, aKvtmlLessonOfMoreThan20NounsIsCutInto20AndTheRest)
+TEST_F(WordLists, aKvtmlLessonOfMoreThan20NounsIsCutIntoEvenParts)
 {
     std::string entries, ids;
     std::vector<int> all;
@@ -282,7 +287,7 @@ TEST_F(WordLists, aKvtmlLessonOfMoreThan20NounsIsCutInto20AndTheRest)
     }();
     ASSERT_EQ(entrylist.size(), 45u);
     for (size_t i = 0; i < entrylist.size(); ++i)
-        EXPECT_EQ(entrylist[i].lesson, 1 + int(i) / 20) << i;
+        EXPECT_EQ(entrylist[i].lesson, 1 + int(i) / 15) << i;
     EXPECT_NE(readfile(path("many.tsv")).find("# Lesson 3: Big (continued)\n"), std::string::npos);
 }
 
@@ -408,38 +413,87 @@ TEST_F(WordLists, csvAndTabSeparatedTextInTheirCommonForms)
         std::string records;
         std::string err;
     };
+    // Each lesson has the three nouns a Multiple choice question needs.
     const Case cases[] = {
         {"comma, header in any case, byte order mark", "bom.csv",
          "\xef\xbb\xbf"
-         "Article,NOUN,English,Plural,Lesson\r\nder,Hund,dog,Hunde,1\r\ndie,Katze,cat,Katzen,1\r\n",
-         "", "der\tHund\tdog\t\tHunde\t1\ndie\tKatze\tcat\t\tKatzen\t1\n", ""},
+         "Article,NOUN,English,Plural,Lesson\r\nder,Hund,dog,Hunde,1\r\ndie,Katze,cat,Katzen,1\r\n"
+         "das,Bett,bed,Betten,1\r\n",
+         "",
+         "der\tHund\tdog\t\tHunde\t1\ndie\tKatze\tcat\t\tKatzen\t1\ndas\tBett\tbed\t\tBetten\t1\n",
+         ""},
         {"semicolon, quoted fields, a field over two lines", "semi.csv",
          "german;english;plural;notes;ending\n\"der Hund\";\"dog; hound\";Hunde;\"a "
          "\"\"good\"\"\nboy\";\n"
-         "der Junge;boy;Jungen;;n\nlaufen;run;;;\n",
-         "", "der\tHund\tdog; hound\t\tHunde\t1\nder\tJunge\tboy\tn\tJungen\t1\n",
+         "der Junge;boy;Jungen;;n\nlaufen;run;;;\ndas Bett;bed;Betten;;\n",
+         "",
+         "der\tHund\tdog; "
+         "hound\t\tHunde\t1\nder\tJunge\tboy\tn\tJungen\t1\ndas\tBett\tbed\t\tBetten"
+         "\t1\n",
          "semi.csv: line 5 \"laufen\": left out: not known to be a noun: no noun word type and no "
          "article\n"},
         {"tab-separated with --columns, lessons by number", "cols.txt",
-         "Katze\tdie\tcat\tKatzen\t2\nHund\tder\tdog\tHunde\t1\n",
+         "Katze\tdie\tcat\tKatzen\t2\nHund\tder\tdog\tHunde\t1\nMaus\tdie\tmouse\tM\xc3\xa4use\t2\n"
+         "Baum\tder\ttree\tB\xc3\xa4ume\t1\nTor\tdas\tgate\tTore\t2\nBett\tdas\tbed\tBetten\t1\n",
          "--columns noun,article,english,plural,lesson",
-         "der\tHund\tdog\t\tHunde\t1\ndie\tKatze\tcat\t\tKatzen\t2\n", ""},
+         "der\tHund\tdog\t\tHunde\t1\nder\tBaum\ttree\t\tB\xc3\xa4ume\t1\ndas\tBett\tbed\t\tBetten"
+         "\t1"
+         "\ndie\tKatze\tcat\t\tKatzen\t2\ndie\tMaus\tmouse\t\tM\xc3\xa4use\t2\ndas\tTor\tgate\t\tTo"
+         "re"
+         "\t2\n",
+         ""},
         {"lessons by name in the order they come", "named.csv",
          "noun,english,plural,lesson\nder Tisch,table,Tische,Home\ndie Katze,cat,Katzen,Animals\n"
-         "das Bett,bed,Betten,Home\n",
+         "das Bett,bed,Betten,Home\ndas Sofa,sofa,Sofas,Home\nder Hund,dog,Hunde,Animals\n"
+         "die Maus,mouse,M\xc3\xa4use,Animals\n",
          "",
-         "der\tTisch\ttable\t\tTische\t1\ndas\tBett\tbed\t\tBetten\t1\ndie\tKatze\tcat\t\tKatzen\t2"
-         "\n",
+         "der\tTisch\ttable\t\tTische\t1\ndas\tBett\tbed\t\tBetten\t1\ndas\tSofa\tsofa\t\tSofas\t1"
+         "\n"
+         "die\tKatze\tcat\t\tKatzen\t2\nder\tHund\tdog\t\tHunde\t2\ndie\tMaus\tmouse\t\tM\xc3\xa4us"
+         "e"
+         "\t2\n",
          ""},
-        {"flash-card export", "deck.txt",
-         "#separator:tab\n#html:true\n#deck column:3\ndie Katze<br>\tcat &amp; "
-         "kitten\tGerman::Animals\tKatzen\n"
-         "das Bett\t<b>bed</b>\tGerman::Home\tBetten\n",
+        {"flash-card export: header lines, a deck column, HTML", "deck.txt",
+         "#separator:tab\n#html:true\n#guid column:1\n#notetype column:2\n#deck column:3\n"
+         "#tags column:6\n"
+         "a1\tBasic\tDeutsch::Lektion 1\tdie Katze<br>\tcat &amp; kitten\ttag\tKatzen\n"
+         "a2\tBasic\tDeutsch::Lektion 2\tdas Bett\t<b>bed</b>\t\tBetten\n"
+         "a3\tBasic\tDeutsch::Lektion 1\tder Hund\tdog\t\tHunde\n"
+         "a4\tBasic\tDeutsch::Lektion 1\tdie Maus\tmouse\t\tM&auml;use\n"
+         "a5\tBasic\tDeutsch::Lektion 2\tder Tisch\ttable\t\tTische\n"
+         "a6\tBasic\tDeutsch::Lektion 2\tdas Sofa\tsofa\t\tSofas\n",
          "--columns noun,english,plural",
-         "die\tKatze\tcat & kitten\t\tKatzen\t1\ndas\tBett\tbed\t\tBetten\t2\n", ""},
+         "die\tKatze\tcat & kitten\t\tKatzen\t1\nder\tHund\tdog\t\tHunde\t1\ndie\tMaus\tmouse\t\t"
+         "M\xc3\xa4use\t1\ndas\tBett\tbed\t\tBetten\t2\nder\tTisch\ttable\t\tTische\t2\ndas\tSofa\t"
+         "sofa\t\tSofas\t2\n",
+         ""},
         {"our own CSV with a header", "own.csv",
-         "article,noun,english,ending,plural,lesson\r\nder,Herr,gentleman,n,Herren,1\r\n", "",
-         "der\tHerr\tgentleman\tn\tHerren\t1\n", ""},
+         "article,noun,english,ending,plural,lesson\r\nder,Herr,gentleman,n,Herren,1\r\n"
+         "der,Tisch,table,,Tische,1\r\ndie,Katze,cat,,Katzen,1\r\n",
+         "",
+         "der\tHerr\tgentleman\tn\tHerren\t1\nder\tTisch\ttable\t\tTische\t1\ndie\tKatze\tcat\t\t"
+         "Katzen\t1\n",
+         ""},
+        {"deck shapes: article after a comma, short plurals, entities, sound, singular and "
+         "plural in one field",
+         "shapes.txt",
+         "noun\tenglish\tplural\nHund, der\tdog\t-e\nLampe, die\tlamp\t-n\n"
+         "das Haus<br>die H\xc3\xa4user [sound:haus.mp3]\thouse\t\n"
+         "der Vogel\tbird\t\xc2\xa8\ndie Stra&szlig;e\tstreet\t(-n)\nder "
+         "Fu&#223;\tfoot\t\xc2\xa8-e\n"
+         "das Messer <img src=\"m.png\">\tknife\t-\nder Mann\tman\t-\xc2\xa8"
+         "er\n"
+         "die Mutter\tmother\t\xc2\xa8\n",
+         "--no-dictionary",
+         "der\tHund\tdog\t\tHunde\t1\ndie\tLampe\tlamp\t\tLampen\t1\ndas\tHaus\thouse\t\t"
+         "H\xc3\xa4user\t1\nder\tVogel\tbird\t\tV\xc3\xb6gel\t1\ndie\tStra\xc3\x9f"
+         "e\tstreet\t\t"
+         "Stra\xc3\x9f"
+         "en\t1\nder\tFu\xc3\x9f\tfoot\t\tF\xc3\xbc\xc3\x9f"
+         "e\t1\ndas\tMesser\t"
+         "knife\t\tMesser\t1\nder\tMann\tman\t\tM\xc3\xa4nner\t1\ndie\tMutter\tmother\t\t"
+         "M\xc3\xbctter\t1\n",
+         ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -453,7 +507,7 @@ TEST_F(WordLists, csvAndTabSeparatedTextInTheirCommonForms)
     }
     // Nouns that all wait for their plurals still make a list to fill in, not a refusal.
     std::string in = file("noplurals.csv", "noun,english\ndie Katze,cat\n");
-    result r = nouns("import " + in + " -o " + path("out.tsv"));
+    result r = nouns("import " + in + " --no-dictionary -o " + path("out.tsv"));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, path("out.tsv") + ": 0 nouns in 0 lessons, 0 entries left out, 1 TODO line\n");
     EXPECT_NE(readfile(path("out.tsv")).find("\n# die\tKatze\tcat\t\t\t1\n"), std::string::npos);
@@ -467,8 +521,7 @@ TEST_F(WordLists, csvAndTabSeparatedTextInTheirCommonForms)
     r = nouns("import " + in + " -o " + path("out.tsv"));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, in + ": line 602 \"die Sache600\" and the 9 after it: left out: the list is "
-                          "full (at most 600 "
-                          "nouns in 30 lessons of 20)\n");
+                          "full (at most 600 nouns in 30 lessons of 20)\n");
     EXPECT_EQ(r.out,
               path("out.tsv") + ": 600 nouns in 30 lessons, 10 entries left out, 0 TODO lines\n");
     encodesandchecks(path("out.tsv"));

@@ -3,6 +3,8 @@
 // against the question area, and the known singular datives a list's fields may miss.
 #include "storage/nouns/listcheck.h"
 
+#include <map>
+
 #include "charset/charset.h"
 #include "model/drill/rules.h"
 #include "model/patterns/patterns.h"
@@ -83,6 +85,15 @@ constexpr knowndative knowndatives[] = {
     {"Wille", "dem Willen"},
     {"Zeuge", "dem Zeugen"},
 };
+
+// Masculine nouns ending in -e that are not weak: their accusative is the noun itself.
+constexpr const char *strongine[] = {"K\xc3\xa4se", "Charme"};
+
+bool endswith(const std::string &s, const char *tail)
+{
+    const std::string t = tail;
+    return s.size() > t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
 
 int width(const std::string &s)
 {
@@ -204,4 +215,58 @@ void checkdative(const std::vector<nounentry> &entries, const std::string &prefi
             break;
         }
     }
+}
+
+void checkchoices(const std::vector<nounentry> &entries, const std::string &prefix,
+                  std::vector<std::string> *faults)
+{
+    size_t first = 0;  // the lesson's first noun
+    std::map<std::string, int32_t> plurals;
+    for (size_t i = 0; i <= entries.size(); ++i) {
+        if (i == entries.size() || entries[i].lesson != entries[first].lesson) {
+            const size_t count = i - first;
+            if (count > 0 && count < static_cast<size_t>(minperlesson))
+                faults->push_back(prefix + std::to_string(entries[first].line) + ": lesson " +
+                                  std::to_string(entries[first].lesson) + " has only " +
+                                  std::to_string(count) + (count == 1 ? " noun" : " nouns") +
+                                  "; a Multiple choice question needs three different answers, "
+                                  "so a lesson needs at least three nouns");
+            if (i == entries.size()) break;
+            first = i;
+            plurals.clear();
+        }
+        const nounentry &e = entries[i];
+        auto [p, added] = plurals.emplace(e.plural, e.line);
+        if (!added)
+            faults->push_back(prefix + std::to_string(e.line) + ": the plural \"" +
+                              toutf8(e.plural) + "\" is already the plural on " + prefix +
+                              std::to_string(p->second) +
+                              " in this lesson; a Multiple choice question over plurals would "
+                              "show it twice");
+    }
+}
+
+bool weakending(const std::string &noun, std::string *ending)
+{
+    ending->clear();
+    for (const auto &k : knowndatives) {
+        if (k.art != 1 || noun != k.noun) continue;
+        *ending = std::string(k.dative).substr(4 + noun.size());
+        return true;
+    }
+    for (const char *strong : strongine)
+        if (noun == strong) return true;
+    if (endswith(noun, "ee")) return true;
+    if (endswith(noun, "e")) {
+        *ending = "n";
+        return true;
+    }
+    for (const char *weak : {"ist", "soph", "nom"})
+        if (endswith(noun, weak)) {
+            *ending = "en";
+            return true;
+        }
+    for (const char *unsure : {"ant", "ent", "at"})
+        if (endswith(noun, unsure)) return false;
+    return true;
 }

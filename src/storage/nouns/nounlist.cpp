@@ -52,29 +52,6 @@ size_t lineend(const std::string &text, size_t from, size_t *next)
     return end;
 }
 
-// Where a list is not UTF-8: false with the line, the column (in characters) and the byte of
-// the first place that is not.
-bool isutf8(const std::string &text, int32_t *line, int32_t *column, unsigned char *bad)
-{
-    *line = 1;
-    *column = 1;
-    for (size_t i = 0; i < text.size();) {
-        const size_t at = i;
-        if (utf8decode(text.data(), text.size(), &i) < 0) {
-            *bad = static_cast<unsigned char>(text[at]);
-            return false;
-        }
-        if (text[at] == '\n' ||
-            (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'))) {
-            ++*line;
-            *column = 1;
-        } else if (text[at] != '\r') {
-            ++*column;
-        }
-    }
-    return true;
-}
-
 bool isblankline(const std::string &s)
 {
     return s.find_first_not_of(" \t") == std::string::npos;
@@ -110,6 +87,27 @@ void checktext(const std::string &cp437, const char *what, bool required, size_t
 }
 
 }  // namespace
+
+bool isutf8(const std::string &text, int32_t *line, int32_t *column, unsigned char *bad)
+{
+    *line = 1;
+    *column = 1;
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = i;
+        if (utf8decode(text.data(), text.size(), &i) < 0) {
+            *bad = static_cast<unsigned char>(text[at]);
+            return false;
+        }
+        if (text[at] == '\n' ||
+            (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'))) {
+            ++*line;
+            *column = 1;
+        } else if (text[at] != '\r') {
+            ++*column;
+        }
+    }
+    return true;
+}
 
 std::vector<nounentry> parsenounlist(const std::string &text, const std::string &name,
                                      std::vector<std::string> *faults)
@@ -189,6 +187,25 @@ std::vector<nounentry> parsenounlist(const std::string &text, const std::string 
     return entries;
 }
 
+void checknounentry(const nounentry &e, const std::string &where, std::vector<std::string> *faults)
+{
+    if (e.art < 1 || e.art > 3) faults->push_back(where + "the article is not der, die or das");
+    checktext(e.noun, "noun", true, maxtextlength, where, faults);
+    checktext(e.english, "English", true, maxtextlength, where, faults);
+    checktext(e.plural, "plural", true, maxtextlength, where, faults);
+    if (!e.noun.empty() && !startscapital(e.noun))
+        faults->push_back(where + "the noun \"" + toutf8(e.noun) +
+                          "\" does not start with a capital");
+    if (!e.plural.empty() && !startscapital(e.plural))
+        faults->push_back(where + "the plural \"" + toutf8(e.plural) +
+                          "\" does not start with a capital");
+    // The ending has one rule, which also covers its length, separators and spaces.
+    if (!e.ending.empty() && e.ending != "n" && e.ending != "en")
+        faults->push_back(where + "the ending \"" + toutf8(e.ending) + "\" is not empty, n or en");
+    if (!e.ending.empty() && e.art != 1)
+        faults->push_back(where + "only a masculine noun takes an accusative ending");
+}
+
 void checknounlist(const std::vector<nounentry> &entries, const std::string &prefix,
                    std::vector<std::string> *faults)
 {
@@ -204,22 +221,7 @@ void checknounlist(const std::vector<nounentry> &entries, const std::string &pre
         inlesson = e.lesson > last ? 1 : inlesson + 1;
         if (inlesson == maxperlesson + 1)
             faults->push_back(where + "lesson " + std::to_string(last) + " has more than 20 nouns");
-        if (e.art < 1 || e.art > 3) faults->push_back(where + "the article is not der, die or das");
-        checktext(e.noun, "noun", true, maxtextlength, where, faults);
-        checktext(e.english, "English", true, maxtextlength, where, faults);
-        checktext(e.plural, "plural", true, maxtextlength, where, faults);
-        if (!e.noun.empty() && !startscapital(e.noun))
-            faults->push_back(where + "the noun \"" + toutf8(e.noun) +
-                              "\" does not start with a capital");
-        if (!e.plural.empty() && !startscapital(e.plural))
-            faults->push_back(where + "the plural \"" + toutf8(e.plural) +
-                              "\" does not start with a capital");
-        // The ending has one rule, which also covers its length, separators and spaces.
-        if (!e.ending.empty() && e.ending != "n" && e.ending != "en")
-            faults->push_back(where + "the ending \"" + toutf8(e.ending) +
-                              "\" is not empty, n or en");
-        if (!e.ending.empty() && e.art != 1)
-            faults->push_back(where + "only a masculine noun takes an accusative ending");
+        checknounentry(e, where, faults);
         if (e.lesson < 1 || e.lesson > maxlessons) {
             faults->push_back(where + "the lesson is not a number from 1 to 30");
         } else if (e.lesson < last) {

@@ -19,6 +19,10 @@ struct nounentry {
 
 constexpr int maxtextlength = 16;  // longest noun, plural or English the screens fit
 
+// Whether `text` is UTF-8; false with the line, the column (in characters) and the byte of the
+// first place that is not.
+bool isutf8(const std::string &text, int32_t *line, int32_t *column, unsigned char *bad);
+
 // Parses a UTF-8 list: tab-separated article (der/die/das), noun, English, ending, plural,
 // lesson; '#' comments and blank lines are skipped; lines end in LF, CRLF or CR alike, and a
 // byte-order mark at the start is skipped. Each fault is appended to *faults as
@@ -27,10 +31,13 @@ constexpr int maxtextlength = 16;  // longest noun, plural or English the screen
 std::vector<nounentry> parsenounlist(const std::string &text, const std::string &name,
                                      std::vector<std::string> *faults);
 
-// The rules of a list as a whole: lessons from 1 without gaps and never decreasing, at most 600
-// nouns, 30 lessons and 20 nouns a lesson, no noun twice, no English twice in one lesson, texts
-// that fit. Each
-// fault is appended as "prefix<line>: what".
+// The rules of one noun on its own: an article, texts that fit and may be stored, capitals,
+// an ending only a masculine noun takes. Each fault is appended as "where<what>".
+void checknounentry(const nounentry &e, const std::string &where, std::vector<std::string> *faults);
+
+// The rules of a list as a whole (each noun's own rules included): lessons from 1 without gaps and
+// never decreasing, at most 600 nouns, 30 lessons and 20 nouns a lesson, no noun twice, no English
+// twice in one lesson, texts that fit. Each fault is appended as "prefix<line>: what".
 void checknounlist(const std::vector<nounentry> &entries, const std::string &prefix,
                    std::vector<std::string> *faults);
 

@@ -4,9 +4,13 @@
 #include "tools/wordlists/csv.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <sstream>
 
 #include "charset/charset.h"
+#include "storage/nouns/nounlist.h"
+#include "tools/wordlists/html.h"
 #include "tools/wordlists/wordfiles.h"
 
 namespace {
@@ -67,96 +71,130 @@ struct record {
     std::vector<std::string> fields;
 };
 
-// Splits `text` from `from` into RFC 4180 records; '#' lines outside quotes are comments.
-bool splitrecords(const std::string &name, const std::string &text, size_t from, int32_t line,
-                  char sep, std::vector<record> *records, std::string *error)
+// The lines of the input one at a time, within the size limits, checked to be UTF-8 (or read
+// as Windows-1252), without their line ends and the byte order mark.
+struct linesource {
+    std::istream *in = nullptr;
+    std::string name;
+    bool cp1252 = false;
+    int32_t line = 0;  // of the line last read
+    uint64_t bytes = 0;
+};
+
+bool nextline(linesource *src, std::string *l, std::string *error)
 {
-    while (from < text.size()) {
-        record r;
-        r.line = line;
-        if (text[from] == '#') {  // a comment line
-            size_t end = text.find('\n', from);
-            from = end == std::string::npos ? text.size() : end + 1;
-            ++line;
-            continue;
-        }
-        std::string field;
-        bool quoted = false, wasquoted = false;
-        int32_t quoteline = line;
-        size_t i = from;
-        for (; i < text.size(); ++i) {
-            char c = text[i];
-            if (quoted) {
-                if (c == '"') {
-                    if (i + 1 < text.size() && text[i + 1] == '"') {
-                        field += '"';
-                        ++i;
-                    } else {
-                        quoted = false;
-                    }
-                } else {
-                    if (c == '\n') ++line;
-                    field += c;
-                }
-                continue;
-            }
-            if (c == '"' && trimmed(field).empty() && !wasquoted) {
-                field.clear();
-                quoted = wasquoted = true;
-                quoteline = line;
-            } else if (c == sep) {
-                r.fields.push_back(wasquoted ? field : trimmed(field));
-                field.clear();
-                wasquoted = false;
-            } else if (c == '\n') {
-                break;
-            } else if (c != '\r' || (i + 1 < text.size() && text[i + 1] != '\n')) {
-                field += c;
-            }
-        }
-        if (quoted) {
-            *error = name + ":" + std::to_string(quoteline) + ": a quoted field is not closed";
+    l->clear();
+    std::streambuf *sb = src->in->rdbuf();
+    if (sb->sgetc() == std::char_traits<char>::eof()) return false;
+    ++src->line;
+    for (int c; (c = sb->sbumpc()) != std::char_traits<char>::eof() && c != '\n';) {
+        l->push_back(static_cast<char>(c));
+        if (l->size() > maxlinebytes) {
+            *error = src->name + ":" + std::to_string(src->line) +
+                     ": the line is longer than 64 KiB, too long for a word list";
             return false;
         }
-        r.fields.push_back(wasquoted ? field : trimmed(field));
-        from = i + 1;
-        ++line;
-        bool blank = std::all_of(r.fields.begin(), r.fields.end(),
-                                 [](const std::string &f) { return f.empty(); });
-        if (!blank) records->push_back(r);
+    }
+    src->bytes += l->size() + 1;
+    if (src->bytes > maxinputbytes + 1) {
+        *error = src->name + ": larger than 50 MiB, too large for a word list";
+        return false;
+    }
+    if (src->line == 1 && (l->compare(0, 2, "\xff\xfe") == 0 || l->compare(0, 2, "\xfe\xff") == 0 ||
+                           l->find('\0') != std::string::npos)) {
+        *error =
+            src->name + ": saved as UTF-16; save it as UTF-8 (with or without a byte order mark)";
+        return false;
+    }
+    if (src->line == 1 && l->compare(0, 3, "\xef\xbb\xbf") == 0) l->erase(0, 3);
+    if (!l->empty() && l->back() == '\r') l->pop_back();
+    if (src->cp1252) {
+        *l = fromcp1252(*l);
+        return true;
+    }
+    int32_t badline = 0, column = 0;
+    unsigned char bad = 0;
+    if (!isutf8(*l, &badline, &column, &bad)) {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "0x%02X", bad);
+        *error = src->name + ":" + std::to_string(src->line) + ":" + std::to_string(column) +
+                 ": the file is not UTF-8 (byte " + byte +
+                 " here, as Latin-1 or Windows-1252 would save an umlaut); save it as UTF-8, or "
+                 "give --encoding cp1252 to read it as Windows-1252";
+        return false;
     }
     return true;
 }
 
-// Flash-card exports may hold HTML: tags go, the common entities become their characters.
-std::string plaintext(const std::string &html)
+// One RFC 4180 record that starts with the line `first`, reading further lines while a
+// quoted field is open.
+bool readrecord(linesource *src, std::string first, char sep, record *r, std::string *error)
 {
-    std::string out;
-    for (size_t i = 0; i < html.size(); ++i) {
-        if (html[i] == '<') {
-            size_t end = html.find('>', i);
-            if (end == std::string::npos) break;
-            i = end;
+    r->line = src->line;
+    r->fields.clear();
+    std::string field;
+    bool quoted = false, wasquoted = false;
+    int32_t quoteline = src->line;
+    std::string text = std::move(first);
+    for (size_t i = 0;; ++i) {
+        if (i == text.size()) {
+            if (!quoted) break;
+            field += '\n';
+            if (field.size() > 4 * maxlinebytes || !nextline(src, &text, error)) {
+                if (error->empty())
+                    *error = src->name + ":" + std::to_string(quoteline) +
+                             ": a quoted field is not closed";
+                return false;
+            }
+            i = static_cast<size_t>(-1);
             continue;
         }
-        if (html[i] == '&') {
-            static const std::pair<const char *, const char *> entities[] = {
-                {"&amp;", "&"}, {"&lt;", "<"},   {"&gt;", ">"},   {"&quot;", "\""},
-                {"&#39;", "'"}, {"&apos;", "'"}, {"&nbsp;", " "},
-            };
-            bool done = false;
-            for (const auto &[from, to] : entities)
-                if (html.compare(i, std::char_traits<char>::length(from), from) == 0) {
-                    out += to;
-                    i += std::char_traits<char>::length(from) - 1;
-                    done = true;
-                    break;
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"') {
+                if (i + 1 < text.size() && text[i + 1] == '"') {
+                    field += '"';
+                    ++i;
+                } else {
+                    quoted = false;
                 }
-            if (done) continue;
+            } else {
+                field += c;
+            }
+            continue;
         }
-        out += html[i];
+        if (c == '"' && trimmed(field).empty() && !wasquoted) {
+            field.clear();
+            quoted = wasquoted = true;
+            quoteline = src->line;
+        } else if (c == sep) {
+            r->fields.push_back(wasquoted ? field : trimmed(field));
+            field.clear();
+            wasquoted = false;
+        } else {
+            field += c;
+        }
     }
-    return trimmed(out);
+    r->fields.push_back(wasquoted ? field : trimmed(field));
+    return true;
+}
+
+bool blankrecord(const record &r)
+{
+    return std::all_of(r.fields.begin(), r.fields.end(),
+                       [](const std::string &f) { return f.empty(); });
+}
+
+// The fields of one line of text (a --columns value, a "#columns:" header).
+std::vector<std::string> splitline(const std::string &text, char sep)
+{
+    std::istringstream in(text);
+    linesource src;
+    src.in = &in;
+    std::string l, error;
+    record r;
+    if (nextline(&src, &l, &error)) readrecord(&src, l, sep, &r, &error);
+    return r.fields;
 }
 
 char separatornamed(const std::string &value)
@@ -171,17 +209,12 @@ char separatornamed(const std::string &value)
     return 0;
 }
 
-// The separator of the first data line: a tab when it holds one, else the commoner of ';' and ','.
-char guessseparator(const std::string &text, size_t from)
+// The separator of a data line: a tab when it holds one, else the commoner of ';' and ','.
+char guessseparator(const std::string &l)
 {
-    while (from < text.size() && text[from] == '#') {
-        size_t end = text.find('\n', from);
-        from = end == std::string::npos ? text.size() : end + 1;
-    }
     size_t tabs = 0, semicolons = 0, commas = 0;
     bool quoted = false;
-    for (size_t i = from; i < text.size() && (quoted || text[i] != '\n'); ++i) {
-        char c = text[i];
+    for (char c : l) {
         if (c == '"')
             quoted = !quoted;
         else if (!quoted && c == '\t')
@@ -195,104 +228,85 @@ char guessseparator(const std::string &text, size_t from)
     return semicolons > commas ? ';' : ',';
 }
 
-}  // namespace
-
-bool readcsv(const std::string &name, const std::string &text, const std::string &columns,
-             std::vector<wordgroup> *groups, std::string *error)
-{
-    if (text.compare(0, 2, "\xff\xfe") == 0 || text.compare(0, 2, "\xfe\xff") == 0) {
-        *error = name + ": saved as UTF-16; save it as UTF-8 (with or without a byte order mark)";
-        return false;
-    }
-    size_t from = text.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
-    int32_t line = 1;
-
-    // Header lines of a flash-card export ("#separator:tab", "#html:true", "#deck column:3"),
-    // and a spreadsheet's "sep=;".
+// What the header lines of a flash-card export ("#separator:tab", "#html:true",
+// "#deck column:3") and a spreadsheet's "sep=;" say.
+struct csvheader {
     char sep = 0;
-    bool html = false;
     std::map<size_t, bool> metacolumns;  // 0-based column -> true for the deck (the lesson)
-    std::vector<std::string> headernames;
-    while (from < text.size()) {
-        size_t end = text.find('\n', from);
-        if (end == std::string::npos) end = text.size();
-        std::string l = text.substr(from, end - from);
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        std::string key, value;
-        if (line == 1 && lowered(l).rfind("sep=", 0) == 0 && l.size() == 5) {
-            sep = l[4];
-        } else if (l.size() > 1 && l[0] == '#' && l[1] != ' ' && l.find(':') != std::string::npos) {
-            key = lowered(trimmed(l.substr(1, l.find(':') - 1)));
-            value = l.substr(l.find(':') + 1);
-            if (key == "separator") {
-                sep = separatornamed(value);
-                if (!sep) {
-                    *error = name + ":" + std::to_string(line) + ": unknown separator \"" +
-                             printable(value) + "\"";
-                    return false;
-                }
-            } else if (key == "html") {
-                html = lowered(trimmed(value)) == "true";
-            } else if (key == "deck column" || key == "tags column" || key == "notetype column" ||
-                       key == "guid column") {
-                const std::string number = trimmed(value);
-                if (number.empty() || number.size() > 3 ||
-                    number.find_first_not_of("0123456789") != std::string::npos ||
-                    std::stoi(number) < 1) {
-                    *error = name + ":" + std::to_string(line) + ": \"" + printable(value) +
-                             "\" is not a column number from 1 to 999";
-                    return false;
-                }
-                metacolumns[static_cast<size_t>(std::stoi(number) - 1)] = key == "deck column";
-            } else if (key == "columns") {
-                headernames.push_back(value);
-            } else {
-                break;  // an ordinary comment: the data begins
+    std::vector<std::string> names;      // "#columns:" lines
+};
+
+// Reads the header lines; *first is the line after them (false: the file ends before one).
+bool readheader(linesource *src, csvheader *h, std::string *first, bool *more, std::string *error)
+{
+    *more = false;
+    std::string l;
+    while (nextline(src, &l, error)) {
+        if (src->line == 1 && lowered(l).rfind("sep=", 0) == 0 && l.size() == 5) {
+            h->sep = l[4];
+            continue;
+        }
+        if (!(l.size() > 1 && l[0] == '#' && l[1] != ' ' && l.find(':') != std::string::npos)) {
+            *first = l;
+            *more = true;
+            return true;
+        }
+        const std::string key = lowered(trimmed(l.substr(1, l.find(':') - 1)));
+        const std::string value = l.substr(l.find(':') + 1);
+        const std::string at = src->name + ":" + std::to_string(src->line) + ": ";
+        if (key == "separator") {
+            h->sep = separatornamed(value);
+            if (!h->sep) {
+                *error = at + "unknown separator \"" + printable(value) + "\"";
+                return false;
             }
+        } else if (key == "html") {
+            // Fields are read as HTML where they hold markup, whatever this says.
+        } else if (key == "deck column" || key == "tags column" || key == "notetype column" ||
+                   key == "guid column") {
+            const std::string number = trimmed(value);
+            if (number.empty() || number.size() > 3 ||
+                number.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoi(number) < 1) {
+                *error = at + "\"" + printable(value) + "\" is not a column number from 1 to 999";
+                return false;
+            }
+            h->metacolumns[static_cast<size_t>(std::stoi(number) - 1)] = key == "deck column";
+        } else if (key == "columns") {
+            h->names.push_back(value);
         } else {
-            break;
+            *first = l;  // an ordinary comment: the data begins
+            *more = true;
+            return true;
         }
-        from = end + 1;
-        ++line;
     }
-    if (!sep) sep = guessseparator(text, from);
+    return error->empty();
+}
 
-    std::vector<record> records;
-    if (!splitrecords(name, text, from, line, sep, &records, error)) return false;
-    if (!headernames.empty()) {
-        std::vector<record> header;
-        std::string err;
-        splitrecords(name, headernames.front(), 0, 1, sep, &header, &err);
-        if (!header.empty())
-            records.insert(records.begin(), header.front()), records.front().line = 0;
+bool looksheader(const record &r)
+{
+    bool noun = false, english = false;
+    for (const auto &f : r.fields) {
+        bool known = false;
+        role x = rolenamed(f, &known);
+        noun |= known && x == role::noun;
+        english |= known && x == role::english;
     }
-    if (html)
-        for (auto &r : records)
-            for (auto &f : r.fields) f = plaintext(f);
+    return noun && english;
+}
 
-    // The columns: named by --columns, by a header row, or by the export's deck column.
+// The role of each column: named by --columns, by a header row, or by the export's deck
+// column; false with the message when nothing names the noun and the English.
+bool columnroles(const std::string &name, const std::string &columns, const csvheader &h,
+                 const record *headerrow, std::map<role, size_t> *at, std::string *error)
+{
     std::vector<role> roles;
-    auto looksheader = [&](const record &r) {
-        bool noun = false, english = false;
-        for (const auto &f : r.fields) {
-            bool known = false;
-            role x = rolenamed(f, &known);
-            noun |= known && x == role::noun;
-            english |= known && x == role::english;
-        }
-        return noun && english;
-    };
-    const bool headerrow = !records.empty() && looksheader(records.front());
-    const bool skipfirst = !headernames.empty() || headerrow;
     if (!trimmed(columns).empty()) {
-        std::vector<record> names;
-        std::string err;
-        splitrecords(name, columns, 0, 1, ',', &names, &err);
         std::vector<role> given;
-        for (const auto &n : names.empty() ? std::vector<std::string>{} : names.front().fields) {
+        for (const auto &n : splitline(columns, ',')) {
             bool known = false;
             role x = rolenamed(n, &known);
-            if (!known || (n.empty())) {
+            if (!known || n.empty()) {
                 *error = "--columns: \"" + printable(n) +
                          "\" is not a column name (article, noun, english, ending, plural, lesson "
                          "or - to skip)";
@@ -303,14 +317,14 @@ bool readcsv(const std::string &name, const std::string &text, const std::string
         // The export's own columns (deck, tags, ...) keep their places; the names go to the rest.
         size_t k = 0;
         for (size_t col = 0; k < given.size(); ++col) {
-            auto meta = metacolumns.find(col);
-            if (meta != metacolumns.end())
+            auto meta = h.metacolumns.find(col);
+            if (meta != h.metacolumns.end())
                 roles.push_back(meta->second ? role::lesson : role::none);
             else
                 roles.push_back(given[k++]);
         }
     } else if (headerrow) {
-        for (const auto &f : records.front().fields) {
+        for (const auto &f : headerrow->fields) {
             bool known = false;
             roles.push_back(rolenamed(f, &known));
         }
@@ -320,69 +334,101 @@ bool readcsv(const std::string &name, const std::string &text, const std::string
                  "--columns article,noun,english,plural,lesson)";
         return false;
     }
-    for (const auto &[col, deck] : metacolumns) {
+    for (const auto &[col, deck] : h.metacolumns) {
         if (roles.size() <= col) roles.resize(col + 1, role::none);
         if (deck && std::find(roles.begin(), roles.end(), role::lesson) == roles.end())
             roles[col] = role::lesson;
     }
     // One column per role: the first that claims it.
-    std::map<role, size_t> at;
     for (size_t c = 0; c < roles.size(); ++c)
-        if (roles[c] != role::none) at.emplace(roles[c], c);
-    if (!at.count(role::noun)) {
+        if (roles[c] != role::none) at->emplace(roles[c], c);
+    if (!at->count(role::noun)) {
         *error = name + ": no column holds the German noun (name it noun or german)";
         return false;
     }
-    if (!at.count(role::english)) {
+    if (!at->count(role::english)) {
         *error = name + ": no column holds the English (name it english)";
         return false;
     }
-
-    // Rows into words, grouped by lesson: by number when every lesson is a number, else in
-    // the order the lessons first appear.
-    std::vector<std::string> lessonorder;
-    std::map<std::string, wordgroup> bylesson;
-    bool numbered = true;
-    for (size_t i = skipfirst ? 1 : 0; i < records.size(); ++i) {
-        const record &r = records[i];
-        auto field = [&](role x) {
-            auto c = at.find(x);
-            return c != at.end() && c->second < r.fields.size() ? r.fields[c->second]
-                                                                : std::string();
-        };
-        wordcandidate w;
-        w.german = field(role::noun);
-        w.english = field(role::english);
-        w.article = field(role::article);
-        w.plural = field(role::plural);
-        w.endinggiven = at.count(role::ending) > 0;
-        w.ending = field(role::ending);
-        w.where = "line " + std::to_string(r.line) +
-                  (trimmed(w.german).empty() ? "" : " \"" + printable(trimmed(w.german)) + "\"");
-        std::string lesson = trimmed(field(role::lesson));
-        if (!bylesson.count(lesson)) {
-            lessonorder.push_back(lesson);
-            bylesson[lesson].name = lesson;
-            if (lesson.empty() || lesson.size() > 6 ||
-                lesson.find_first_not_of("0123456789") != std::string::npos)
-                numbered = numbered && lesson.empty();
-        }
-        bylesson[lesson].words.push_back(w);
-    }
-    if (numbered) {
-        std::stable_sort(lessonorder.begin(), lessonorder.end(),
-                         [](const std::string &a, const std::string &b) {
-                             if (a.empty() || b.empty()) return !a.empty() && b.empty();
-                             return std::stoi(a) < std::stoi(b);
-                         });
-    }
-    groups->clear();
-    for (const auto &l : lessonorder) {
-        wordgroup g = bylesson[l];
-        if (numbered) g.name = l.empty() ? "" : "lesson " + l + " of the file";
-        groups->push_back(g);
-    }
     return true;
+}
+
+// One row as a word for the builder.
+void addrow(wordbuilder *b, const record &r, const std::map<role, size_t> &at)
+{
+    if (buildfull(*b)) {  // only counted: no markup is read for it
+        auto c = at.find(role::noun);
+        const std::string german =
+            c != at.end() && c->second < r.fields.size() ? r.fields[c->second] : "";
+        pastfull(b, "line " + std::to_string(r.line) +
+                        (german.empty() ? "" : " \"" + printable(german) + "\""));
+        return;
+    }
+    auto field = [&](role x) {
+        auto c = at.find(x);
+        return c != at.end() && c->second < r.fields.size() ? fieldtext(r.fields[c->second])
+                                                            : std::string();
+    };
+    wordcandidate w;
+    w.german = field(role::noun);
+    w.english = field(role::english);
+    w.article = field(role::article);
+    w.plural = field(role::plural);
+    w.endinggiven = at.count(role::ending) > 0;
+    w.ending = field(role::ending);
+    const std::string german = trimmed(w.german.substr(0, w.german.find('\n')));
+    w.where =
+        "line " + std::to_string(r.line) + (german.empty() ? "" : " \"" + printable(german) + "\"");
+    // A lesson name that is not UTF-8 (read as Windows-1252 it always is) names no lesson.
+    std::string lesson = trimmed(field(role::lesson));
+    addword(b, lesson, lesson, w);
+}
+
+}  // namespace
+
+bool readcsv(const std::string &name, std::istream &in, const std::string &columns,
+             const std::string &encoding, wordbuilder *b, std::string *error)
+{
+    linesource src;
+    src.in = &in;
+    src.name = name;
+    src.cp1252 = encoding == "cp1252";
+    csvheader h;
+    std::string l;
+    bool more = false;
+    if (!readheader(&src, &h, &l, &more, error)) return false;
+    // Comment lines before the first data line; the separator is that line's.
+    while (more && !l.empty() && l[0] == '#') more = nextline(&src, &l, error);
+    if (!error->empty()) return false;
+    if (!h.sep) h.sep = more ? guessseparator(l) : ',';
+
+    // The first record: the header row, or the first data row.
+    record header, first, r;
+    const record *headerrow = nullptr;
+    bool pending = false;  // `first` is a data row still to be taken
+    if (!h.names.empty()) {
+        header.fields = splitline(h.names.front(), h.sep);
+        headerrow = &header;
+    }
+    if (more) {
+        if (!readrecord(&src, l, h.sep, &first, error)) return false;
+        if (!headerrow && looksheader(first))
+            headerrow = &first;
+        else
+            pending = true;
+    }
+    std::map<role, size_t> at;
+    if (!columnroles(name, columns, h, headerrow && looksheader(*headerrow) ? headerrow : nullptr,
+                     &at, error))
+        return false;
+    if (pending && !blankrecord(first)) addrow(b, first, at);
+    while (nextline(&src, &l, error)) {
+        if (!l.empty() && l[0] == '#') continue;  // a comment line
+        if (!readrecord(&src, l, h.sep, &r, error)) return false;
+        if (blankrecord(r)) continue;
+        addrow(b, r, at);
+    }
+    return error->empty();
 }
 
 namespace {

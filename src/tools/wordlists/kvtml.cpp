@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "charset/charset.h"
+#include "tools/wordlists/html.h"
 #include "tools/wordlists/wordfiles.h"
 #include "version.h"
 
@@ -75,9 +76,10 @@ int lineof(const std::string &text, ptrdiff_t offset)
                    std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(end), '\n'));
 }
 
+// A translation's text; desktop trainers store HTML there too (entities, <br>).
 std::string textof(pugi::xml_node node)
 {
-    return trimmed(node.child("text").child_value());
+    return fieldtext(node.child("text").child_value());
 }
 
 // The plural nominative and the singular accusative a declension holds, under a gender
@@ -100,20 +102,18 @@ void readdeclension(pugi::xml_node declension, wordcandidate *w)
     }
 }
 
-}  // namespace
-
-bool readkvtml(const std::string &name, const std::string &text, std::vector<wordgroup> *groups,
-               std::string *error)
+// The document parsed, refused when it declares entities or is not kvtml 2.0.
+bool parsekvtml(const std::string &name, const std::string &text, pugi::xml_document *doc,
+                std::string *error)
 {
-    pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(
+    pugi::xml_parse_result parsed = doc->load_buffer(
         text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_auto);
     if (!parsed) {
         *error = name + ":" + std::to_string(lineof(text, parsed.offset)) +
                  ": not well-formed XML (" + parsed.description() + ")";
         return false;
     }
-    for (pugi::xml_node n : doc.children()) {
+    for (pugi::xml_node n : doc->children()) {
         if (n.type() != pugi::node_doctype) continue;
         std::string decl = n.value();
         if (decl.find("<!ENTITY") != std::string::npos) {
@@ -123,7 +123,7 @@ bool readkvtml(const std::string &name, const std::string &text, std::vector<wor
             return false;
         }
     }
-    pugi::xml_node root = doc.document_element();
+    pugi::xml_node root = doc->document_element();
     if (std::string(root.name()) != "kvtml") {
         *error =
             name + ": not a kvtml file (its XML is <" + printable(root.name()) + ">, not <kvtml>)";
@@ -136,9 +136,13 @@ bool readkvtml(const std::string &name, const std::string &text, std::vector<wor
                  "first)";
         return false;
     }
+    return true;
+}
 
-    // The German and the English side.
-    std::string german, english;  // the identifiers' ids
+// The ids of the German and the English side.
+bool languagesides(const std::string &name, pugi::xml_node root, std::string *german,
+                   std::string *english, std::string *error)
+{
     bool hasgerman = false, hasenglish = false;
     std::vector<std::string> languages;
     for (pugi::xml_node id : root.child("identifiers").children("identifier")) {
@@ -149,22 +153,24 @@ bool readkvtml(const std::string &name, const std::string &text, std::vector<wor
             printable(idname.empty() ? locale : idname) +
             (locale.empty() || locale == idname ? "" : " (" + printable(locale) + ")"));
         if (!hasgerman && (isgerman(locale) || isgerman(idname))) {
-            german = which;
+            *german = which;
             hasgerman = true;
         } else if (!hasenglish && (isenglish(locale) || isenglish(idname))) {
-            english = which;
+            *english = which;
             hasenglish = true;
         }
     }
-    if (!hasgerman || !hasenglish) {
-        std::string list;
-        for (const auto &l : languages) list += (list.empty() ? "" : ", ") + l;
-        *error = name + ": needs a German and an English side; its languages are " +
-                 (list.empty() ? "none" : list);
-        return false;
-    }
+    if (hasgerman && hasenglish) return true;
+    std::string list;
+    for (const auto &l : languages) list += (list.empty() ? "" : ", ") + l;
+    *error = name + ": needs a German and an English side; its languages are " +
+             (list.empty() ? "none" : list);
+    return false;
+}
 
-    // Word types of the German side, by entry id; the iteration keeps nesting without recursion.
+// Word types of the German side, by entry id; the iteration keeps nesting without recursion.
+std::map<std::string, typeinfo> wordtypes(pugi::xml_node root, const std::string &german)
+{
     std::map<std::string, typeinfo> types;
     struct pending {
         pugi::xml_node node;
@@ -193,13 +199,17 @@ bool readkvtml(const std::string &name, const std::string &text, std::vector<wor
         for (pugi::xml_node c : p.node.children("container")) inner.push_back({c, t});
         stack.insert(stack.end(), inner.rbegin(), inner.rend());
     }
+    return types;
+}
 
-    // The entries, in file order.
-    std::map<std::string, wordcandidate> words;
-    std::vector<std::string> order;
+// The entries as words, by id, and their ids in file order.
+void readentries(pugi::xml_node root, const std::string &german, const std::string &english,
+                 const std::map<std::string, typeinfo> &types,
+                 std::map<std::string, wordcandidate> *words, std::vector<std::string> *order)
+{
     for (pugi::xml_node e : root.child("entries").children("entry")) {
         std::string id = e.attribute("id").value();
-        if (words.count(id)) continue;
+        if (words->count(id)) continue;
         wordcandidate w;
         pugi::xml_node de, en;
         for (pugi::xml_node tr : e.children("translation")) {
@@ -208,8 +218,9 @@ bool readkvtml(const std::string &name, const std::string &text, std::vector<wor
         }
         w.german = textof(de);
         w.english = textof(en);
-        w.where = "entry " + printable(id, 20) +
-                  (w.german.empty() ? "" : " \"" + printable(w.german) + "\"");
+        const std::string first = w.german.substr(0, w.german.find('\n'));
+        w.where =
+            "entry " + printable(id, 20) + (first.empty() ? "" : " \"" + printable(first) + "\"");
         readdeclension(de.child("declension"), &w);
         if (w.german.empty()) w.notword = "no German text";
         auto t = types.find(id);
@@ -218,11 +229,16 @@ bool readkvtml(const std::string &name, const std::string &text, std::vector<wor
             w.typeart = t->second.art;
             w.othertype = t->second.name;
         }
-        order.push_back(id);
-        words.emplace(id, w);
+        order->push_back(id);
+        words->emplace(id, w);
     }
+}
 
-    // Lessons in document order, nested ones flattened; each entry goes to the first that names it.
+// Lessons in document order, nested ones flattened; each entry goes to the first that names it,
+// entries in no lesson last.
+void lessongroups(pugi::xml_node root, const std::map<std::string, wordcandidate> &words,
+                  const std::vector<std::string> &order, std::vector<wordgroup> *groups)
+{
     std::set<std::string> placed;
     std::vector<std::pair<pugi::xml_node, std::string>> lessons;
     for (pugi::xml_node c : root.child("lessons").children("container")) lessons.push_back({c, ""});
@@ -251,26 +267,32 @@ bool readkvtml(const std::string &name, const std::string &text, std::vector<wor
     for (const auto &id : order)
         if (!placed.count(id)) rest.words.push_back(words.at(id));
     if (!rest.words.empty()) groups->push_back(rest);
+}
+
+}  // namespace
+
+bool readkvtml(const std::string &name, const std::string &text, std::vector<wordgroup> *groups,
+               std::string *error)
+{
+    pugi::xml_document doc;
+    if (!parsekvtml(name, text, &doc, error)) return false;
+    pugi::xml_node root = doc.document_element();
+    std::string german, english;
+    if (!languagesides(name, root, &german, &english, error)) return false;
+    std::map<std::string, wordcandidate> words;
+    std::vector<std::string> order;
+    readentries(root, german, english, wordtypes(root, german), &words, &order);
+    lessongroups(root, words, order, groups);
     return true;
 }
 
-std::string kvtmltext(const std::vector<nounentry> &entries,
-                      const std::map<int, std::string> &titles)
-{
-    static const char *genders[] = {"male", "female", "neutral"};
-    static const char *typenames[] = {"Masculine", "Feminine", "Neuter"};
-    pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
-    doc.append_child(pugi::node_doctype)
-        .set_value("kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\"");
-    pugi::xml_node kvtml = doc.append_child("kvtml");
-    kvtml.append_attribute("version") = "2.0";
-    pugi::xml_node info = kvtml.append_child("information");
-    info.append_child("generator").text() = "zendrill-nouns " ZENDRILL_VERSION;
-    info.append_child("title").text() = "German nouns";
+namespace {
 
+const char *const genders[] = {"male", "female", "neutral"};
+
+// The German side with its articles, and the English side.
+void writeidentifiers(pugi::xml_node kvtml)
+{
     pugi::xml_node ids = kvtml.append_child("identifiers");
     pugi::xml_node de = ids.append_child("identifier");
     de.append_attribute("id") = "0";
@@ -291,7 +313,11 @@ std::string kvtmltext(const std::vector<nounentry> &entries,
     en.append_attribute("id") = "1";
     en.append_child("name").text() = "English";
     en.append_child("locale").text() = "en";
+}
 
+// One entry a noun, numbered from 0: its German text with the declension, its English.
+void writeentries(pugi::xml_node kvtml, const std::vector<nounentry> &entries)
+{
     pugi::xml_node list = kvtml.append_child("entries");
     for (size_t i = 0; i < entries.size(); ++i) {
         const nounentry &n = entries[i];
@@ -311,7 +337,12 @@ std::string kvtmltext(const std::vector<nounentry> &entries,
         ten.append_attribute("id") = "1";
         ten.append_child("text").text() = toutf8(n.english).c_str();
     }
+}
 
+// One lesson container a lesson, named from `titles` by lesson number, else "Lesson N".
+void writelessons(pugi::xml_node kvtml, const std::vector<nounentry> &entries,
+                  const std::map<int, std::string> &titles)
+{
     pugi::xml_node lessons = kvtml.append_child("lessons");
     pugi::xml_node lesson;
     int16_t current = -1;
@@ -327,7 +358,12 @@ std::string kvtmltext(const std::vector<nounentry> &entries,
         }
         lesson.append_child("entry").append_attribute("id") = std::to_string(i).c_str();
     }
+}
 
+// The noun word type with one container per gender holding its nouns.
+void writewordtypes(pugi::xml_node kvtml, const std::vector<nounentry> &entries)
+{
+    static const char *const typenames[] = {"Masculine", "Feminine", "Neuter"};
     pugi::xml_node noun = kvtml.append_child("wordtypes").append_child("container");
     noun.append_child("name").text() = "Noun";
     noun.append_child("specialwordtype").text() = "noun";
@@ -343,6 +379,28 @@ std::string kvtmltext(const std::vector<nounentry> &entries,
             e.append_child("translation").append_attribute("id") = "0";
         }
     }
+}
+
+}  // namespace
+
+std::string kvtmltext(const std::vector<nounentry> &entries,
+                      const std::map<int, std::string> &titles)
+{
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    doc.append_child(pugi::node_doctype)
+        .set_value("kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\"");
+    pugi::xml_node kvtml = doc.append_child("kvtml");
+    kvtml.append_attribute("version") = "2.0";
+    pugi::xml_node info = kvtml.append_child("information");
+    info.append_child("generator").text() = "zendrill-nouns " ZENDRILL_VERSION;
+    info.append_child("title").text() = "German nouns";
+    writeidentifiers(kvtml);
+    writeentries(kvtml, entries);
+    writelessons(kvtml, entries, titles);
+    writewordtypes(kvtml, entries);
     std::ostringstream s;
     doc.save(s, "  ", pugi::format_default, pugi::encoding_utf8);
     return s.str();

@@ -2,6 +2,8 @@
 // write through a temporary file, text made safe for messages, and the shared text helpers.
 #include "tools/wordlists/wordfiles.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +26,45 @@ bool readinput(const std::string &path, std::string *text, std::string *error)
     }
     if (fault == readfault::cannotread) {
         *error = path + ": cannot be read";
+        return false;
+    }
+    return true;
+}
+
+inputbuffer::~inputbuffer()
+{
+    if (file) std::fclose(file);
+}
+
+inputbuffer::int_type inputbuffer::underflow()
+{
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    const size_t n = file ? std::fread(block, 1, sizeof block, file) : 0;
+    if (n == 0) {
+        failed = failed || (file && std::ferror(file));
+        return traits_type::eof();
+    }
+    setg(block, block, block + n);
+    return traits_type::to_int_type(block[0]);
+}
+
+std::string inputbuffer::ahead()
+{
+    if (gptr() == egptr()) underflow();
+    return gptr() ? std::string(gptr(), egptr()) : std::string();
+}
+
+bool openinput(const std::string &path, inputbuffer *in, std::string *error)
+{
+    readfault fault = readfault::none;
+    in->file = fopenregular(path, &fault);
+    if (!in->file) {
+        *error = path + ": cannot be opened (" + faulttext(fault) + ")";
+        return false;
+    }
+    struct stat st {};
+    if (fstat(fileno(in->file), &st) == 0 && static_cast<uint64_t>(st.st_size) > maxinputbytes) {
+        *error = path + ": larger than 50 MiB, too large for a word list";
         return false;
     }
     return true;
@@ -72,6 +113,21 @@ std::string printable(const std::string &text, size_t longest)
             out += cp == '\t' ? ' ' : '?';
         else
             out.append(text, at, i - at);
+    }
+    return out;
+}
+
+std::string fromcp1252(const std::string &text)
+{
+    // 0x80..0x9F; the rest of the upper half is Latin-1, the code points of the bytes.
+    static const uint16_t high[32] = {
+        0x20ac, 0xfffd, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0xfffd, 0x017d, 0xfffd, 0xfffd, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
+        0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0xfffd, 0x017e, 0x0178};
+    std::string out;
+    for (unsigned char c : text) {
+        char bytes[4];
+        out.append(bytes, utf8encode(c >= 0x80 && c < 0xa0 ? high[c - 0x80] : c, bytes));
     }
     return out;
 }

@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <istream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "storage/nouns/listcheck.h"
 #include "storage/nouns/nounlist.h"
 #include "tools/wordlists/csv.h"
 #include "tools/wordlists/kvtml.h"
@@ -18,23 +20,39 @@
 namespace {
 
 const char importhelp[] =
-    "usage: zendrill-nouns import FILE [-o LIST.tsv] [--columns COLUMNS]\n"
+    "usage: zendrill-nouns import FILE [-o LIST.tsv] [--columns COLUMNS] [--encoding cp1252]\n"
+    "                             [--no-dictionary | --dictionary FILE]\n"
     "Reads the nouns of a vocabulary file and writes them as a noun list for\n"
     "`zendrill-nouns encode` (to standard output without -o).\n"
     "  FILE.kvtml   a kvtml 2.0 file with a German and an English side\n"
     "  FILE.csv, FILE.tsv, FILE.txt\n"
     "               comma-, semicolon- or tab-separated text, UTF-8, with a header row naming\n"
     "               the columns (article, noun or german, english, ending, plural, lesson) or\n"
-    "               with --columns; flash-card exports with \"#separator:tab\" lines too\n"
+    "               with --columns; flash-card exports with \"#separator:tab\" and\n"
+    "               \"#deck column:N\" lines too (the deck gives the lessons)\n"
     "  -o LIST.tsv  write the list there (through a temporary file, so a failed run leaves\n"
     "               nothing behind)\n"
     "  --columns COLUMNS\n"
     "               the columns in order, separated by commas; - skips one\n"
     "               (for example --columns noun,english,plural,-,lesson)\n"
-    "Words that are not nouns, or whose gender is not given, are left out and listed on\n"
-    "standard error. A missing plural or accusative ending gets a TODO comment line above the\n"
-    "noun; a noun without its plural stays a comment until the plural is filled in.\n"
-    "Lessons longer than 20 nouns are cut into lessons of 20.\n"
+    "  --encoding cp1252\n"
+    "               read a CSV saved as Windows-1252 (else a file that is not UTF-8 is refused)\n"
+    "  --no-dictionary\n"
+    "               take plurals and genders only from the file, not from the de-en\n"
+    "               dictionary (/usr/share/trans/de-en, package trans-de-en)\n"
+    "  --dictionary FILE\n"
+    "               use FILE, in the de-en dictionary's format, as the dictionary\n"
+    "German texts may hold the article before or after the noun (der Hund, Hund, der), the\n"
+    "plural after it (der Hund, die Hunde; das Haus<br>die H\xc3\xa4user) and short plural forms\n"
+    "(-e, -n, (-n), -, \xc2\xa8-e, -\xc2\xa8er), which are expanded where the result is certain.\n"
+    "HTML entities and markup are decoded; [sound:...] and pictures are dropped.\n"
+    "Words that are not nouns, or whose gender is not known, are left out and listed on\n"
+    "standard error (the first 20, then how many more). A plural that is not known, an\n"
+    "accusative ending the rules of the weak nouns cannot tell, and a second name for the same\n"
+    "thing get a TODO comment line above the noun; a noun without its plural stays a comment\n"
+    "until the plural is filled in. Lessons longer than 20 lines are cut into even parts;\n"
+    "a lesson with fewer than three ready nouns (a Multiple choice question needs three\n"
+    "different answers) waits as comments after the others.\n"
     "Exit status: 0 written, 1 refused (nothing written), 2 wrong command line.\n";
 
 const char exporthelp[] =
@@ -120,10 +138,52 @@ std::map<int, std::string> lessontitles(const std::string &list)
 
 }  // namespace
 
+namespace {
+
+// The words of the input through the builder: a kvtml read whole (its XML is a tree), a CSV
+// line by line. False after the reader's one-line message.
+bool readwords(const std::string &input, const std::string &columns, const std::string &encoding,
+               const importoptions &options, buildresult *built)
+{
+    std::string error;
+    inputbuffer file;
+    if (!openinput(input, &file, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    if (looksxml(input, file.ahead())) {
+        std::string text;
+        if (!readlimited(input, &text)) return false;
+        std::vector<wordgroup> groups;
+        if (!readkvtml(input, text, &groups, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return false;
+        }
+        *built = buildwordlist(input, "kvtml", groups, options);
+        return true;
+    }
+    std::istream in(&file);
+    wordbuilder b;
+    startbuild(&b, input, "CSV", options);
+    if (!readcsv(input, in, columns, encoding, &b, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    if (file.failed) {  // what was read is not the whole file
+        std::fprintf(stderr, "%s: cannot be read\n", input.c_str());
+        return false;
+    }
+    *built = finishbuild(&b, true);
+    return true;
+}
+
+}  // namespace
+
 int wordimport(int argc, char **argv)
 {
-    std::string input, output = "-", columns;
+    std::string input, output = "-", columns, encoding;
     bool hascolumns = false;
+    importoptions options;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -142,6 +202,14 @@ int wordimport(int argc, char **argv)
         } else if (a.rfind("--columns=", 0) == 0) {
             columns = a.substr(10);
             hascolumns = true;
+        } else if (a == "--encoding" && i + 1 < argc) {
+            encoding = lowered(argv[++i]);
+        } else if (a.rfind("--encoding=", 0) == 0) {
+            encoding = lowered(a.substr(11));
+        } else if (a == "--no-dictionary") {
+            options.usedictionary = false;
+        } else if (a == "--dictionary" && i + 1 < argc) {
+            options.dictionarypath = argv[++i];
         } else if (!a.empty() && a[0] == '-' && a != "-") {
             std::fprintf(stderr, "zendrill-nouns import: unknown option %s\n", a.c_str());
             return usage(importhelp);
@@ -156,19 +224,16 @@ int wordimport(int argc, char **argv)
         std::fprintf(stderr, "--columns: no column names given\n");
         return 2;
     }
-
-    std::string text;
-    if (!readlimited(input, &text)) return 1;
-    const bool xml = looksxml(input, text);
-    std::vector<wordgroup> groups;
-    std::string error;
-    bool read = xml ? readkvtml(input, text, &groups, &error)
-                    : readcsv(input, text, columns, &groups, &error);
-    if (!read) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
+    if (encoding == "windows-1252") encoding = "cp1252";
+    if (!encoding.empty() && encoding != "cp1252" && encoding != "utf-8" && encoding != "utf8") {
+        std::fprintf(stderr, "--encoding: \"%s\" is not cp1252 or utf-8\n", encoding.c_str());
+        return 2;
     }
-    buildresult built = buildwordlist(input, xml ? "kvtml" : "CSV", groups);
+    if (encoding != "cp1252") encoding.clear();
+
+    buildresult built;
+    if (!readwords(input, columns, encoding, options, &built)) return 1;
+    for (auto &line : built.notices) std::fprintf(stderr, "%s\n", line.c_str());
     for (auto &line : built.leftout) std::fprintf(stderr, "%s\n", line.c_str());
     // A list of nouns that only wait for their plurals is still worth writing: the teacher
     // fills them in.
@@ -179,14 +244,18 @@ int wordimport(int argc, char **argv)
     }
     // What is written must be what `encode` takes; a fault here is the import's own.
     std::vector<std::string> faults;
-    if (built.nouns > 0)
-        checknounlist(parsenounlist(built.list, "imported list", &faults),
-                      "imported list:", &faults);
+    if (built.nouns > 0) {
+        std::vector<nounentry> entries = parsenounlist(built.list, "imported list", &faults);
+        checknounlist(entries, "imported list:", &faults);
+        checkfit(entries, "imported list:", &faults);
+        checkchoices(entries, "imported list:", &faults);
+    }
     if (!faults.empty()) {
         std::fprintf(stderr, "%s: the imported list breaks a rule (%s); nothing written\n",
                      input.c_str(), faults.front().c_str());
         return 1;
     }
+    std::string error;
     if (!writeresult(output, built.list, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
