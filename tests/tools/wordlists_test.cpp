@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -631,3 +633,198 @@ TEST_F(WordLists, eachSubcommandHasItsHelpAndRefusesAWrongCommandLine)
 }
 
 }  // namespace
+
+// A dictionary in the de-en format, for the import's --dictionary.
+const std::string smalldictionary =
+    "# test\n"
+    "Jahreszeit {f} | Jahreszeiten {pl} :: season | seasons\n"
+    "Stra\xc3\x9f"
+    "e {f} | Stra\xc3\x9f"
+    "en {pl} :: street | streets\n"
+    "Tisch {m} | Tische {pl} :: table | tables\n"
+    "Wort {n} | Worte {pl}; W\xc3\xb6rter {pl} :: word | words\n"
+    "See {m} | Seen {pl} :: lake | lakes\nSee {f} :: sea\n"
+    "Vogel {m} | V\xc3\xb6gel {pl} :: bird | birds\n";
+
+TEST_F(WordLists, aKvtmlWithEntitiesAndSynonymsTakesPluralsAndGendersFromTheDictionary)
+{
+    const std::string entries =
+        kvtmlentry(0, "season", "die Jahreszeit, die Saison") +
+        kvtmlentry(1, "street", "die Stra&amp;szlig;e") +  // HTML inside the XML text
+        kvtmlentry(2, "table", "Tisch") + kvtmlentry(3, "word", "das Wort") +
+        kvtmlentry(4, "lake", "See") + kvtmlentry(5, "bird", "der Vogel &#x5b;sound:v.mp3]") +
+        kvtmlentry(6, "dog", "der Hund");
+    const std::string in =
+        file("parley.kvtml", kvtmlfile(entries,
+                                       "<container><name>Basics</name>" +
+                                           inlesson({0, 1, 2, 3, 4, 5, 6}) + "</container>",
+                                       ""));
+    const std::string dict = file("de-en", smalldictionary);
+    result r = nouns("import " + in + " --dictionary " + dict + " -o " + path("out.tsv"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    // See is der and die in the dictionary: no gender for it.
+    EXPECT_EQ(r.err, in + ": entry 4 \"See\": left out: not known to be a noun: no noun word type "
+                          "and no article, and the de-en dictionary gives none\n");
+    const std::string list = readfile(path("out.tsv"));
+    const std::string expected =
+        "\n# Lesson 1: Basics\n"
+        "# TODO: the file also names it \"die Saison\", taken as a second name, not as the "
+        "plural\n"
+        "# plural from the de-en dictionary\n"
+        "die\tJahreszeit\tseason\t\tJahreszeiten\t1\n"
+        "# plural from the de-en dictionary\n"
+        "die\tStra\xc3\x9f"
+        "e\tstreet\t\tStra\xc3\x9f"
+        "en\t1\n"
+        "# gender and plural from the de-en dictionary\n"
+        "der\tTisch\ttable\t\tTische\t1\n"
+        "# TODO: the plural of Wort is not given; the de-en dictionary gives more than one: "
+        "\"Worte\", \"W\xc3\xb6rter\": write it in the fifth field and remove the \"# \" that "
+        "starts the line below\n"
+        "# das\tWort\tword\t\t\t1\n"
+        "# plural from the de-en dictionary\n"
+        "der\tVogel\tbird\t\tV\xc3\xb6gel\t1\n"
+        "# TODO: the plural of Hund is not given: write it in the fifth field and remove the "
+        "\"# \" that starts the line below\n"
+        "# der\tHund\tdog\t\t\t1\n";
+    EXPECT_NE(list.find(expected), std::string::npos) << list;
+    encodesandchecks(path("out.tsv"));
+
+    // Without a dictionary the plurals stay TODO, and a missing one is said once.
+    r = nouns("import " + in + " --dictionary " + path("none") + " -o " + path("out.tsv"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(linesof(r.err).front(),
+              in + ": the de-en dictionary (" + path("none") +
+                  ") is not installed, so plurals and genders come only from the file (install "
+                  "the package trans-de-en, or give --no-dictionary)");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;  // and Tisch, See
+    r = nouns("import " + in + " --no-dictionary -o " + path("out.tsv"));
+    EXPECT_EQ(r.err.find("dictionary ("), std::string::npos) << r.err;
+}
+
+TEST_F(WordLists, theInstalledDictionaryGivesPlurals)
+{
+    if (!fs::exists("/usr/share/trans/de-en"))
+        GTEST_SKIP() << "/usr/share/trans/de-en is missing: install the package trans-de-en";
+    const std::string in = file("d.csv",
+                                "noun,english\ndie Jahreszeit,season\ndas Fenster,window\n"
+                                "der Stuhl,chair\n");
+    result r = nouns("import " + in + " -o " + path("out.tsv"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(recordsonly(readfile(path("out.tsv"))),
+              "die\tJahreszeit\tseason\t\tJahreszeiten\t1\ndas\tFenster\twindow\t\tFenster\t1\n"
+              "der\tStuhl\tchair\t\tSt\xc3\xbchle\t1\n");
+    encodesandchecks(path("out.tsv"));
+}
+
+TEST_F(WordLists, aWindows1252CsvIsNamedAsSuchOrReadAsOneWhenAsked)
+{
+    const std::string in = file("win.csv",
+                                "article;noun;english;plural\nder;Hund;dog;Hunde\n"
+                                "das;M\xe4"
+                                "dchen;girl;M\xe4"
+                                "dchen\n"
+                                "die;T\xfcr;door;T\xfcren\ndie;Stra\xdf"
+                                "e;street;Stra\xdf"
+                                "en\n"
+                                "der;Fu\xdf;foot;F\xfc\xdf"
+                                "e\n");
+    result r = nouns("import " + in + " -o " + path("out.tsv"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, in + ":3:6: the file is not UTF-8 (byte 0xE4 here, as Latin-1 or "
+                          "Windows-1252 would save an umlaut); save it as UTF-8, or give "
+                          "--encoding cp1252 to read it as Windows-1252\n");
+    EXPECT_FALSE(fs::exists(path("out.tsv")));
+    r = nouns("import " + in + " --encoding cp1252 -o " + path("out.tsv"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, path("out.tsv") + ": 5 nouns in 1 lesson, 0 entries left out, 0 TODO lines\n");
+    encodesandchecks(path("out.tsv"));
+}
+
+TEST_F(WordLists, whatEncodeWouldRefuseIsLeftOutAndTwentyLinesSayWhy)
+{
+    // Too wide for the question area, a lesson of two, and rows that are no nouns at all.
+    std::string csv =
+        "noun,english,plural,lesson\n"
+        "die Waschmaschine,washing machine,Waschmaschinen,1\n"
+        "der Hund,dog,Hunde,1\ndie Katze,cat,Katzen,1\ndas Bett,bed,Betten,1\n"
+        "der Tisch,table,Tische,2\ndie Lampe,lamp,Lampen,2\n";
+    for (int i = 0; i < 25; ++i) csv += "laufen" + std::to_string(i) + ",run,,1\n";
+    const std::string in = file("w.csv", csv);
+    result r = nouns("import " + in + " --no-dictionary -o " + path("out.tsv"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = linesof(r.err);
+    ASSERT_EQ(lines.size(), 21u) << r.err;
+    EXPECT_EQ(lines[0], in + ": line 2 \"die Waschmaschine\": left out: the line \"washing machine "
+                             "= Waschmaschinen\" runs 3 characters past the question area in "
+                             "German to English noun translation, English to German noun "
+                             "translation, German noun plurals, Plural dative noun practice");
+    EXPECT_EQ(lines[20], in + ": \xe2\x80\xa6 and 6 more");
+    EXPECT_EQ(r.out,
+              path("out.tsv") + ": 3 nouns in 1 lesson, 26 entries left out, 0 TODO lines\n");
+    const std::string list = readfile(path("out.tsv"));
+    EXPECT_NE(list.find("\n# Lesson 2: lesson 2 of the file\n# Waiting: 2 of its 2 nouns ready"),
+              std::string::npos)
+        << list;
+    encodesandchecks(path("out.tsv"));
+}
+
+TEST_F(WordLists, everyLineCountsWhenLessonsAreCutAndSourceLessonsStayApart)
+{
+    // Parley's basic vocabulary: 27 nouns in one lesson, nearly all without a plural, then a
+    // lesson of TODO nouns only, then a ready one.
+    std::string entries;
+    std::vector<int> first, second, third;
+    for (int i = 0; i < 27; ++i) {
+        entries +=
+            kvtmlentry(i, "thing" + std::to_string(i), "das Ding" + std::to_string(i),
+                       i < 6 ? "<neutral><plural><nominative><text>Dinge" + std::to_string(i) +
+                                   "</text></nominative></plural>"
+                                   "</neutral>"
+                             : "");
+        first.push_back(i);
+    }
+    for (int i = 27; i < 30; ++i) {
+        entries += kvtmlentry(i, "cup" + std::to_string(i), "die Tasse" + std::to_string(i));
+        second.push_back(i);
+    }
+    for (int i = 30; i < 33; ++i) {
+        entries += kvtmlentry(i, "pot" + std::to_string(i), "der Topf" + std::to_string(i),
+                              "<male><plural><nominative><text>T\xc3\xb6pfe" + std::to_string(i) +
+                                  "</text></nominative></plural></male>");
+        third.push_back(i);
+    }
+    const std::string in = file(
+        "p.kvtml",
+        kvtmlfile(entries,
+                  "<container><name>Basics</name>" + inlesson(first) +
+                      "</container><container><name>Cups</name>" + inlesson(second) +
+                      "</container><container><name>Pots</name>" + inlesson(third) + "</container>",
+                  ""));
+    result r = nouns("import " + in + " --no-dictionary -o " + path("out.tsv"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string list = readfile(path("out.tsv"));
+    // Lines of each lesson, ready or TODO.
+    std::map<int, int> perlesson;
+    for (const auto &line : linesof(list)) {
+        std::string l = line.rfind("# ", 0) == 0 ? line.substr(2) : line;
+        auto fields = [&] {
+            std::vector<std::string> f;
+            std::istringstream s(l);
+            for (std::string x; std::getline(s, x, '\t');) f.push_back(x);
+            return f;
+        }();
+        if (fields.size() == 6) ++perlesson[std::stoi(fields[5])];
+    }
+    // Basics in 14 and 13 lines, the first with its 6 ready nouns; Pots ready; the second
+    // part of Basics and Cups wait after them, each under its own heading.
+    EXPECT_EQ(perlesson, (std::map<int, int>{{1, 14}, {2, 3}, {3, 13}, {4, 3}})) << list;
+    EXPECT_NE(list.find("\n# Lesson 1: Basics\n"), std::string::npos);
+    EXPECT_NE(list.find("\n# Lesson 2: Pots\n"), std::string::npos);
+    EXPECT_NE(list.find("\n# Lesson 3: Basics (continued)\n# Waiting: 0 of its 13 nouns ready"),
+              std::string::npos)
+        << list;
+    EXPECT_NE(list.find("\n# Lesson 4: Cups\n# Waiting: 0 of its 3 nouns ready"), std::string::npos)
+        << list;
+    encodesandchecks(path("out.tsv"));
+}

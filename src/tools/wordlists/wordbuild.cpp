@@ -370,7 +370,7 @@ std::vector<lessonplan> planlessons(wordbuilder *b, bool numbered)
         const size_t parts = (words.size() + maxperlesson - 1) / maxperlesson;
         size_t next = 0;
         for (size_t p = 0; p < parts; ++p) {
-            const size_t size = (words.size() - next) / (parts - p);
+            const size_t size = (words.size() - next + parts - p - 1) / (parts - p);
             lessonplan plan;
             plan.name = b->lessonnames[key];
             if (allnumbers && !key.empty()) plan.name = "lesson " + key + " of the file";
