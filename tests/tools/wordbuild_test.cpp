@@ -71,7 +71,9 @@ TEST(WordBuild, shortPluralFormsAreExpandedOnlyWhereCertain)
         bool shortform = !c.shortform;
         EXPECT_EQ(expandplural(c.noun, c.form, &plural, &shortform), c.plural != nullptr);
         EXPECT_EQ(shortform, c.shortform);
-        if (c.plural) EXPECT_EQ(plural, c.plural);
+        if (c.plural) {
+            EXPECT_EQ(plural, c.plural);
+        }
     }
 }
 

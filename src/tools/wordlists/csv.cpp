@@ -370,8 +370,10 @@ void addrow(wordbuilder *b, const record &r, const std::map<role, size_t> &at)
                                                             : std::string();
     };
     wordcandidate w;
-    w.german = field(role::noun);
     w.english = field(role::english);
+    // Rows without English are never taken; past the 20 lines that name them, only counted.
+    if (w.english.empty() && leftoutcounted(b)) return;
+    w.german = field(role::noun);
     w.article = field(role::article);
     w.plural = field(role::plural);
     w.endinggiven = at.count(role::ending) > 0;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "tools/wordlists/wordfiles.h"
+
 namespace {
 
 // Elements that end a line of text, and elements whose content is no text to keep.
@@ -98,7 +100,14 @@ std::string tidied(const std::string &text)
 
 std::string fieldtext(const std::string &field)
 {
-    if (field.find_first_of("<&") == std::string::npos) return tidied(withoutsounds(field));
+    if (field.empty()) return field;
+    if (field.find_first_of("<&") == std::string::npos) {
+        if (field.find("[sound:") == std::string::npos &&
+            field.find_first_of("\t\r\n\xc2") == std::string::npos &&
+            field.find("  ") == std::string::npos)
+            return trimmed(field);  // nothing to tidy but the ends
+        return tidied(withoutsounds(field));
+    }
     // The parser takes an int length; a field is never near that (lines are at most 64 KiB).
     const std::string document = "<html><body>" + field + "</body></html>";
     htmlDocPtr doc =

@@ -602,8 +602,19 @@ bool buildfull(const wordbuilder &b)
     return b.full;
 }
 
+bool leftoutcounted(wordbuilder *b)
+{
+    if (b->leftout.lines.size() < maxleftoutlines) return false;
+    ++b->leftout.count;
+    return true;
+}
+
 void leaveout(wordbuilder *b, const std::string &where, const std::string &reason)
 {
+    if (b->leftout.lines.size() >= maxleftoutlines) {
+        ++b->leftout.count;  // only counted: its line is not built
+        return;
+    }
     recordleftout(&b->leftout, b->name + ": " + where + ": left out: " + reason);
 }
 

@@ -101,6 +101,9 @@ void addword(wordbuilder *b, const std::string &lesson, const std::string &lesso
 // pastfull(), which leaves them out in one line.
 bool buildfull(const wordbuilder &b);
 void pastfull(wordbuilder *b, const std::string &where);
+// Once the 20 left-out lines are written, a word that is left out anyway (no English, say) is
+// only counted: true after counting it, false while its line is still to be written.
+bool leftoutcounted(wordbuilder *b);
 // Leaves out a word a reader cannot even make into a candidate.
 void leaveout(wordbuilder *b, const std::string &where, const std::string &reason);
 // The list. With `numbered`, source lessons whose keys are all numbers (or empty) go in
