@@ -217,9 +217,12 @@ std::string resolve(const wordcandidate &w, keptword *k)
     if (!art) {
         // A capitalised single word may still be a noun the dictionary knows.
         const unsigned char first = static_cast<unsigned char>(g.noun[0]);
+        const bool umlaut = g.noun.compare(0, 2, "\xc3\x84") == 0 ||
+                            g.noun.compare(0, 2, "\xc3\x96") == 0 ||
+                            g.noun.compare(0, 2, "\xc3\x9c") == 0;
         k->genderless = w.nountype ? "a noun without a gender: no gender word type and no article"
                                    : "not known to be a noun: no noun word type and no article";
-        if (!((first >= 'A' && first <= 'Z') || first == 0xc3)) return k->genderless;
+        if (!((first >= 'A' && first <= 'Z') || umlaut)) return k->genderless;
     }
     std::string plural = withoutpluralarticle(w.plural);
     if (plural.empty()) plural = g.plural;
@@ -304,6 +307,13 @@ void fromdictionary(wordbuilder *b, buildresult *out)
                 k.sources.push_back("gender");
                 k.genderless.clear();
                 accusativeending(&k);
+                // Its ending may make a line wider than the noun alone did.
+                const std::string fault = nounfault(k);
+                if (!fault.empty()) {
+                    e.art = 0;
+                    k.genderless = fault;
+                    k.faulted = true;
+                }
             }
         }
         if (e.art == 0 || !e.plural.empty()) continue;
@@ -672,10 +682,10 @@ buildresult finishbuild(wordbuilder *b, bool numbered)
     fromdictionary(b, &out);
     for (const auto &k : b->kept)
         if (k.entry.art == 0)
-            recordleftout(
-                &b->leftout,
-                b->name + ": " + k.where + ": left out: " + k.genderless +
-                    (b->options.usedictionary ? ", and the de-en dictionary gives none" : ""));
+            recordleftout(&b->leftout, b->name + ": " + k.where + ": left out: " + k.genderless +
+                                           (b->options.usedictionary && !k.faulted
+                                                ? ", and the de-en dictionary gives none"
+                                                : ""));
     std::vector<lessonplan> plans = planlessons(b, numbered);
     std::string body;
     for (const auto &p : plans) {

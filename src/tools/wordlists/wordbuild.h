@@ -68,6 +68,7 @@ struct keptword {
     std::string nounutf8;
     std::string pluralnote;  // the TODO when the plural is not known
     std::string genderless;  // why it has no gender, when it has none yet
+    bool faulted = false;    // the gender the dictionary gives makes it break a rule
     std::string accusative;  // given accusative form, when given
     bool accusativegiven = false;
     bool endinggiven = false;
