@@ -5,7 +5,8 @@
 #
 # In PAGE.scd a line "@TABLE HEADING@" stands for the rows of every table under the README
 # heading whose text is HEADING (without its #s). Each row becomes a term (the first cell)
-# and a definition (the other cells, joined), in scdoc's own markup.
+# and a definition (the other cells, joined, each after its column's name when there are
+# several), in scdoc's own markup.
 
 function trim(s) { sub(/^[ \t]+/, "", s); sub(/[ \t]+$/, "", s); return s }
 
@@ -38,7 +39,7 @@ FNR == NR {
     def = ""
     for (i = 2; i <= n; i++)
         if (cells[i] != "")
-            def = def (def == "" ? "" : " ") markup(header[i] ": " cells[i] (cells[i] ~ /[.!?]$/ ? "" : "."))
+            def = def (def == "" ? "" : " ") markup((n > 2 ? header[i] ": " : "") cells[i] (cells[i] ~ /[.!?]$/ ? "" : "."))
     rows[heading] = rows[heading] text "\t" def "\n"
     next
 }
