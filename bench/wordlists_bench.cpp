@@ -45,10 +45,11 @@ void BM_ImportShippedKvtml(benchmark::State &state)
     options.usedictionary = false;
     int32_t nouns = 0;
     for (auto _ : state) {
-        std::vector<wordgroup> groups;
-        std::string error;
-        readkvtml("nouns.kvtml", text, &groups, &error);
-        buildresult built = buildwordlist("nouns.kvtml", "kvtml", groups, options);
+        std::string document = text, error;
+        wordbuilder b;
+        startbuild(&b, "nouns.kvtml", "kvtml", options);
+        readkvtml("nouns.kvtml", &document, &b, &error);
+        buildresult built = finishbuild(&b, false);
         nouns = built.nouns;
         benchmark::DoNotOptimize(built.list.data());
     }

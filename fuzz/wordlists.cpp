@@ -34,12 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     importoptions options;
     options.usedictionary = false;
     if (xml) {
-        std::vector<wordgroup> groups;
-        if (!readkvtml("f", text, &groups, &error)) {
+        std::string document = text;
+        wordbuilder b;
+        startbuild(&b, "f", "kvtml", options);
+        if (!readkvtml("f", &document, &b, &error)) {
             check(!error.empty() && error.find('\n') == std::string::npos);
             return 0;
         }
-        built = buildwordlist("f", "kvtml", groups, options);
+        built = finishbuild(&b, false);
     } else {
         std::istringstream in(text);
         wordbuilder b;

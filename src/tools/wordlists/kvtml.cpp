@@ -102,14 +102,15 @@ void readdeclension(pugi::xml_node declension, wordcandidate *w)
     }
 }
 
-// The document parsed, refused when it declares entities or is not kvtml 2.0.
-bool parsekvtml(const std::string &name, const std::string &text, pugi::xml_document *doc,
+// The document parsed in `text`, refused when it declares entities or is not kvtml 2.0.
+bool parsekvtml(const std::string &name, std::string *text, pugi::xml_document *doc,
                 std::string *error)
 {
-    pugi::xml_parse_result parsed = doc->load_buffer(
-        text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_auto);
+    // In place: the document's texts stay in the buffer instead of a copy of it.
+    pugi::xml_parse_result parsed = doc->load_buffer_inplace(
+        text->data(), text->size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_auto);
     if (!parsed) {
-        *error = name + ":" + std::to_string(lineof(text, parsed.offset)) +
+        *error = name + ":" + std::to_string(lineof(*text, parsed.offset)) +
                  ": not well-formed XML (" + parsed.description() + ")";
         return false;
     }
@@ -202,87 +203,100 @@ std::map<std::string, typeinfo> wordtypes(pugi::xml_node root, const std::string
     return types;
 }
 
-// The entries as words, by id, and their ids in file order.
-void readentries(pugi::xml_node root, const std::string &german, const std::string &english,
-                 const std::map<std::string, typeinfo> &types,
-                 std::map<std::string, wordcandidate> *words, std::vector<std::string> *order)
+// The kvtml side ids and word types an entry is read with.
+struct sides {
+    std::string german, english;
+    std::map<std::string, typeinfo> types;
+};
+
+// One entry as a word.
+wordcandidate candidate(pugi::xml_node e, const sides &s)
 {
-    for (pugi::xml_node e : root.child("entries").children("entry")) {
-        std::string id = e.attribute("id").value();
-        if (words->count(id)) continue;
-        wordcandidate w;
-        pugi::xml_node de, en;
-        for (pugi::xml_node tr : e.children("translation")) {
-            if (german == tr.attribute("id").value()) de = tr;
-            if (english == tr.attribute("id").value()) en = tr;
-        }
-        w.german = textof(de);
-        w.english = textof(en);
-        const std::string first = w.german.substr(0, w.german.find('\n'));
-        w.where =
-            "entry " + printable(id, 20) + (first.empty() ? "" : " \"" + printable(first) + "\"");
-        readdeclension(de.child("declension"), &w);
-        if (w.german.empty()) w.notword = "no German text";
-        auto t = types.find(id);
-        if (t != types.end()) {
-            w.nountype = t->second.noun;
-            w.typeart = t->second.art;
-            w.othertype = t->second.name;
-        }
-        order->push_back(id);
-        words->emplace(id, w);
+    const std::string id = e.attribute("id").value();
+    wordcandidate w;
+    pugi::xml_node de, en;
+    for (pugi::xml_node tr : e.children("translation")) {
+        if (s.german == tr.attribute("id").value()) de = tr;
+        if (s.english == tr.attribute("id").value()) en = tr;
     }
+    w.german = textof(de);
+    w.english = textof(en);
+    const std::string first = w.german.substr(0, w.german.find('\n'));
+    w.where = "entry " + printable(id, 20) + (first.empty() ? "" : " \"" + printable(first) + "\"");
+    readdeclension(de.child("declension"), &w);
+    if (w.german.empty()) w.notword = "no German text";
+    auto t = s.types.find(id);
+    if (t != s.types.end()) {
+        w.nountype = t->second.noun;
+        w.typeart = t->second.art;
+        w.othertype = t->second.name;
+    }
+    return w;
 }
 
-// Lessons in document order, nested ones flattened; each entry goes to the first that names it,
-// entries in no lesson last.
-void lessongroups(pugi::xml_node root, const std::map<std::string, wordcandidate> &words,
-                  const std::vector<std::string> &order, std::vector<wordgroup> *groups)
+// Gives the builder one entry, or only counts it once the list is full.
+void take(wordbuilder *b, pugi::xml_node e, const sides &s, const std::string &key,
+          const std::string &lesson)
 {
+    if (buildfull(*b)) {
+        pastfull(b, "entry " + printable(e.attribute("id").value(), 20));
+        return;
+    }
+    addword(b, key, lesson, candidate(e, s));
+}
+
+// The entries by id (the first of each id), in file order.
+void entrynodes(pugi::xml_node root, std::map<std::string, pugi::xml_node> *byid,
+                std::vector<pugi::xml_node> *order)
+{
+    for (pugi::xml_node e : root.child("entries").children("entry"))
+        if (byid->emplace(e.attribute("id").value(), e).second) order->push_back(e);
+}
+
+// Lessons in document order, nested ones flattened, each entry in the first that names it;
+// entries in no lesson last. Each source lesson goes to the builder under its own key.
+void takelessons(pugi::xml_node root, const sides &s, wordbuilder *b)
+{
+    std::map<std::string, pugi::xml_node> byid;
+    std::vector<pugi::xml_node> order;
+    entrynodes(root, &byid, &order);
     std::set<std::string> placed;
     std::vector<std::pair<pugi::xml_node, std::string>> lessons;
     for (pugi::xml_node c : root.child("lessons").children("container")) lessons.push_back({c, ""});
     std::reverse(lessons.begin(), lessons.end());
-    groups->clear();
+    int32_t number = 0;
     while (!lessons.empty()) {
         auto [node, parent] = lessons.back();
         lessons.pop_back();
-        std::string lname = trimmed(node.child_value("name"));
-        std::string full = parent.empty() ? lname : parent + " / " + lname;
-        wordgroup g;
-        g.name = full;
+        const std::string lname = trimmed(node.child_value("name"));
+        const std::string full = parent.empty() ? lname : parent + " / " + lname;
+        const std::string key = std::to_string(number++);
         for (pugi::xml_node e : node.children("entry")) {
-            std::string id = e.attribute("id").value();
-            auto w = words.find(id);
-            if (w == words.end() || !placed.insert(id).second) continue;
-            g.words.push_back(w->second);
+            const std::string id = e.attribute("id").value();
+            auto entry = byid.find(id);
+            if (entry == byid.end() || !placed.insert(id).second) continue;
+            take(b, entry->second, s, key, full);
         }
-        if (!g.words.empty()) groups->push_back(g);
         std::vector<std::pair<pugi::xml_node, std::string>> inner;
         for (pugi::xml_node c : node.children("container")) inner.push_back({c, full});
         lessons.insert(lessons.end(), inner.rbegin(), inner.rend());
     }
-    wordgroup rest;
-    rest.name = groups->empty() ? "" : "entries in no lesson";
-    for (const auto &id : order)
-        if (!placed.count(id)) rest.words.push_back(words.at(id));
-    if (!rest.words.empty()) groups->push_back(rest);
+    const std::string rest = placed.empty() ? "" : "entries in no lesson";
+    for (pugi::xml_node e : order)
+        if (!placed.count(e.attribute("id").value())) take(b, e, s, "rest", rest);
 }
 
 }  // namespace
 
-bool readkvtml(const std::string &name, const std::string &text, std::vector<wordgroup> *groups,
-               std::string *error)
+bool readkvtml(const std::string &name, std::string *text, wordbuilder *b, std::string *error)
 {
     pugi::xml_document doc;
     if (!parsekvtml(name, text, &doc, error)) return false;
     pugi::xml_node root = doc.document_element();
-    std::string german, english;
-    if (!languagesides(name, root, &german, &english, error)) return false;
-    std::map<std::string, wordcandidate> words;
-    std::vector<std::string> order;
-    readentries(root, german, english, wordtypes(root, german), &words, &order);
-    lessongroups(root, words, order, groups);
+    sides s;
+    if (!languagesides(name, root, &s.german, &s.english, error)) return false;
+    s.types = wordtypes(root, s.german);
+    takelessons(root, s, b);
     return true;
 }
 

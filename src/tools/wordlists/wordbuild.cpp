@@ -716,13 +716,3 @@ buildresult finishbuild(wordbuilder *b, bool numbered)
         body;
     return out;
 }
-
-buildresult buildwordlist(const std::string &name, const std::string &format,
-                          const std::vector<wordgroup> &groups, const importoptions &options)
-{
-    wordbuilder b;
-    startbuild(&b, name, format, options);
-    for (size_t g = 0; g < groups.size(); ++g)
-        for (const auto &w : groups[g].words) addword(&b, std::to_string(g), groups[g].name, w);
-    return finishbuild(&b, false);
-}

@@ -29,12 +29,6 @@ struct wordcandidate {
     std::string article;  // article from a column ("der", "m", ...), "" when none
 };
 
-// The words of one lesson of the source file, in order.
-struct wordgroup {
-    std::string name;  // the source's lesson name ("" when it has none)
-    std::vector<wordcandidate> words;
-};
-
 struct importoptions {
     bool usedictionary = true;   // --no-dictionary turns it off
     std::string dictionarypath;  // "" for the installed de-en dictionary
@@ -110,10 +104,6 @@ void leaveout(wordbuilder *b, const std::string &where, const std::string &reaso
 // The list. With `numbered`, source lessons whose keys are all numbers (or empty) go in
 // numeric order, else in the order first seen.
 buildresult finishbuild(wordbuilder *b, bool numbered);
-
-// The whole build for a reader that has its lessons as groups (kvtml).
-buildresult buildwordlist(const std::string &name, const std::string &format,
-                          const std::vector<wordgroup> &groups, const importoptions &options = {});
 
 // The gender an article names: der, die, das (any case) and m, f, n, masculine, feminine,
 // neuter and their German names; 0 when it names none.

@@ -152,19 +152,19 @@ bool readwords(const std::string &input, const std::string &columns, const std::
         std::fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
+    wordbuilder b;
     if (looksxml(input, file.ahead())) {
         std::string text;
         if (!readlimited(input, &text)) return false;
-        std::vector<wordgroup> groups;
-        if (!readkvtml(input, text, &groups, &error)) {
+        startbuild(&b, input, "kvtml", options);
+        if (!readkvtml(input, &text, &b, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return false;
         }
-        *built = buildwordlist(input, "kvtml", groups, options);
+        *built = finishbuild(&b, false);
         return true;
     }
     std::istream in(&file);
-    wordbuilder b;
     startbuild(&b, input, "CSV", options);
     if (!readcsv(input, in, columns, encoding, &b, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
