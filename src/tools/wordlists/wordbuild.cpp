@@ -193,6 +193,35 @@ void accusativeending(keptword *k)
     e.ending = ending;  // ASCII: n, en or nothing
 }
 
+// The plural a word gives: in a plural column or after the noun, in full or as a short form
+// expanded where certain; "" with the TODO note in *note where it cannot be told.
+std::string pluralof(const wordcandidate &w, const germanparts &g, std::string *note)
+{
+    std::string plural = withoutpluralarticle(w.plural);
+    if (plural.empty()) plural = g.plural;
+    std::string hint = g.pluralhint;
+    if (!plural.empty() && (startswith(plural, "-") || startswith(plural, "(") ||
+                            startswith(plural, "\xc2\xa8") || startswith(plural, "\xe2\x80\x93"))) {
+        hint = plural;  // a short form in the plural column
+        plural.clear();
+    }
+    if (plural.empty() && !hint.empty()) {
+        bool shortform = false;
+        std::string expanded;
+        if (expandplural(g.noun, hint, &expanded, &shortform)) {
+            plural = expanded;
+        } else if (shortform) {
+            *note = "the plural of " + printable(g.noun) + " is given as \"" + printable(hint) +
+                    "\", which cannot be told with certainty";
+        }
+    }
+    if (plural.empty() && note->empty()) {
+        *note = "the plural of " + printable(g.noun) + " is not given";
+        if (!hint.empty()) *note += " (the file has \"" + printable(hint) + "\")";
+    }
+    return plural;
+}
+
 // A word made into a kept line, or the reason it cannot be.
 std::string resolve(const wordcandidate &w, keptword *k)
 {
@@ -224,28 +253,7 @@ std::string resolve(const wordcandidate &w, keptword *k)
                                    : "not known to be a noun: no noun word type and no article";
         if (!((first >= 'A' && first <= 'Z') || umlaut)) return k->genderless;
     }
-    std::string plural = withoutpluralarticle(w.plural);
-    if (plural.empty()) plural = g.plural;
-    std::string hint = g.pluralhint;
-    if (!plural.empty() && (startswith(plural, "-") || startswith(plural, "(") ||
-                            startswith(plural, "\xc2\xa8") || startswith(plural, "\xe2\x80\x93"))) {
-        hint = plural;  // a short form in the plural column
-        plural.clear();
-    }
-    if (plural.empty() && !hint.empty()) {
-        bool shortform = false;
-        std::string expanded;
-        if (expandplural(g.noun, hint, &expanded, &shortform)) {
-            plural = expanded;
-        } else if (shortform) {
-            k->pluralnote = "the plural of " + printable(g.noun) + " is given as \"" +
-                            printable(hint) + "\", which cannot be told with certainty";
-        }
-    }
-    if (plural.empty() && k->pluralnote.empty()) {
-        k->pluralnote = "the plural of " + printable(g.noun) + " is not given";
-        if (!hint.empty()) k->pluralnote += " (the file has \"" + printable(hint) + "\")";
-    }
+    const std::string plural = pluralof(w, g, &k->pluralnote);
     if (!g.synonym.empty())
         k->notes.push_back("the file also names it \"" + printable(g.synonym) +
                            "\", taken as a second name, not as the plural");
@@ -355,21 +363,30 @@ bool isready(const keptword &k)
     return !k.entry.plural.empty() && k.entry.art != 0;
 }
 
-// The source lessons cut into parts of at most 20 lines, as even as can be (27: 14 and 13),
-// each part checked for English and plurals that would read the same in a Multiple choice.
-std::vector<lessonplan> planlessons(wordbuilder *b, bool numbered)
+// The source lessons' keys in the order their lessons go: by number when `numbered` and every
+// key is a number (or empty, which goes last), else as first seen. *allnumbers says which.
+std::vector<std::string> sourceorder(const wordbuilder &b, bool numbered, bool *allnumbers)
 {
-    std::vector<std::string> order = b->lessonorder;
-    bool allnumbers = numbered;
+    std::vector<std::string> order = b.lessonorder;
+    *allnumbers = numbered;
     for (const auto &l : order)
         if (!l.empty() && (l.size() > 6 || l.find_first_not_of("0123456789") != std::string::npos))
-            allnumbers = false;
-    if (allnumbers)
+            *allnumbers = false;
+    if (*allnumbers)
         std::stable_sort(order.begin(), order.end(),
                          [](const std::string &a, const std::string &c) {
                              if (a.empty() || c.empty()) return !a.empty() && c.empty();
                              return std::stoi(a) < std::stoi(c);
                          });
+    return order;
+}
+
+// The source lessons cut into parts of at most 20 lines, as even as can be (27: 14 and 13),
+// each part checked for English and plurals that would read the same in a Multiple choice.
+std::vector<lessonplan> planlessons(wordbuilder *b, bool numbered)
+{
+    bool allnumbers = false;
+    const std::vector<std::string> order = sourceorder(*b, numbered, &allnumbers);
     std::map<std::string, std::vector<const keptword *>> bylesson;
     for (const auto &k : b->kept)
         if (k.entry.art != 0) bylesson[k.lesson].push_back(&k);
@@ -480,6 +497,53 @@ std::string lessontext(const std::string &name, const lessonplan &p, leftoutline
     return text;
 }
 
+// The stem with the umlaut on its last full vowel (past the e of a final -e, -el, -en, -er,
+// -em): Haus, Häus; Vogel, Vögel. False where that vowel is none that takes one (Saal, Kreis).
+bool umlauted(const std::string &stem, std::string *out)
+{
+    struct vowelrun {
+        size_t from, to;
+    };
+    std::vector<vowelrun> runs;
+    auto isvowel = [&](size_t i) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(stem[i])));
+        return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y' ||
+               (static_cast<unsigned char>(stem[i]) == 0xc3 && i + 1 < stem.size() &&
+                std::string("\xa4\xb6\xbc\x84\x96\x9c").find(stem[i + 1]) != std::string::npos);
+    };
+    for (size_t i = 0; i < stem.size();) {
+        if (!isvowel(i)) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < stem.size() && isvowel(j))
+            j += static_cast<unsigned char>(stem[j]) == 0xc3 ? 2 : 1;
+        runs.push_back({i, std::min(j, stem.size())});
+        i = j;
+    }
+    if (!runs.empty() && runs.size() > 1) {
+        const vowelrun &last = runs.back();
+        const std::string after = stem.substr(last.to);
+        if (stem.substr(last.from, last.to - last.from) == "e" &&
+            (after.empty() || after == "l" || after == "n" || after == "r" || after == "m"))
+            runs.pop_back();
+    }
+    if (runs.empty()) return false;
+    const vowelrun v = runs.back();
+    const std::string vowel = stem.substr(v.from, v.to - v.from);
+    static const std::pair<const char *, const char *> umlauts[] = {
+        {"a", "\xc3\xa4"}, {"o", "\xc3\xb6"}, {"u", "\xc3\xbc"},   {"A", "\xc3\x84"},
+        {"O", "\xc3\x96"}, {"U", "\xc3\x9c"}, {"au", "\xc3\xa4u"}, {"Au", "\xc3\x84u"},
+    };
+    for (const auto &[plain, marked] : umlauts)
+        if (vowel == plain) {
+            *out = stem.substr(0, v.from) + marked + stem.substr(v.to);
+            return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 uint8_t articlegender(const std::string &article)
@@ -554,48 +618,9 @@ bool expandplural(const std::string &noun, const std::string &form, std::string 
         *plural = stem + suffix;
         return true;
     }
-    // The umlaut goes on the last full vowel: past an e of a final -e, -el, -en, -er, -em.
-    struct vowelrun {
-        size_t from, to;
-    };
-    std::vector<vowelrun> runs;
-    auto isvowel = [&](size_t i) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(stem[i])));
-        return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y' ||
-               (static_cast<unsigned char>(stem[i]) == 0xc3 && i + 1 < stem.size() &&
-                std::string("\xa4\xb6\xbc\x84\x96\x9c").find(stem[i + 1]) != std::string::npos);
-    };
-    for (size_t i = 0; i < stem.size();) {
-        if (!isvowel(i)) {
-            ++i;
-            continue;
-        }
-        size_t j = i;
-        while (j < stem.size() && isvowel(j))
-            j += static_cast<unsigned char>(stem[j]) == 0xc3 ? 2 : 1;
-        runs.push_back({i, std::min(j, stem.size())});
-        i = j;
-    }
-    if (!runs.empty() && runs.size() > 1) {
-        const vowelrun &last = runs.back();
-        const std::string after = stem.substr(last.to);
-        if (stem.substr(last.from, last.to - last.from) == "e" &&
-            (after.empty() || after == "l" || after == "n" || after == "r" || after == "m"))
-            runs.pop_back();
-    }
-    if (runs.empty()) return false;
-    const vowelrun v = runs.back();
-    const std::string vowel = stem.substr(v.from, v.to - v.from);
-    static const std::pair<const char *, const char *> umlauts[] = {
-        {"a", "\xc3\xa4"}, {"o", "\xc3\xb6"}, {"u", "\xc3\xbc"},   {"A", "\xc3\x84"},
-        {"O", "\xc3\x96"}, {"U", "\xc3\x9c"}, {"au", "\xc3\xa4u"}, {"Au", "\xc3\x84u"},
-    };
-    for (const auto &[plain, marked] : umlauts)
-        if (vowel == plain) {
-            *plural = stem.substr(0, v.from) + marked + stem.substr(v.to) + suffix;
-            return true;
-        }
-    return false;
+    if (!umlauted(stem, plural)) return false;
+    *plural += suffix;
+    return true;
 }
 
 void startbuild(wordbuilder *b, const std::string &name, const std::string &format,

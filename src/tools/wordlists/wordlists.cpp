@@ -178,13 +178,20 @@ bool readwords(const std::string &input, const std::string &columns, const std::
     return true;
 }
 
-}  // namespace
-
-int wordimport(int argc, char **argv)
-{
+// The import's command line.
+struct importargs {
     std::string input, output = "-", columns, encoding;
-    bool hascolumns = false;
     importoptions options;
+};
+
+// Reads the command line into *args: -1 to go on, else the exit status (help, version or a
+// wrong command line, said).
+int importcommand(int argc, char **argv, importargs *args)
+{
+    std::string &input = args->input, &output = args->output, &columns = args->columns;
+    std::string &encoding = args->encoding;
+    bool hascolumns = false;
+    importoptions &options = args->options;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -231,9 +238,18 @@ int wordimport(int argc, char **argv)
         return 2;
     }
     if (encoding != "cp1252") encoding.clear();
+    return -1;
+}
 
+}  // namespace
+
+int wordimport(int argc, char **argv)
+{
+    importargs args;
+    if (const int status = importcommand(argc, argv, &args); status >= 0) return status;
+    const std::string &input = args.input, &output = args.output;
     buildresult built;
-    if (!readwords(input, columns, encoding, options, &built)) return 1;
+    if (!readwords(input, args.columns, args.encoding, args.options, &built)) return 1;
     for (auto &line : built.notices) std::fprintf(stderr, "%s\n", line.c_str());
     for (auto &line : built.leftout) std::fprintf(stderr, "%s\n", line.c_str());
     // A list of nouns that only wait for their plurals is still worth writing: the teacher
