@@ -17,7 +17,8 @@
 #include "storage/files/readfile.h"
 #include "storage/sessions/sessionfile.h"
 
-// Measure code of the graph browser's "Overall".
+// Measure codes of the graph browser's "Latest" and "Overall".
+constexpr int16_t latest = 735;
 constexpr int16_t overall = 736;
 
 // A student read from a session file: its names and the day its schedule counts as today.
@@ -129,6 +130,7 @@ areatally tallyarea(const reportstudent &s, int16_t area, const lessongroup &g, 
         ++t.words;
         t.scores += score;
         if (score >= knownscore) ++t.known;
+        if (graphscore(latest, v) > 0) ++t.lastright;
         if (s.memory.size() == 1801) {
             const memorystate &m = s.memory[static_cast<size_t>(3 * w - 3 + area - 730)];
             if (isdue(m, s.day)) ++t.due;
@@ -296,24 +298,24 @@ std::string wordlabel(int16_t w, bool havenouns)
     return htmlescape(s);
 }
 
-// A bar of the known share in inline SVG with the figures beside it; an empty cell when the
-// area has no words.
-std::string barcell(const areatally &t, bool withmemory = false)
+// A bar of the known share in inline SVG with the figures beside it, and the share right at
+// the last answer; an empty cell when the area has no words or was never `practised`.
+std::string barcell(const areatally &t, bool withmemory = false, bool practised = true)
 {
-    if (t.words == 0) return "<td class=\"none\">&ndash;</td>";
+    if (t.words == 0 || !practised) return "<td class=\"none\">&ndash;</td>";
     const int32_t p = percent(t);
-    char cell[512];
+    char cell[640];
     std::snprintf(cell, sizeof cell,
                   "<td><svg width=\"104\" height=\"12\" viewBox=\"0 0 104 12\" role=\"img\" "
                   "aria-label=\"%d%%\"><rect x=\"0.5\" y=\"0.5\" width=\"101\" height=\"11\" "
                   "fill=\"#fff\" stroke=\"#555\"/><rect x=\"1\" y=\"1\" width=\"%d\" "
                   "height=\"10\" fill=\"%s\"/></svg> %d&nbsp;%% <span class=\"n\">(%d of "
-                  "%d)</span></td>",
+                  "%d) &middot; %d&nbsp;%% right last</span></td>",
                   p, p,
                   p >= 70   ? "#2e7d32"
                   : p >= 40 ? "#c9a100"
                             : "#c62828",
-                  p, t.known, t.words);
+                  p, t.known, t.words, t.lastright * 100 / t.words);
     if (!withmemory) return cell;
     // The schedule's figures under the bar: due today, and the share likely recalled.
     std::string c = cell;
@@ -365,7 +367,8 @@ std::string titlenote(const reportfolder &f, bool havenouns, const std::string &
         " &middot; " + reporttime() + " &middot; " + std::to_string(f.students.size()) +
         (f.students.size() == 1 ? " session" : " sessions") +
         ". A word counts as known when its Overall score is " + std::to_string(knownscore) +
-        " or more (a light green or white bar in the graphs). Under each student's bars: "
+        " or more (a light green or white bar in the graphs); right last: the share of words "
+        "whose last answer was right, the graphs' Latest. Under each student's bars: "
         "the words due for review today, and the share of the lesson's words the student "
         "is likely (90 % or more) to recall today.</p>\n";
     if (!havenouns)
@@ -397,6 +400,7 @@ std::string classsection(const reportfolder &f, const std::vector<lessongroup> &
                 sum[k].words += t.words;
                 sum[k].known += t.known;
                 sum[k].scores += t.scores;
+                sum[k].lastright += t.lastright;
                 any = true;
             }
         if (!any) continue;
@@ -441,7 +445,8 @@ std::string studentsection(const reportstudent &s, const std::vector<lessongroup
         for (int16_t area : reportareas) any = any || workedon(s, area, g);
         if (!any) continue;
         rows += "<tr><td>" + lessonname(g) + "</td>";
-        for (int16_t area : reportareas) rows += barcell(tallyarea(s, area, g, havenouns), true);
+        for (int16_t area : reportareas)
+            rows += barcell(tallyarea(s, area, g, havenouns), true, workedon(s, area, g));
         rows += "</tr>\n";
     }
     if (rows.empty())
@@ -520,15 +525,18 @@ std::string reportcsv(const reportfolder &f, const std::vector<lessongroup> &les
 {
     std::string c =
         "session,first_name,last_name,class,lesson,area,words,known,known_percent,"
-        "mean_overall,due_today,recall90_percent\n";
+        "mean_overall,due_today,recall90_percent,right_last,right_last_percent\n";
+    // A row for each lesson and area the student has practised.
     for (const reportstudent &s : f.students)
         for (const lessongroup &g : lessons)
             for (int16_t area : reportareas) {
+                if (!workedon(s, area, g)) continue;
                 const areatally t = tallyarea(s, area, g, havenouns);
-                char figures[96];
-                std::snprintf(figures, sizeof figures, "%d,%d,%d,%.1f,%d,%d", t.words, t.known,
-                              percent(t), t.words == 0 ? 0.0 : double(t.scores) / t.words, t.due,
-                              t.words == 0 ? 0 : t.recalled * 100 / t.words);
+                char figures[128];
+                std::snprintf(figures, sizeof figures, "%d,%d,%d,%.1f,%d,%d,%d,%d", t.words,
+                              t.known, percent(t), t.words == 0 ? 0.0 : double(t.scores) / t.words,
+                              t.due, t.words == 0 ? 0 : t.recalled * 100 / t.words, t.lastright,
+                              t.words == 0 ? 0 : t.lastright * 100 / t.words);
                 c += csvfield(s.file) + "," + csvfield(toutf8(s.fname)) + "," +
                      csvfield(toutf8(s.lname)) + "," + csvfield(toutf8(s.clas)) + "," +
                      (g.lesson == 0 ? std::string("all") : std::to_string(g.lesson)) + "," +

@@ -43,11 +43,12 @@ struct lessongroup {
 
 // Tallies of one area of one lesson, for one student or summed for the class.
 struct areatally {
-    int32_t words = 0;     // words of the lesson (words met, without the noun data)
-    int32_t known = 0;     // of them scoring knownscore or more
-    int32_t scores = 0;    // sum of their Overall scores
-    int32_t due = 0;       // of them due for review today
-    int32_t recalled = 0;  // of them with a predicted recall today of 90 % or more
+    int32_t words = 0;      // words of the lesson (words met, without the noun data)
+    int32_t known = 0;      // of them scoring knownscore or more
+    int32_t scores = 0;     // sum of their Overall scores
+    int32_t due = 0;        // of them due for review today
+    int32_t recalled = 0;   // of them with a predicted recall today of 90 % or more
+    int32_t lastright = 0;  // of them answered right at their last answer
 };
 
 // Reads STU1..STU22 of `folder`, then every other regular file of it that is a session file

@@ -2,6 +2,7 @@
 // self-contained HTML page and optionally a CSV table.
 #include "report/report.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,12 +36,13 @@ void help()
         "file, such as the web page's exports (STU1-Mueller-Joerg-7b). Per student,\n"
         "lesson and area (articles, translations, plurals) the share of words known,\n"
         "scored as the trainer's "
-        "\"Overall\" graph; a class summary per lesson; the words most often missed.\n"
+        "\"Overall\" graph, and the share right at the last answer; a class summary per\n"
+        "lesson; the words most often missed.\n"
         "Passwords are not needed and never shown. Damaged files are listed and left out.\n"
         "The words are named from the noun data file, looked for in FOLDER and then where\n"
         "the trainer looks; without it they are shown by number.\n\n"
         "  -o FILE      the HTML page (default report.html; - for standard output)\n"
-        "  --csv FILE   also a CSV table, one row per student, lesson and area\n"
+        "  --csv FILE   also a CSV table, one row per student, lesson and area practised\n"
         "  --help       this text\n"
         "  --version    the version\n",
         usageline);
@@ -53,6 +55,33 @@ bool writeout(const std::string &path, const std::string &text)
         return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
                std::fflush(stdout) == 0;
     return writefile(path, text);
+}
+
+// Puts the page at `out` and, when asked, the table at `csv`: both or neither. The table goes
+// first; when the page then cannot be written, the table's file is put back as it was.
+bool writeboth(const std::string &out, const std::string &page, const std::string &csv,
+               const std::string &table)
+{
+    auto fail = [](const std::string &path) {
+        std::fprintf(stderr, "zendrill-report: %s: cannot be written: %s\n", path.c_str(),
+                     std::strerror(errno));
+        return false;
+    };
+    const bool csvfile = !csv.empty() && csv != "-";
+    std::string old;
+    const bool hadold = csvfile && readregular(csv, 64u << 20, &old) == readfault::none;
+    if (csvfile && !writefile(csv, table)) return fail(csv);
+    if (!writeout(out, page)) {
+        const int e = errno;
+        if (csvfile && hadold)
+            writefile(csv, old);
+        else if (csvfile)
+            unlink(csv.c_str());
+        errno = e;
+        return fail(out);
+    }
+    if (csv == "-" && !writeout(csv, table)) return fail(csv);
+    return true;
 }
 
 // Reads the noun data as the trainer does, FOLDER first; false (after saying why) without it.
@@ -140,6 +169,15 @@ int main(int argc, char **argv)
                      found != 0 ? std::strerror(found) : "not a folder");
         return 1;
     }
+    // A folder that cannot be listed or entered has no session to read: not "all damaged".
+    DIR *listing = opendir(folder.c_str());
+    if (listing == nullptr || access(folder.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "zendrill-report: %s: cannot be read: %s\n", folder.c_str(),
+                     std::strerror(errno));
+        if (listing != nullptr) closedir(listing);
+        return 1;
+    }
+    closedir(listing);
     const bool havenouns = loadnouns(folder);
     started = std::chrono::steady_clock::now();
     const reportfolder f = readreportfolder(folder, progress);
@@ -147,6 +185,9 @@ int main(int argc, char **argv)
     for (int16_t n : f.damaged)
         std::fprintf(stderr, "zendrill-report: %s/STU%d: damaged or unreadable, left out\n",
                      folder.c_str(), n);
+    if (f.students.empty() && f.damaged.empty())
+        std::fprintf(stderr, "zendrill-report: %s: no session files in this folder\n",
+                     folder.c_str());
     const std::vector<lessongroup> lessons = reportlessons(havenouns);
 
     // "." says little on a printed page: the folder's own name instead.
@@ -161,15 +202,6 @@ int main(int argc, char **argv)
                 shownfolder = r.substr(slash + 1);
         }
     }
-    if (!writeout(out, reporthtml(f, lessons, havenouns, shownfolder))) {
-        std::fprintf(stderr, "zendrill-report: %s: cannot be written: %s\n", out.c_str(),
-                     std::strerror(errno));
-        return 1;
-    }
-    if (!csv.empty() && !writeout(csv, reportcsv(f, lessons, havenouns))) {
-        std::fprintf(stderr, "zendrill-report: %s: cannot be written: %s\n", csv.c_str(),
-                     std::strerror(errno));
-        return 1;
-    }
-    return 0;
+    const std::string table = csv.empty() ? "" : reportcsv(f, lessons, havenouns);
+    return writeboth(out, reporthtml(f, lessons, havenouns, shownfolder), csv, table) ? 0 : 1;
 }

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -149,13 +151,16 @@ TEST_F(Report, FiguresAreThoseOfTheOverallGraph)
             for (int16_t area : reportareas) {
                 areatally t;
                 for (int16_t w = g.first; w <= g.last; ++w) {
-                    const int c = barcolour(graphvalue(area, s.history.data(), w));
+                    const int16_t v = graphvalue(area, s.history.data(), w);
+                    const int c = barcolour(v);
                     ++t.words;
                     t.known += c == 10 || c == 15;
+                    t.lastright += (v & 0x80) != 0;  // the newest result, the Latest bar
                 }
                 const areatally r = tallyarea(s, area, g, true);
                 EXPECT_EQ(r.words, t.words);
                 EXPECT_EQ(r.known, t.known) << s.fname << " lesson " << g.lesson << " " << area;
+                EXPECT_EQ(r.lastright, t.lastright);
                 known += t.known;
                 words += t.words;
                 bygraph["STU" + std::to_string(s.number) + "," + std::to_string(g.lesson) + "," +
@@ -164,7 +169,7 @@ TEST_F(Report, FiguresAreThoseOfTheOverallGraph)
     EXPECT_GT(known, 0);
     EXPECT_LT(known, words);  // the script's wrong answers show
 
-    // The CSV: one row per student, lesson and area, with the same figures.
+    // The CSV: one row per student, lesson and area practised, with the same figures.
     std::istringstream csv(reportcsv(f, lessons, true));
     std::string row;
     std::getline(csv, row);
@@ -176,13 +181,14 @@ TEST_F(Report, FiguresAreThoseOfTheOverallGraph)
         std::vector<std::string> cells;
         std::stringstream cs(row);
         for (std::string c; std::getline(cs, c, ',');) cells.push_back(c);
-        ASSERT_EQ(cells.size(), 12u) << row;
+        ASSERT_EQ(cells.size(), 14u) << row;
         const areatally &t = bygraph.at(cells[0] + "," + cells[4] + "," + areacode.at(cells[5]));
         EXPECT_EQ(std::stoi(cells[6]), t.words) << row;
         EXPECT_EQ(std::stoi(cells[7]), t.known) << row;
+        EXPECT_EQ(std::stoi(cells[12]), t.lastright) << row;
         ++rows;
     }
-    EXPECT_EQ(rows, 4 * 3 * 3);
+    EXPECT_EQ(rows, 4 * 3 * 3 - 3);  // Dora never practised lesson 3
 
     const std::string page = reporthtml(f, lessons, true, "class <7b>");
     EXPECT_NE(page.find("Bert &lt;script&gt;"), std::string::npos);
@@ -238,9 +244,9 @@ TEST_F(Report, ShowsTheWordsDueTodayAndTheShareLikelyRecalled)
     EXPECT_NE(page.find("2 due today &middot; recall &ge; 90&nbsp;%: 25&nbsp;%"),
               std::string::npos);
     const std::string csv = reportcsv(f, lessons, true);
-    EXPECT_NE(csv.find(",due_today,recall90_percent\n"), std::string::npos);
+    EXPECT_NE(csv.find(",due_today,recall90_percent,"), std::string::npos);
     EXPECT_NE(csv.find(",1,articles,4,"), std::string::npos);
-    EXPECT_NE(csv.find(",2,25\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",2,25,"), std::string::npos) << csv;
 }
 
 TEST_F(Report, ToolBehavesLikeAUnixTool)
@@ -274,6 +280,77 @@ TEST_F(Report, ToolBehavesLikeAUnixTool)
 }
 
 // Per class, the endings of the nouns whose articles it misses, most missed first.
+TEST_F(Report, AFirstDrillShowsItsRightAnswersAndWhatWasNeverPractisedShowsNothing)
+{
+    loadtestnouns(3, 6);
+    // One drill of lesson 1's articles, all right but one: no word is "known" yet, but the
+    // answers were right.
+    std::memset(persondata.data, 0, sizeof persondata.data);
+    persondata.loaded = 1;
+    drill(1, 1, [](int w) { return w != 1; });
+    std::strcpy(persondata.fname, "Eva");
+    std::strcpy(persondata.lname, "Fink");
+    std::strcpy(persondata.clas, "7b");
+    ASSERT_TRUE(makeverifier("pw", persondata.passw));
+    ASSERT_TRUE(writesessionfile(1, sessionbytes(persondata)));
+    const reportfolder f = readreportfolder(".");
+    const std::vector<lessongroup> lessons = reportlessons(true);
+    const areatally t = tallyarea(f.students[0], 731, lessons[0], true);
+    EXPECT_EQ(t.known, 0);
+    EXPECT_EQ(t.lastright, t.words - 1);
+    const std::string page = reporthtml(f, lessons, true, ".");
+    const size_t eva = page.find("Eva");
+    ASSERT_NE(eva, std::string::npos);
+    const std::string part = page.substr(eva);
+    EXPECT_NE(
+        part.find("0&nbsp;% <span class=\"n\">(0 of " + std::to_string(t.words) + ") &middot; " +
+                  std::to_string((t.words - 1) * 100 / t.words) + "&nbsp;% right last"),
+        std::string::npos)
+        << part;
+    // Translations and plurals of lesson 1 were never practised: a dash, as in the class table.
+    EXPECT_EQ(part.find("0&nbsp;% <span class=\"n\">(0 of", part.find("right last") + 1),
+              std::string::npos);
+    EXPECT_NE(part.find("<td class=\"none\">&ndash;</td>"), std::string::npos);
+    // The CSV has the one practised row.
+    std::istringstream csv(reportcsv(f, lessons, true));
+    std::string row;
+    int rows = -1;
+    while (std::getline(csv, row)) ++rows;
+    EXPECT_EQ(rows, 1);
+}
+
+TEST_F(Report, AFolderThatCannotBeReadAndAnOutputThatCannotBeWritten)
+{
+    makesession(2, "Anna", "Berg", "7b", "pw", [](int i) { return uint8_t(i % 3 ? 0xff : 0); });
+    // An empty folder says so.
+    std::filesystem::create_directory("empty");
+    EXPECT_EQ(run(tool + " empty -o empty.html"), 0);
+    EXPECT_EQ(readtext("err.txt").find("zendrill-report: empty: no session files in this folder\n"),
+              0u)
+        << readtext("err.txt");
+    // The CSV cannot be written: neither file is.
+    EXPECT_EQ(run(tool + " . -o page.html --csv nofolder/r.csv"), 1);
+    EXPECT_FALSE(std::filesystem::exists("page.html"));
+    EXPECT_NE(readtext("err.txt").find("nofolder/r.csv: cannot be written"), std::string::npos);
+    // The page cannot be written: the table's file is as it was.
+    std::ofstream("old.csv") << "old";
+    EXPECT_EQ(run(tool + " . -o nofolder/page.html --csv old.csv"), 1);
+    EXPECT_EQ(readtext("old.csv"), "old");
+    EXPECT_EQ(run(tool + " . -o nofolder/page.html --csv new.csv"), 1);
+    EXPECT_FALSE(std::filesystem::exists("new.csv"));
+    // A folder without read permission, as a user other than root (root reads any folder).
+    if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "setpriv is missing";
+    std::filesystem::create_directory("locked");
+    std::filesystem::permissions("locked", std::filesystem::perms::none);
+    std::filesystem::permissions(".", std::filesystem::perms::all,
+                                 std::filesystem::perm_options::add);
+    const int status = run("setpriv --reuid=65534 --regid=65534 --clear-groups " + tool +
+                           " locked -o /tmp/zendrill-report-" + std::to_string(getpid()) + ".html");
+    std::filesystem::permissions("locked", std::filesystem::perms::owner_all);
+    EXPECT_EQ(status, 1) << readtext("err.txt");
+    EXPECT_EQ(readtext("err.txt"), "zendrill-report: locked: cannot be read: Permission denied\n");
+}
+
 TEST(ReportPatterns, EachClassGetsTheEndingsItMissesMost)
 {
     freshprogram();
@@ -361,6 +438,7 @@ TEST_F(Report, TakesEveryFileOfTheFolderThatIsASession)
     std::strcpy(persondata.fname, "Anna");
     std::strcpy(persondata.lname, "Berg");
     std::strcpy(persondata.clas, "7b");
+    persondata.data[1] = 0x80;  // one article answered, so the table has her row
     ASSERT_TRUE(makeverifier("pw", persondata.passw));
     const std::vector<uint8_t> anna = sessionbytes(persondata);
     ASSERT_TRUE(writesessionfile(2, anna));
