@@ -444,6 +444,11 @@ TEST(NounsList, toolOptionsAndOneLineRefusals)
                "\rdie\tKatze\tcat\t\tKatzen\t1\rdie\tMaus\tmouse\t\tM\xc3\xa4use\t1\r";
     std::ofstream(d + "big.tsv") << lesson21;
     std::ofstream(d + "herz.tsv") << "das\tHerz\theart\t\tHerzen\t1\n" + twomore;
+    // A key of zeros for herz.ge, and one that differs in its first byte: read with that one,
+    // the first record's article is never 1, 2 or 3 (a random wrong key gives another fault
+    // now and then).
+    std::ofstream(d + "herz.key") << std::string(80, '0') << "\n";
+    std::ofstream(d + "wrong.key") << "0a" << std::string(78, '0') << "\n";
     std::ofstream(d + "none.ge");  // a data file without records reads as an empty table
     std::ofstream(d + "dict.txt") << "Zeitung {f}; Bett {n} :: newspaper; bed\n";
     const struct {
@@ -472,7 +477,7 @@ TEST(NounsList, toolOptionsAndOneLineRefusals)
         {"check herz.ge herz.key", 0,
          "herz.ge: 3 nouns in 1 lesson\nlesson  1:   3 nouns\nno faults\n",
          "record 1: warning: the dative of \"Herz\""},
-        {"check herz.ge mac.key", 1, "",
+        {"check herz.ge wrong.key", 1, "",
          "Record 1: the article is not 1, 2 or 3\nRecord 1 is the first: noun.key may not be the "
          "key this file was enciphered with\n"},
         {"check -- mac.ge mac.key", 0, "mac.ge: 3 nouns in 1 lesson\n", ""},
