@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -67,7 +68,9 @@ BENCHMARK(BM_ImportShippedKvtml)
 std::string makefile(const std::string &name, const std::string &header, const std::string &row,
                      size_t bytes)
 {
-    const std::string path = "/tmp/zendrill-bench-" + std::to_string(getpid()) + "-" + name;
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("zendrill-bench-" + std::to_string(getpid()) + "-" + name))
+                                 .string();
     std::ofstream out(path, std::ios::binary);
     out << header;
     std::string block;

@@ -344,8 +344,11 @@ TEST_F(Report, AFolderThatCannotBeReadAndAnOutputThatCannotBeWritten)
     std::filesystem::permissions("locked", std::filesystem::perms::none);
     std::filesystem::permissions(".", std::filesystem::perms::all,
                                  std::filesystem::perm_options::add);
-    const int status = run("setpriv --reuid=65534 --regid=65534 --clear-groups " + tool +
-                           " locked -o /tmp/zendrill-report-" + std::to_string(getpid()) + ".html");
+    const int status =
+        run("setpriv --reuid=65534 --regid=65534 --clear-groups " + tool + " locked -o " +
+            (std::filesystem::temp_directory_path() /
+             ("zendrill-report-" + std::to_string(getpid()) + ".html"))
+                .string());
     std::filesystem::permissions("locked", std::filesystem::perms::owner_all);
     EXPECT_EQ(status, 1) << readtext("err.txt");
     EXPECT_EQ(readtext("err.txt"), "zendrill-report: locked: cannot be read: Permission denied\n");
