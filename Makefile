@@ -19,9 +19,9 @@ TESTPACKAGES := libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
                 scdoc dpkg-dev lintian appstream desktop-file-utils man-db \
                 libkeduvocdocument-dev kwordquiz
 # The web version's tools: Debian's emscripten (its emcc needs node-acorn from Debian's node
-# modules folder), autotools to build libsodium from Debian's source package, and chromium for
-# the browser tests.
-WEBPACKAGES := emscripten node-acorn autoconf automake libtool dpkg-dev chromium python3
+# modules folder), autotools to build libsodium from Debian's source package, chromium for
+# the browser tests, and apache2 (mod_dav, mod_dav_fs) as the school's WebDAV server in them.
+WEBPACKAGES := emscripten node-acorn autoconf automake libtool dpkg-dev chromium python3 apache2
 JOBS ?= $(shell nproc)
 FUZZTIME ?= 60
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
@@ -146,6 +146,7 @@ web-run: web
 
 web-test: web build
 	python3 tests/web/run.py build-web build
+	python3 tests/web/dav.py build-web build
 
 web-bench: web build
 	bench/web.sh

@@ -83,7 +83,8 @@ set(ZENDRILL_HEADLESS_SOURCES
 set(ZENDRILL_WEB_SOURCES
   ${ZENDRILL_SRC}/platform/web/webvideo.cpp
   ${ZENDRILL_SRC}/platform/web/webkeys.cpp
-  ${ZENDRILL_SRC}/platform/web/webvoice.cpp)
+  ${ZENDRILL_SRC}/platform/web/webvoice.cpp
+  ${ZENDRILL_SRC}/platform/web/webfolder.cpp)
 set(ZENDRILL_DESKTOP_MAIN ${ZENDRILL_SRC}/program/main.cpp)
 set(ZENDRILL_WEB_MAIN ${ZENDRILL_SRC}/program/webmain.cpp)
 

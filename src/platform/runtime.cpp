@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/folder.h"
 
 namespace {
 // State of the random generator.
@@ -35,6 +36,8 @@ void wallpause(int16_t secs)
 backendhooks backend = {noinput, noinput, escape, wallms, wallpause, nullptr, noinput};
 
 bool (*persisthook)() = nullptr;
+
+const folderhooks *remotefolder = nullptr;
 
 bool persistfiles()
 {

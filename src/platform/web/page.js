@@ -193,6 +193,8 @@
       throw new Error(name + ' could not be loaded (no answer from the server)');
     });
   }
+  // The class folder on the school's server, when zendrill.json or the link names one.
+  var infolder = zdfolder.configure(say);
   // Fetched at once, side by side with the program's code, not after its loader has run.
   var nouns = Promise.all([fetchbytes('noun.ge'), fetchbytes('noun.key')]);
   // The program's code is compiled as it arrives, while its loader script is still on its way;
@@ -232,7 +234,8 @@
   // sessions when its disk runs short ----
   var askedkeep = false;
   function keepstorage() {
-    if (askedkeep || !navigator.storage || !navigator.storage.persist) return;
+    // A class folder's page asks at its start (webfolder.js), for the device's copies.
+    if (askedkeep || zdfolder.url || !navigator.storage || !navigator.storage.persist) return;
     askedkeep = true;
     navigator.storage.persisted().then(function (already) {
       return already || navigator.storage.persist();
@@ -330,6 +333,18 @@
     var FS = Module.FS, name = FSDIR + 'STU' + n, temp = name + '.import';
     var before = null;
     try { before = FS.readFile(name); } catch (err) { before = null; }
+    if (zdfolder.url) {
+      // In a class folder the server takes the file first: a new number only where no file
+      // is, a replacement only over the file as it was read.
+      zdfolder.put(n, bytes, !before, false).then(function (put) {
+        if (put === 1) {
+          try { FS.writeFile(name, bytes); } catch (err) {}
+          zdfolder.refresh();
+        }
+        done(put === 1);
+      });
+      return;
+    }
     function putback() {
       try {
         if (before) FS.writeFile(name, before);
@@ -459,11 +474,12 @@
   function storage() {
     var FS = Module.FS;
     Module.addRunDependency('storage');
-    locked.then(function () {
+    locked.then(function () { return infolder; }).then(function (remote) {
       FS.mkdir('/sessions');
-      // The page's lasting storage: IndexedDB, through emscripten's IDBFS.
-      FS.mount(Module.IDBFS || window.IDBFS, {}, '/sessions');
-      var read = new Promise(function (done) {
+      // The class folder's copies, in memory; else the page's lasting storage: IndexedDB,
+      // through emscripten's IDBFS.
+      var read = remote ? zdfolder.start(FS) : new Promise(function (done) {
+        FS.mount(Module.IDBFS || window.IDBFS, {}, '/sessions');
         FS.syncfs(true, function (err) {
           if (err) say('The browser\'s storage could not be read: sessions will not be kept.');
           done();

@@ -161,6 +161,7 @@ int16_t getname()
     // mode in its place for a while.
     const int16_t listmode = maindata.input;
     mousehide();
+    refreshsessions();
     drawlist(rows, ids);
     mouseshow();
 

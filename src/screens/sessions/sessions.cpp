@@ -180,6 +180,7 @@ void newdata()
     maindata.input = 13;
     char line[linebytes] = {};
     mousehide();
+    refreshsessions();
     int16_t n = freesession();
     if (n == 0) {
         showredwin(285, 200, 500, 270, 5);
@@ -230,7 +231,13 @@ int16_t savedata()
         return 0;
     }
     const std::vector<uint8_t> bytes = sessionbytes(persondata);
-    if (!writesessionfile(n, bytes)) {
+    const int16_t written = replacesessionfile(n, bytes);
+    if (written == 0) {
+        endwork();
+        showchanged();
+        return 0;
+    }
+    if (written < 0) {
         // A save that reached the folder but not the lasting storage behind it (the browser's)
         // left our own file there: it stays the open session's file, so saving again can
         // replace it instead of taking it for another trainer's change.
@@ -292,14 +299,12 @@ void deletedata()
     if (n > 0) {
         beginwork("Deleting the session ...");
         const bool same = samefile(sessionid(n), chosenfile());
-        const bool removed = same && removesessionfile(n);
-        // A removal the lasting storage missed shows again next time; nothing is lost by it.
-        if (removed) persistfiles();
+        const int16_t removed = same ? deletesessionfile(n) : 0;
         unlocksession();
         endwork();
-        if (!same)
+        if (removed == 0)
             showchanged();
-        else if (!removed)
+        else if (removed < 0)
             showmessage("Could not delete", "the session");
     }
     maindata.input = 0;

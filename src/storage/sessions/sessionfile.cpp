@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/folder.h"
 #include "platform/platform.h"
 #include "storage/files/atomicfile.h"
 #include "storage/files/filestep.h"
@@ -207,10 +208,44 @@ bool writesessionfile(int16_t n, const std::vector<uint8_t> &bytes)
     return writeatomic(name, bytes.data(), bytes.size(), throughlinks) == 1 && persistfiles();
 }
 
+int16_t replacesessionfile(int16_t n, const std::vector<uint8_t> &bytes)
+{
+    if (n < 1 || n > maxsessions) return -1;
+    // The server decides first: the local copy only follows a write the server took.
+    if (remotefolder != nullptr) {
+        const int16_t put = remotefolder->put(n, bytes.data(), bytes.size(), false);
+        if (put != 1) return put;
+    }
+    return writesessionfile(n, bytes) ? 1 : -1;
+}
+
+int16_t deletesessionfile(int16_t n)
+{
+    if (n < 1 || n > maxsessions) return -1;
+    if (remotefolder != nullptr) {
+        const int16_t removed = remotefolder->remove(n);
+        if (removed != 1) return removed;
+    }
+    // Once the server has removed it, the local copy is only a copy.
+    if (!removesessionfile(n) && remotefolder == nullptr) return -1;
+    // A removal the lasting storage missed shows again next time; nothing is lost by it.
+    persistfiles();
+    return 1;
+}
+
+void refreshsessions()
+{
+    if (remotefolder != nullptr) remotefolder->refresh();
+}
+
 int16_t createsessionfile(int16_t n, const std::vector<uint8_t> &bytes)
 {
     if (n < 1 || n > maxsessions) return -1;
     if (sessionexists(n)) return 0;
+    if (remotefolder != nullptr) {
+        const int16_t put = remotefolder->put(n, bytes.data(), bytes.size(), true);
+        if (put != 1) return put;
+    }
     char name[namebytes];
     sessionname(n, name);
     const int16_t placed = writeatomic(name, bytes.data(), bytes.size(), keepexisting);

@@ -99,8 +99,23 @@ bool readsessionfile(int16_t n, personaldata2 *row, uint8_t *history, fileid *id
 // is untouched and no temporary file is left.
 bool writesessionfile(int16_t n, const std::vector<uint8_t> &bytes);
 
+// The save of an open session: writesessionfile, and on a server's class folder the server's
+// write first, which refuses a file another device has changed since this one read it.
+// 1 written, 0 refused as changed elsewhere, -1 not written.
+int16_t replacesessionfile(int16_t n, const std::vector<uint8_t> &bytes);
+
+// The delete of a chosen session: removesessionfile made lasting, and on a server's class
+// folder the server's delete first (only of the copy read last): 1 removed, 0 refused as
+// changed elsewhere, -1 not removed.
+int16_t deletesessionfile(int16_t n);
+
+// Brings the local copies of a server's class folder up to date before a list is read; nothing
+// where the working folder holds the files itself.
+void refreshsessions();
+
 // Creates STUn with `bytes` only if no STUn exists, in one step another trainer cannot come
-// between: 1 created, 0 the number is taken, -1 the file could not be written.
+// between (on a server's class folder, the server's): 1 created, 0 the number is taken, -1 the
+// file could not be written.
 int16_t createsessionfile(int16_t n, const std::vector<uint8_t> &bytes);
 
 // Removes, at start-up, the temporary files and lock files of the working folder that trainers

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/folder.h"
 #include "storage/files/filestep.h"
 #include "storage/sessions/sessionfile.h"
 
@@ -21,6 +22,8 @@ namespace {
 int lockfd = -1;
 // Its session number, 0 when none.
 int16_t lockn = 0;
+// The session whose lock on a server's class folder this trainer holds, 0 when none.
+int16_t remoten = 0;
 
 void lockname(int16_t n, char *out, size_t size)
 {
@@ -149,12 +152,9 @@ attempt trylock(int16_t n, const char *name)
     return attempt::taken;
 }
 
-}  // namespace
-
-bool locksession(int16_t n)
+// The local lock file's part of locksession.
+bool locklocal(int16_t n)
 {
-    unlocksession();
-    if (n < 1 || n > maxsessions) return false;
     char name[namebytes + 8];
     lockname(n, name, sizeof name);
     for (int tries = 0; tries < 8; ++tries) {
@@ -170,9 +170,26 @@ bool locksession(int16_t n)
     }
     return false;
 }
+}  // namespace
+
+bool locksession(int16_t n)
+{
+    unlocksession();
+    if (n < 1 || n > maxsessions || !locklocal(n)) return false;
+    // On a server's class folder the server's lock decides across devices.
+    if (remotefolder == nullptr) return true;
+    if (remotefolder->lock(n) == 0) {
+        unlocksession();
+        return false;
+    }
+    remoten = n;
+    return true;
+}
 
 void unlocksession()
 {
+    if (remoten != 0) remotefolder->unlock(remoten);
+    remoten = 0;
     if (lockfd < 0) return;
     char name[namebytes + 8];
     lockname(lockn, name, sizeof name);
