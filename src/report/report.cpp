@@ -11,13 +11,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "model/graphs/graphcodes.h"
 #include "model/graphs/graphs.h"
 #include "model/state/state.h"
 #include "storage/nouns/nounlist.h"
 #include "storage/sessions/sessionfile.h"
-
-// Measure code of the graph browser's "Overall".
-constexpr int16_t overall = 736;
 
 // Reads at most maxfilebytes of the regular file `path`; false when it is no such file.
 static bool readfile(const std::string &path, std::vector<uint8_t> *out)
@@ -104,7 +102,7 @@ areatally tallyarea(const reportstudent &s, int16_t area, const lessongroup &g, 
     for (int16_t w = g.first; w <= g.last; ++w) {
         const int16_t v = areavalue(s, area, w);
         if (!havenouns && v == 0) continue;
-        const int16_t score = graphscore(overall, v);
+        const int16_t score = graphscore(graphoverall, v);
         ++t.words;
         t.scores += score;
         if (score >= knownscore) ++t.known;
@@ -129,7 +127,7 @@ std::vector<std::pair<int16_t, int32_t>> missedwords(const reportfolder &f,
             for (int16_t area : reportareas) {
                 if (!workedon(s, area, g)) continue;
                 for (int16_t w = g.first; w <= g.last; ++w)
-                    if (graphscore(overall, areavalue(s, area, w)) < missedscore) ++misses[w];
+                    if (graphscore(graphoverall, areavalue(s, area, w)) < missedscore) ++misses[w];
             }
     std::vector<std::pair<int16_t, int32_t>> list;
     for (int16_t w = 1; w <= 600; ++w)

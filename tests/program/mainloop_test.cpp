@@ -223,7 +223,9 @@ TEST_F(MainLoop, IconsAndFunctionKeysWithASession)
     }
 }
 
-TEST_F(MainLoop, SlideToAnotherIconCarriesOutTheSecondOnly)
+// An icon acts only when the button comes up on it: slid onto another icon or off the panel,
+// the press is drawn released and forgotten.
+TEST_F(MainLoop, SlideToAnotherIconCancelsThePress)
 {
     opensession();
     steps = {
@@ -233,16 +235,20 @@ TEST_F(MainLoop, SlideToAnotherIconCarriesOutTheSecondOnly)
             headless::move(panelx(10), panely);
         },
         [] {
-            EXPECT_EQ(headless::pixel(512 + 30, 0), 7) << "HELP released again";
-            EXPECT_EQ(headless::pixel(576 + 30, 0), 0) << "START drawn pressed";
+            EXPECT_EQ(headless::pixel(512 + 30, 0), 0) << "HELP still held";
+            EXPECT_EQ(headless::pixel(576 + 30, 0), 7) << "START not pressed";
             headless::release(panelx(10), panely);
+        },
+        [] {
+            EXPECT_EQ(headless::pixel(512 + 30, 0), 7) << "HELP released again";
+            EXPECT_EQ(headless::pixel(576 + 30, 0), 7);
         },
     };
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(scenes, Scenes({"main", "main", "main", "drill", "main", "saveprompt"}));
+    EXPECT_EQ(scenes, Scenes({"main", "main", "main", "main", "main", "saveprompt"}));
 }
 
-TEST_F(MainLoop, ReleaseOffThePanelStillCarriesOutThePressedIcon)
+TEST_F(MainLoop, ReleaseOffThePanelCancelsThePressedIcon)
 {
     opensession();
     steps = {
@@ -252,9 +258,10 @@ TEST_F(MainLoop, ReleaseOffThePanelStillCarriesOutThePressedIcon)
             headless::move(100, 200);
         },
         [] { headless::release(300, 400); },
+        [] { EXPECT_EQ(headless::pixel(512 + 30, 0), 7) << "HELP released again"; },
     };
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(scenes, Scenes({"main", "main", "help2", "main", "saveprompt"}));
+    EXPECT_EQ(scenes, Scenes({"main", "main", "main", "main", "saveprompt"}));
 }
 
 TEST_F(MainLoop, OnlyTheLeftButtonAlonePresses)
@@ -314,9 +321,9 @@ TEST_F(MainLoop, StoppingADrillDoesNotRestartItWhileTheButtonIsHeld)
         },
         [] { headless::click(panelx(10), panely); },
     };
+    // STOP held and released on HELP is no click: the drill goes on until STOP is clicked.
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(scenes,
-              Scenes({"main", "drill", "main", "main", "main", "drill", "main", "saveprompt"}));
+    EXPECT_EQ(scenes, Scenes({"main", "drill", "drill", "drill", "drill", "main", "saveprompt"}));
 }
 
 TEST_F(MainLoop, IconClickedDuringADrillOpensItsActionDirectly)
@@ -336,22 +343,26 @@ TEST_F(MainLoop, IconClickedDuringADrillOpensItsActionDirectly)
         EXPECT_EQ(run(), 0);
         ASSERT_GE(scenes.size(), 3u);
         EXPECT_EQ(scenes[1], "drill");
-        EXPECT_EQ(scenes[2], c.then) << "position " << n;
+        // The drill ends at the release; the next scene apart from the start screen is the
+        // icon's (the banner has none).
+        std::string next = "main";
+        for (size_t k = 2; k < scenes.size() && next == "main"; ++k)
+            if (scenes[k] != "main" && scenes[k] != "saveprompt") next = scenes[k];
+        EXPECT_EQ(next, c.then) << "position " << n << ": " << ::testing::PrintToString(scenes);
     }
 }
 
 TEST_F(MainLoop, FunctionKeyDuringADrillOpensItsActionDirectly)
 {
     opensession();
-    // As on the main screen, the handed-back key's icon fires on the next pass that finds no
-    // key waiting: the loop polls once more (the pointer moves) and the menu opens.
+    // The handed-back key's icon is carried out as the drill ends, before the main loop looks
+    // at the keyboard again.
     steps = {[] { headless::click(panelx(10), panely); }, [] { headless::ext(59); },
              [] { headless::move(400, 300); }};
     EXPECT_EQ(run(), 0);
-    ASSERT_GE(scenes.size(), 4u);
+    ASSERT_GE(scenes.size(), 3u);
     EXPECT_EQ(scenes[1], "drill");
-    EXPECT_EQ(scenes[2], "main") << "the drill has ended";
-    EXPECT_EQ(scenes[3], "menu") << ::testing::PrintToString(scenes);
+    EXPECT_EQ(scenes[2], "menu") << ::testing::PrintToString(scenes);
 }
 
 TEST_F(MainLoop, FailedSaveAtQuittingGoesBackToTheMainLoop)

@@ -611,12 +611,20 @@ TEST(DrillRepeat, TheOfferShowsTheCountAndTakesItsKeysAndButtons)
         {"y", [] { headless::key('y'); }, true, 0},
         {"Enter", [] { headless::key('\r'); }, true, 0},
         {"the YES box", [] { headless::click(250, 258); }, true, 0},
-        {"YES pressed, released off it",
+        {"YES pressed, released off it: forgotten, then N",
          [] {
              headless::press(250, 258);
              headless::release(600, 470);
+             headless::key('n');
          },
-         true, 0},
+         false, 0},
+        {"pressed beside YES, released on it, then N",
+         [] {
+             headless::press(250, 300);
+             headless::release(250, 258);
+             headless::key('n');
+         },
+         false, 0},
         {"N", [] { headless::key('N'); }, false, 0},
         {"n", [] { headless::key('n'); }, false, 0},
         {"Esc", [] { headless::key(27); }, false, 0},

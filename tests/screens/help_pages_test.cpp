@@ -12,6 +12,7 @@
 #include "model/state/state.h"
 #include "platform/platform.h"
 #include "screens/help/help.h"
+#include "ui/codes.h"
 
 using HelpPages = ScreenTest;
 using HelpWait = ScreenTest;
@@ -23,7 +24,7 @@ namespace {
 // the two windows of the review capability.
 std::vector<int16_t> pagedcontexts()
 {
-    std::vector<int16_t> areas = {1, 2, 3, 4, 5, 6, repeatarea, nothingarea};
+    std::vector<int16_t> areas = {1, 2, 3, 4, 5, 6, helprepeat, helpnothing};
     for (int16_t activity = 1; activity <= 8; activity++)
         for (int16_t format = 0; format <= 2; format++)
             areas.push_back(int16_t(10 * activity + format));
@@ -152,18 +153,27 @@ TEST_F(HelpWait, KeysAndClicksChooseMainHelpOrLeave)
          },
          true},
         {"click Exit Help", [] { headless::click(490, 270); }, false},
+        // A box counts only when the button comes up on it: released elsewhere it is forgotten.
         {"press Main Help, release off the box",
          [] {
              headless::press(300, 270);
              headless::release(220, 100);
              headless::key(27);
          },
-         true},
+         false},
         {"press Exit Help, slide onto Main Help, release",
          [] {
              headless::press(490, 270);
              headless::move(300, 270);
              headless::release(300, 270);
+             headless::key(27);
+         },
+         false},
+        {"pressed off the boxes, released on Main Help",
+         [] {
+             headless::press(300, 200);
+             headless::release(300, 270);
+             headless::key(27);
          },
          false},
         {"a press off the boxes, then Esc",
@@ -329,12 +339,13 @@ TEST_F(SavePrompt, EachByteIsJudgedAlone)
          true},
         {"click Save Work", [] { headless::click(300, 175); }, true},
         {"click Dont Save", [] { headless::click(490, 175); }, false},
-        {"press Save Work, release on Dont Save",
+        {"press Save Work, release on Dont Save: neither, then n",
          [] {
              headless::press(300, 175);
              headless::release(490, 175);
+             headless::key('n');
          },
-         true},
+         false},
         {"a click off the boxes, then n",
          [] {
              headless::click(300, 100);

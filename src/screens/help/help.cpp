@@ -7,6 +7,7 @@
 #include "screens/help/pages.h"
 #include "screens/sessions/sessions.h"
 #include "ui/draw/windows.h"
+#include "ui/input/buttons.h"
 #include "ui/input/lineedit.h"
 
 // Columns of the two boxes that close a page, and of the save prompt's boxes.
@@ -14,9 +15,11 @@ constexpr int16_t leftbox = 250;
 constexpr int16_t rightbox = 442;
 constexpr int16_t boxwidth = 108;  // 9 units of 12 pixels, both edges counted
 
-static bool inbox(int16_t x, int16_t y, int16_t left, int16_t top)
+// A box of a page or of the prompt as a button; it is hit one pixel beyond its right and
+// bottom edges.
+static wordbutton pagebox(const char *label, int16_t x, int16_t y)
 {
-    return x >= left && x <= left + boxwidth && y >= top && y <= top + 20;
+    return {label, x, y, 9, 9, int16_t(x + boxwidth), int16_t(y + 20)};
 }
 
 // The graph page and the drill pages are drawn over a running graph browser or drill, which
@@ -26,38 +29,23 @@ static bool overdrillorgraphs(int16_t area)
     return area == 6 || area >= 10;
 }
 
-// Draws box `label` at (x, y) pressed, the pointer hidden meanwhile.
-static void pressbox(const char *label, int16_t x, int16_t y)
-{
-    mousehide();
-    makewordbox(label, x, y, 9, 1, 1, 1);
-    mouseshow();
-}
-
 int16_t helpmouse(int16_t endy)
 {
     makemouse(4);
     mousexrange(200, 600);
     mouseyrange(70, endy);
     mouseshow();
-    int16_t choice = 0;
+    int16_t choice = 0, held = 0;
     bool done = false;
     const int16_t top = int16_t(endy - 45);
+    const wordbutton boxes[2] = {pagebox(mainhelplabel, leftbox, top),
+                                 pagebox(exithelplabel, rightbox, top)};
     while (!done) {
-        while (!kbhit() && !done) {
-            int16_t button, x, y;
-            mousestate(&button, &x, &y);
-            if (button == 1 && choice == 0) {
-                if (inbox(x, y, leftbox, top)) {
-                    pressbox(mainhelplabel, leftbox, top);
-                    choice = 1;
-                } else if (inbox(x, y, rightbox, top)) {
-                    pressbox(exithelplabel, rightbox, top);
-                    choice = 2;
-                }
-            }
-            if (button == 0 && choice != 0) done = true;
-        }
+        pollmouse([&] { return !done; },
+                  [&](const mouseread &m) {
+                      choice = wordbuttons(m, boxes, 2, &held);
+                      done = choice != 0;
+                  });
         if (done) break;
         // Esc leaves; any other key asks for main help. An extended key is one key press:
         // its scan code is read and dropped.
@@ -120,28 +108,20 @@ int16_t offersave()
     const auto &items = saveprompt();
     const helpitem &savebox = items[items.size() - 2];
     const helpitem &dontbox = items[items.size() - 1];
-    int16_t choice = 0;
+    const wordbutton boxes[2] = {pagebox(savebox.text, savebox.col, savebox.row),
+                                 pagebox(dontbox.text, dontbox.col, dontbox.row)};
+    int16_t choice = 0, held = 0;
     bool done = false;
     while (!done) {
-        while (!kbhit() && !done) {
-            if (closerequests() > closes) {
-                choice = 1;
-                done = true;
-                break;
-            }
-            int16_t button, x, y;
-            mousestate(&button, &x, &y);
-            if (button == 1 && choice == 0) {
-                if (inbox(x, y, savebox.col, savebox.row)) {
-                    pressbox(savebox.text, savebox.col, savebox.row);
-                    choice = 1;
-                } else if (inbox(x, y, dontbox.col, dontbox.row)) {
-                    pressbox(dontbox.text, dontbox.col, dontbox.row);
-                    choice = 2;
-                }
-            }
-            if (button == 0 && choice != 0) done = true;
-        }
+        pollmouse([&] { return !done; },
+                  [&](const mouseread &m) {
+                      if (closerequests() > closes) {
+                          choice = 1;
+                      } else {
+                          choice = wordbuttons(m, boxes, 2, &held);
+                      }
+                      done = choice != 0;
+                  });
         if (done) break;
         if (closerequests() > closes) {
             choice = 1;

@@ -3,11 +3,6 @@
 
 #include <cstdint>
 
-// Help contexts of the two windows of the review capability: the offer to drill the missed
-// words again, and the notice that there is nothing to review.
-constexpr int16_t repeatarea = 100;
-constexpr int16_t nothingarea = 101;
-
 // Shows the page of maindata.area. For the save prompt (area -1) the result is 0 when the
 // student chose to save and saving failed, so the program must not end; otherwise 1.
 int16_t help();
