@@ -501,6 +501,57 @@ TEST_F(MainLoop, IconClickedAtTheRepeatOfferIsCarriedOut)
     EXPECT_TRUE(menu) << "TOPIC opened the activity menu: " << ::testing::PrintToString(scenes);
 }
 
+// STOP at the offer to drill the missed words again means no: the drill ends at the release
+// and nothing starts again. While the offer is up the last icon reads STOP, in every drill.
+TEST_F(MainLoop, StopAtTheRepeatOfferEndsTheDrill)
+{
+    for (int16_t activity : {1, 2}) {
+        SCOPED_TRACE("activity " + std::to_string(activity));
+        scenes.clear();
+        freshprogram();
+        loadtestnouns(3, 4);
+        opensession();
+        maindata.activity = activity;
+        maindata.diff = 1;
+        std::vector<uint8_t> stopicon, atoffer;
+        std::vector<std::string> afterstop;  // the scenes after STOP came up
+        auto icon = [] {
+            std::vector<uint8_t> px;
+            for (int y = 3; y < 60; y++)
+                for (int x = 579; x < 636; x++) px.push_back(headless::pixel(x, y));
+            return px;
+        };
+        int phase = 0;
+        steps = {[] { headless::click(panelx(10), panely); }};
+        for (int k = 0; k < 40; k++)
+            steps.push_back([&] {
+                if (phase == 0 && scene() == "drill" && stopicon.empty()) stopicon = icon();
+                if (phase == 0 && showstext(185, 162, "     You missed 4 words in this", 4)) {
+                    atoffer = icon();
+                    phase = 1;
+                    headless::press(panelx(10), panely);
+                } else if (phase == 0) {
+                    headless::key('d');  // no option: wrong
+                } else if (phase == 1) {
+                    phase = 2;
+                    headless::release(panelx(10), panely);
+                } else {
+                    afterstop.push_back(scene());
+                    if (afterstop.size() < 4)
+                        headless::move(400 + int(afterstop.size()), 300);
+                    else
+                        headless::key(27);
+                }
+            });
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(phase, 2);
+        EXPECT_FALSE(stopicon.empty());
+        EXPECT_EQ(atoffer, stopicon) << "STOP stands while the offer is up";
+        EXPECT_EQ(std::count(afterstop.begin(), afterstop.end(), "drill"), 0)
+            << "no new drill after STOP: " << ::testing::PrintToString(afterstop);
+    }
+}
+
 TEST_F(MainLoop, TwoCloseRequestsDuringADrillSaveAndQuit)
 {
     opensession();

@@ -666,7 +666,7 @@ TEST(DrillRepeat, HelpOverTheOfferAndInsideTheRepeatRound)
     for (int w = 1; w <= 6; ++w) persondata.data[3 * w - 1] = 0xFF;
     roundlog log;
     int phase = 0;
-    bool helpshown = false, figures = false;
+    bool helpshown = false, figures = false, behind = false;
     auto right = [](int w, int round) { return round > 1 || w > 3; };
     headless::onidle([&] {
         if (phase == 0 && repeatoffered()) {
@@ -681,6 +681,10 @@ TEST(DrillRepeat, HelpOverTheOfferAndInsideTheRepeatRound)
             return;
         }
         if (phase == 2 && repeatoffered()) {
+            // The drill screen is back behind the window: the meter's blue column and the
+            // green progress panel.
+            behind = headless::count(505, 70, 635, 400, 1) > 10000 &&
+                     headless::count(165, 365, 495, 475, 2) > 10000;
             phase = 3;
             headless::key('y');
             return;
@@ -716,6 +720,7 @@ TEST(DrillRepeat, HelpOverTheOfferAndInsideTheRepeatRound)
     });
     EXPECT_EQ(drive(2, "help"), 0);
     EXPECT_TRUE(helpshown) << "F9 over the offer shows its help page";
+    EXPECT_TRUE(behind) << "Exit Help brings back the drill screen behind the offer";
     EXPECT_TRUE(figures) << "the redraw shows the repeat round's own figures";
     ASSERT_EQ(log.asked.size(), 2u);
     EXPECT_EQ(asset(log.asked[1]), (std::set<int>{1, 2, 3}));

@@ -320,7 +320,7 @@ int16_t rundrill(drillkind kind, int16_t whichtype)
             d.todo = repeatwords(d.words, d.missed, d.nmissed);
             continue;
         }
-        if (kind != drillkind::noun) startpicture();
+        startpicture();
         return offer;
     }
 
