@@ -33,6 +33,7 @@ set(ZENDRILL_CORE_SOURCES
   ${ZENDRILL_SRC}/ui/panel/panel.cpp
   ${ZENDRILL_SRC}/ui/input/buttons.cpp
   ${ZENDRILL_SRC}/ui/input/lineedit.cpp
+  ${ZENDRILL_SRC}/ui/input/poll.cpp
   ${ZENDRILL_SRC}/ui/draw/icons.cpp
   ${ZENDRILL_SRC}/ui/draw/letter.cpp
   ${ZENDRILL_SRC}/ui/draw/windows.cpp

@@ -26,6 +26,8 @@ int16_t counter = -1;
 int16_t reported = 0, offscreen = 0;
 // Button word and position as the program last read them.
 int16_t curbuttons = 0, curx = 0, cury = 0;
+// The button words the last two reads returned: a loop tells a new press from a held button.
+int16_t seen = 0, seenbefore = 0;
 // Column and row ranges the position stays within.
 int16_t minx = 0, maxx = scrwidth - 1, miny = 0, maxy = scrheight - 1;
 // Hot spot and the 16 screen-mask words followed by the 16 pointer-mask words.
@@ -112,6 +114,8 @@ void mousedriverinit()
     offscreen = 0;
     counter = -1;
     curbuttons = 0;
+    seen = 0;
+    seenbefore = 0;
     curx = 0;
     cury = 0;
     minx = 0;
@@ -204,9 +208,16 @@ void mousestate(int16_t *button, int16_t *x, int16_t *y)
         px = clampx(parkx);
         py = clampy(parky);
     }
+    seenbefore = seen;
+    seen = b;
     if (button) *button = b;
     if (x) *x = px;
     if (y) *y = py;
+}
+
+int16_t mousebefore()
+{
+    return seenbefore;
 }
 
 void mousesetpos(int16_t x, int16_t y)

@@ -42,6 +42,9 @@ void mousehide();                      // fn 2: counter -1
 // fn 3: button word (bit 0 left, bit 1 right, bit 2 middle) and position. Every change of the
 // button word is reported by a read of its own, in order: no click is lost between polls.
 void mousestate(int16_t *button, int16_t *x, int16_t *y);
+// The button word the read before the last mousestate returned (0 after a reset): a loop tells
+// a new press from a button still held.
+int16_t mousebefore();
 void mousesetpos(int16_t x, int16_t y);      // fn 4
 void mousexrange(int16_t min, int16_t max);  // fn 7
 void mouseyrange(int16_t min, int16_t max);  // fn 8

@@ -18,18 +18,11 @@
 #include "storage/sessions/sessionfile.h"
 #include "storage/sessions/sessionlock.h"
 #include "storage/settings/settings.h"
+#include "ui/codes.h"
 #include "ui/draw/windows.h"
+#include "ui/input/buttons.h"
 #include "ui/input/lineedit.h"
 #include "ui/panel/panel.h"
-
-// Control codes of the panel icons (1000 + position).
-constexpr int16_t ctrlsystem = 1001;
-constexpr int16_t ctrltopic = 1002;
-constexpr int16_t ctrllesson = 1003;
-constexpr int16_t ctrllevel = 1004;
-constexpr int16_t ctrlgraphs = 1008;
-constexpr int16_t ctrlhelp = 1009;
-constexpr int16_t ctrlstart = 1010;
 
 // What happens to buttonstat after an action.
 constexpr int16_t bobclear = 0;    // clear it
@@ -39,10 +32,6 @@ constexpr int16_t bobstopped = 2;  // stopped with START/STOP: ignore the panel 
 // Choices of the system menu.
 enum class filecmd : int16_t { none = 0, load = 1, save = 2, fresh = 3, remove = 4, quit = 5 };
 
-static bool isicon(int16_t code)
-{
-    return code >= 1001 && code <= 1010;
-}
 static bool needssession(int16_t code)
 {
     return code == ctrltopic || code == ctrllesson || code == ctrllevel || code == ctrlgraphs ||
@@ -65,7 +54,7 @@ static void dosystem(int16_t *exitprog)
     switch (filemenu) {
         case filecmd::load:
             if (persondata.loaded != 0) {
-                maindata.area = 4;
+                maindata.area = helploadopen;
                 help();
             } else {
                 loaddata();
@@ -73,7 +62,7 @@ static void dosystem(int16_t *exitprog)
             break;
         case filecmd::save:
             if (persondata.loaded == 0) {
-                maindata.area = 5;
+                maindata.area = helpsavenone;
                 help();
             } else if (savedata()) {
                 persondata.loaded = 0;  // saving closes the session; a failed save keeps it open
@@ -81,7 +70,7 @@ static void dosystem(int16_t *exitprog)
             break;
         case filecmd::fresh:
             if (persondata.loaded != 0) {
-                maindata.area = 3;
+                maindata.area = helpnewopen;
                 help();
             } else {
                 newdata();
@@ -161,7 +150,7 @@ static void doaction(int16_t *buttonstat, int16_t *exitprog, int16_t *bob)
             inmenu(doctrl4);
             break;
         case ctrlgraphs:
-            maindata.area = 6;
+            maindata.area = helpgraphs;
             showstop();
             handback(dographing(), buttonstat, bob);
             break;
@@ -170,7 +159,7 @@ static void doaction(int16_t *buttonstat, int16_t *exitprog, int16_t *bob)
             break;
         case ctrlstart:
             showstop();
-            maindata.area = int16_t(10 * maindata.activity + maindata.diff);
+            maindata.area = helpdrill(maindata.activity, maindata.diff);
             handback(rundrill(), buttonstat, bob);
             break;
         default:
@@ -202,47 +191,50 @@ int16_t mainloop()
     int16_t exitprog = 0;
     int16_t bob = bobclear;
     int16_t mouset = 0;
+    int16_t held = 0;  // the icon pressed with the mouse
     for (;;) {
         while (exitprog == 0) {
             // QUIT from the system menu ends the loop without looking at the keyboard again.
-            while (exitprog == 0 && !kbhit()) {
-                maindata.area = persondata.loaded != 0 ? 2 : 1;
+            // The icon of a code a drill or the browser handed back is carried out before the
+            // keyboard is looked at again.
+            auto act = [&] {
+                mousehide();
+                clicko(int16_t(buttonstat - 1000), 0, 1);
+                mouseshow();
+                bob = bobclear;
+                doaction(&buttonstat, &exitprog, &bob);
+                mousehide();
+                repaint();
+                if (bob == bobclear) buttonstat = 0;
+                mouseshow();
+            };
+            auto go = [&] {
+                while (exitprog == 0 && bob == bobkeep && iscontrol(buttonstat)) act();
+                return exitprog == 0;
+            };
+            auto mark = [&] {
+                maindata.area = persondata.loaded != 0 ? helpsession : helpnosession;
                 if (speechmarkdue()) {
                     mousehide();
                     showspeech();
                     mouseshow();
                 }
-                int16_t buttons = 0, x = 0, y = 0;
-                mousestate(&buttons, &x, &y);
-                // Only the left button alone is a press, and only all buttons up a release.
-                const bool down = buttons == 1;
-                const bool up = buttons == 0;
-                mouset = domouse(mouset, x, y);
+            };
+            pollmouse(go, mark, [&](const mouseread &m) {
+                // Only all buttons up is a release.
+                const bool up = m.button == 0;
+                mouset = domouse(mouset, m.x, m.y);
 
-                if (down && y < 64 && getctrl(x) + 1000 != buttonstat &&
-                    (buttonstat == 0 || buttonstat > 1000) && bob != bobstopped) {
-                    mousehide();
-                    if (buttonstat > 1000) clicko(int16_t(buttonstat - 1000), 0, 1);
-                    clicko(getctrl(x), 1, 1);
-                    buttonstat = int16_t(getctrl(x) + 1000);
-                    mouseshow();
+                if (bob != bobstopped && (held != 0 || !iscontrol(buttonstat))) {
+                    const int16_t code = panelicon(m, &held, 1);
+                    if (code != 0) buttonstat = code;
                 }
                 if (up && bob == bobstopped) {
                     bob = bobclear;
                     buttonstat = 0;
                 }
-                if (up && isicon(buttonstat)) {
-                    mousehide();
-                    clicko(int16_t(buttonstat - 1000), 0, 1);
-                    mouseshow();
-                    bob = bobclear;
-                    doaction(&buttonstat, &exitprog, &bob);
-                    mousehide();
-                    repaint();
-                    if (bob == bobclear) buttonstat = 0;
-                    mouseshow();
-                }
-            }
+                if (up && iscontrol(buttonstat)) act();
+            });
             if (exitprog == 0 && kbhit()) {
                 int16_t kbdone = 0;
                 char strout[8] = {};
@@ -251,8 +243,8 @@ int16_t mainloop()
             if (exitprog > 900) {
                 mousehide();
                 // An icon still held with the mouse gives way to the key's icon.
-                if (buttonstat > 1000 && buttonstat != exitprog)
-                    clicko(int16_t(buttonstat - 1000), 0, 1);
+                if (held != 0 && held != exitprog) clicko(int16_t(held - 1000), 0, 1);
+                held = 0;
                 buttonstat = exitprog;
                 clicko(int16_t(buttonstat - 1000), 1, 1);
                 mouseshow();
@@ -262,7 +254,7 @@ int16_t mainloop()
 
         closeaccepted();
         if (persondata.loaded == 0) return 0;
-        maindata.area = -1;
+        maindata.area = helpquit;
         if (offersave()) return 0;
         // Saving failed: the session stays open and the student can try again.
         exitprog = 0;
@@ -307,7 +299,7 @@ int zendrill()
     persondata.clas[0] = 0;
     persondata.passw[0] = 0;
     persondata.loaded = 0;
-    maindata.area = 1;
+    maindata.area = helpnosession;
     loadprefs();
     clearleftovers();
 

@@ -6,6 +6,8 @@
 #include "screens/help/pages.h"
 #include "screens/sessions/sessions.h"
 #include "ui/draw/windows.h"
+#include "ui/input/buttons.h"
+#include "ui/input/poll.h"
 #include "ui/input/lineedit.h"
 
 namespace {
@@ -51,28 +53,20 @@ int16_t offersave()
     const auto &items = saveprompt();
     const helpitem &savebox = items[items.size() - 2];
     const helpitem &dontbox = items[items.size() - 1];
-    int16_t choice = 0;
+    const wordbutton boxes[2] = {helpbox(savebox.text, savebox.col, savebox.row),
+                                 helpbox(dontbox.text, dontbox.col, dontbox.row)};
+    int16_t choice = 0, held = 0;
     bool done = false;
     while (!done) {
-        while (!kbhit() && !done) {
-            if (closerequests() > closes) {
-                choice = 1;
-                done = true;
-                break;
-            }
-            int16_t button, x, y;
-            mousestate(&button, &x, &y);
-            if (button == 1 && choice == 0) {
-                if (onhelpbox(x, y, savebox.col, savebox.row)) {
-                    presshelpbox(savebox.text, savebox.col, savebox.row);
-                    choice = 1;
-                } else if (onhelpbox(x, y, dontbox.col, dontbox.row)) {
-                    presshelpbox(dontbox.text, dontbox.col, dontbox.row);
-                    choice = 2;
-                }
-            }
-            if (button == 0 && choice != 0) done = true;
-        }
+        pollmouse([&] { return !done; },
+                  [&](const mouseread &m) {
+                      if (closerequests() > closes) {
+                          choice = 1;
+                      } else {
+                          choice = wordbuttons(m, boxes, 2, &held);
+                      }
+                      done = choice != 0;
+                  });
         if (done) break;
         if (closerequests() > closes) {
             choice = 1;

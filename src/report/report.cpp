@@ -11,15 +11,12 @@
 #include <ctime>
 
 #include "charset/charset.h"
+#include "model/graphs/graphcodes.h"
 #include "model/graphs/graphs.h"
 #include "model/schedule/schedule.h"
 #include "model/state/state.h"
 #include "storage/files/readfile.h"
 #include "storage/sessions/sessionfile.h"
-
-// Measure codes of the graph browser's "Latest" and "Overall".
-constexpr int16_t latest = 735;
-constexpr int16_t overall = 736;
 
 // A student read from a session file: its names and the day its schedule counts as today.
 static void takestudent(const personaldata2 &row, const std::string &file, int32_t clockday,
@@ -126,11 +123,11 @@ areatally tallyarea(const reportstudent &s, int16_t area, const lessongroup &g, 
     for (int16_t w = g.first; w <= g.last; ++w) {
         const int16_t v = areavalue(s, area, w);
         if (!havenouns && v == 0) continue;
-        const int16_t score = graphscore(overall, v);
+        const int16_t score = graphscore(graphoverall, v);
         ++t.words;
         t.scores += score;
         if (score >= knownscore) ++t.known;
-        if (graphscore(latest, v) > 0) ++t.lastright;
+        if (graphscore(graphlatest, v) > 0) ++t.lastright;
         if (s.memory.size() == 1801) {
             const memorystate &m = s.memory[static_cast<size_t>(3 * w - 3 + area - 730)];
             if (isdue(m, s.day)) ++t.due;
@@ -157,7 +154,7 @@ std::vector<std::pair<int16_t, int32_t>> missedwords(const reportfolder &f,
             for (int16_t area : reportareas) {
                 if (!workedon(s, area, g)) continue;
                 for (int16_t w = g.first; w <= g.last; ++w)
-                    if (graphscore(overall, areavalue(s, area, w)) < missedscore) ++misses[w];
+                    if (graphscore(graphoverall, areavalue(s, area, w)) < missedscore) ++misses[w];
             }
     std::vector<std::pair<int16_t, int32_t>> list;
     for (int16_t w = 1; w <= 600; ++w)
@@ -183,7 +180,7 @@ std::vector<classpatterns> missedpatterns(const reportfolder &f,
         for (const lessongroup &g : lessons) {
             if (!workedon(s, reportareas[0], g)) continue;
             for (int16_t w = g.first; w <= g.last; ++w) {
-                if (graphscore(overall, areavalue(s, reportareas[0], w)) >= missedscore) continue;
+                if (graphscore(graphoverall, areavalue(s, reportareas[0], w)) >= missedscore) continue;
                 if (const genderpattern *p = findpattern(datatree[w].noun))
                     ++counts[c][static_cast<size_t>(p - genderpatterns)];
             }

@@ -224,7 +224,9 @@ TEST_F(MainLoop, IconsAndFunctionKeysWithASession)
     }
 }
 
-TEST_F(MainLoop, SlideToAnotherIconCarriesOutTheSecondOnly)
+// An icon acts only when the button comes up on it: slid onto another icon or off the panel,
+// the press is drawn released and forgotten.
+TEST_F(MainLoop, SlideToAnotherIconCancelsThePress)
 {
     opensession();
     steps = {
@@ -234,16 +236,20 @@ TEST_F(MainLoop, SlideToAnotherIconCarriesOutTheSecondOnly)
             headless::move(panelx(10), panely);
         },
         [] {
-            EXPECT_EQ(headless::pixel(512 + 30, 0), 7) << "HELP released again";
-            EXPECT_EQ(headless::pixel(576 + 30, 0), 0) << "START drawn pressed";
+            EXPECT_EQ(headless::pixel(512 + 30, 0), 0) << "HELP still held";
+            EXPECT_EQ(headless::pixel(576 + 30, 0), 7) << "START not pressed";
             headless::release(panelx(10), panely);
+        },
+        [] {
+            EXPECT_EQ(headless::pixel(512 + 30, 0), 7) << "HELP released again";
+            EXPECT_EQ(headless::pixel(576 + 30, 0), 7);
         },
     };
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(scenes, Scenes({"main", "main", "main", "drill", "main", "saveprompt"}));
+    EXPECT_EQ(scenes, Scenes({"main", "main", "main", "main", "main", "saveprompt"}));
 }
 
-TEST_F(MainLoop, ReleaseOffThePanelStillCarriesOutThePressedIcon)
+TEST_F(MainLoop, ReleaseOffThePanelCancelsThePressedIcon)
 {
     opensession();
     steps = {
@@ -253,9 +259,10 @@ TEST_F(MainLoop, ReleaseOffThePanelStillCarriesOutThePressedIcon)
             headless::move(100, 200);
         },
         [] { headless::release(300, 400); },
+        [] { EXPECT_EQ(headless::pixel(512 + 30, 0), 7) << "HELP released again"; },
     };
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(scenes, Scenes({"main", "main", "help2", "main", "saveprompt"}));
+    EXPECT_EQ(scenes, Scenes({"main", "main", "main", "main", "saveprompt"}));
 }
 
 TEST_F(MainLoop, OnlyTheLeftButtonAlonePresses)
@@ -315,9 +322,9 @@ TEST_F(MainLoop, StoppingADrillDoesNotRestartItWhileTheButtonIsHeld)
         },
         [] { headless::click(panelx(10), panely); },
     };
+    // STOP held and released on HELP is no click: the drill goes on until STOP is clicked.
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(scenes,
-              Scenes({"main", "drill", "main", "main", "main", "drill", "main", "saveprompt"}));
+    EXPECT_EQ(scenes, Scenes({"main", "drill", "drill", "drill", "drill", "main", "saveprompt"}));
 }
 
 TEST_F(MainLoop, IconClickedDuringADrillOpensItsActionDirectly)
@@ -337,22 +344,26 @@ TEST_F(MainLoop, IconClickedDuringADrillOpensItsActionDirectly)
         EXPECT_EQ(run(), 0);
         ASSERT_GE(scenes.size(), 3u);
         EXPECT_EQ(scenes[1], "drill");
-        EXPECT_EQ(scenes[2], c.then) << "position " << n;
+        // The drill ends at the release; the next scene apart from the start screen is the
+        // icon's (the banner has none).
+        std::string next = "main";
+        for (size_t k = 2; k < scenes.size() && next == "main"; ++k)
+            if (scenes[k] != "main" && scenes[k] != "saveprompt") next = scenes[k];
+        EXPECT_EQ(next, c.then) << "position " << n << ": " << ::testing::PrintToString(scenes);
     }
 }
 
 TEST_F(MainLoop, FunctionKeyDuringADrillOpensItsActionDirectly)
 {
     opensession();
-    // As on the main screen, the handed-back key's icon fires on the next pass that finds no
-    // key waiting: the loop polls once more (the pointer moves) and the menu opens.
+    // The handed-back key's icon is carried out as the drill ends, before the main loop looks
+    // at the keyboard again.
     steps = {[] { headless::click(panelx(10), panely); }, [] { headless::ext(59); },
              [] { headless::move(400, 300); }};
     EXPECT_EQ(run(), 0);
-    ASSERT_GE(scenes.size(), 4u);
+    ASSERT_GE(scenes.size(), 3u);
     EXPECT_EQ(scenes[1], "drill");
-    EXPECT_EQ(scenes[2], "main") << "the drill has ended";
-    EXPECT_EQ(scenes[3], "menu") << ::testing::PrintToString(scenes);
+    EXPECT_EQ(scenes[2], "menu") << ::testing::PrintToString(scenes);
 }
 
 TEST_F(MainLoop, FailedSaveAtQuittingGoesBackToTheMainLoop)
@@ -489,6 +500,57 @@ TEST_F(MainLoop, IconClickedAtTheRepeatOfferIsCarriedOut)
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(offered);
     EXPECT_TRUE(menu) << "TOPIC opened the activity menu: " << ::testing::PrintToString(scenes);
+}
+
+// STOP at the offer to drill the missed words again means no: the drill ends at the release
+// and nothing starts again. While the offer is up the last icon reads STOP, in every drill.
+TEST_F(MainLoop, StopAtTheRepeatOfferEndsTheDrill)
+{
+    for (int16_t activity : {1, 2}) {
+        SCOPED_TRACE("activity " + std::to_string(activity));
+        scenes.clear();
+        freshprogram();
+        loadtestnouns(3, 4);
+        opensession();
+        maindata.activity = activity;
+        maindata.diff = 1;
+        std::vector<uint8_t> stopicon, atoffer;
+        std::vector<std::string> afterstop;  // the scenes after STOP came up
+        auto icon = [] {
+            std::vector<uint8_t> px;
+            for (int y = 3; y < 60; y++)
+                for (int x = 579; x < 636; x++) px.push_back(headless::pixel(x, y));
+            return px;
+        };
+        int phase = 0;
+        steps = {[] { headless::click(panelx(10), panely); }};
+        for (int k = 0; k < 40; k++)
+            steps.push_back([&] {
+                if (phase == 0 && scene() == "drill" && stopicon.empty()) stopicon = icon();
+                if (phase == 0 && showstext(185, 162, "     You missed 4 words in this", 4)) {
+                    atoffer = icon();
+                    phase = 1;
+                    headless::press(panelx(10), panely);
+                } else if (phase == 0) {
+                    headless::key('d');  // no option: wrong
+                } else if (phase == 1) {
+                    phase = 2;
+                    headless::release(panelx(10), panely);
+                } else {
+                    afterstop.push_back(scene());
+                    if (afterstop.size() < 4)
+                        headless::move(400 + int(afterstop.size()), 300);
+                    else
+                        headless::key(27);
+                }
+            });
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(phase, 2);
+        EXPECT_FALSE(stopicon.empty());
+        EXPECT_EQ(atoffer, stopicon) << "STOP stands while the offer is up";
+        EXPECT_EQ(std::count(afterstop.begin(), afterstop.end(), "drill"), 0)
+            << "no new drill after STOP: " << ::testing::PrintToString(afterstop);
+    }
 }
 
 TEST_F(MainLoop, TwoCloseRequestsDuringADrillSaveAndQuit)

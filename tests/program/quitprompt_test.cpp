@@ -81,12 +81,13 @@ TEST_F(SavePrompt, EachByteIsJudgedAlone)
          true},
         {"click Save Work", [] { headless::click(300, 175); }, true},
         {"click Dont Save", [] { headless::click(490, 175); }, false},
-        {"press Save Work, release on Dont Save",
+        {"press Save Work, release on Dont Save: neither, then n",
          [] {
              headless::press(300, 175);
              headless::release(490, 175);
+             headless::key('n');
          },
-         true},
+         false},
         {"a click off the boxes, then n",
          [] {
              headless::click(300, 100);

@@ -614,12 +614,20 @@ TEST(DrillRepeat, TheOfferShowsTheCountAndTakesItsKeysAndButtons)
         {"y", [] { headless::key('y'); }, true, 0},
         {"Enter", [] { headless::key('\r'); }, true, 0},
         {"the YES box", [] { headless::click(250, 258); }, true, 0},
-        {"YES pressed, released off it",
+        {"YES pressed, released off it: forgotten, then N",
          [] {
              headless::press(250, 258);
              headless::release(600, 470);
+             headless::key('n');
          },
-         true, 0},
+         false, 0},
+        {"pressed beside YES, released on it, then N",
+         [] {
+             headless::press(250, 300);
+             headless::release(250, 258);
+             headless::key('n');
+         },
+         false, 0},
         {"N", [] { headless::key('N'); }, false, 0},
         {"n", [] { headless::key('n'); }, false, 0},
         {"Esc", [] { headless::key(27); }, false, 0},
@@ -661,7 +669,7 @@ TEST(DrillRepeat, HelpOverTheOfferAndInsideTheRepeatRound)
     for (int w = 1; w <= 6; ++w) persondata.data[3 * w - 1] = 0xFF;
     roundlog log;
     int phase = 0;
-    bool helpshown = false, figures = false;
+    bool helpshown = false, figures = false, behind = false;
     auto right = [](int w, int round) { return round > 1 || w > 3; };
     headless::onidle([&] {
         if (phase == 0 && repeatoffered()) {
@@ -676,6 +684,10 @@ TEST(DrillRepeat, HelpOverTheOfferAndInsideTheRepeatRound)
             return;
         }
         if (phase == 2 && repeatoffered()) {
+            // The drill screen is back behind the window: the meter's blue column and the
+            // green progress panel.
+            behind = headless::count(505, 70, 635, 400, 1) > 10000 &&
+                     headless::count(165, 365, 495, 475, 2) > 10000;
             phase = 3;
             headless::key('y');
             return;
@@ -711,6 +723,7 @@ TEST(DrillRepeat, HelpOverTheOfferAndInsideTheRepeatRound)
     });
     EXPECT_EQ(drive(2, "help"), 0);
     EXPECT_TRUE(helpshown) << "F9 over the offer shows its help page";
+    EXPECT_TRUE(behind) << "Exit Help brings back the drill screen behind the offer";
     EXPECT_TRUE(figures) << "the redraw shows the repeat round's own figures";
     ASSERT_EQ(log.asked.size(), 2u);
     EXPECT_EQ(asset(log.asked[1]), (std::set<int>{1, 2, 3}));

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "screens/graphs/browser.h"
 #include "ui/draw/icons.h"
+#include "ui/input/buttons.h"
 
 using GraphBars = ScreenTest;
 using GraphBrowser = ScreenTest;
@@ -496,23 +497,32 @@ TEST_F(GraphBrowser, PanelShowsNothingChosen)
     EXPECT_EQ(headless::pixel(152, 361), 11);
 }
 
-TEST_F(GraphBrowser, ReleaseOffThePanelStillChoosesAndStopAnswers)
+TEST_F(GraphBrowser, ReleaseOffThePanelCancelsAndStopAnswers)
 {
     // The lesson row is pressed and the button comes up over the work area: the choice is
-    // made all the same, the graph is drawn at once, and a click on STOP ends the browser.
+    // not made and the row is raised again; a click on it then draws the graph, and a click
+    // on STOP ends the browser.
     session();
-    bool drawn = false;
+    bool drawn = false, undrawn = false, raisedagain = false;
     const int16_t result = browse({
         [] { headless::type("aoe"); },
         [] {
             headless::press(30, lessony(1));
             headless::release(400, 300);
         },
+        [&] {
+            undrawn = !showsrow(0, datatree[1].english);
+            raisedagain = headless::pixel(30, getboxy(701)) == 15;
+            headless::click(30, lessony(1));
+        },
         [&drawn] {
             drawn = showsrow(0, datatree[1].english);
             headless::click(600, 30);
         },
     });
+    EXPECT_TRUE(undrawn) << "a cancelled press chooses nothing";
+    EXPECT_TRUE(raisedagain) << "the lesson row is drawn raised again";
+    EXPECT_EQ(maindata.graphles, 701);
     EXPECT_TRUE(drawn) << "the graph is drawn once all four are chosen";
     EXPECT_EQ(result, 1010);
 }

@@ -206,13 +206,21 @@ TEST_F(MainHelp, ATopicPageGoesBackToTheMenuOrLeaves)
     }
 }
 
-TEST_F(MainHelp, TheFirstPressedBoxWinsWhereverTheButtonIsReleased)
+TEST_F(MainHelp, ABoxCountsOnlyWhenReleasedOnIt)
 {
-    // Press topic 4, slide over topic 6 and off the menu, release there: topic 4 opens.
+    // Press topic 4, slide over topic 6 and off the menu, release there: nothing opens, the
+    // box is raised again; then topic 4 pressed and released on it opens.
     headless::press(300, 145);
     headless::move(300, 185);
     headless::release(590, 330);
-    headless::key(27);
+    headless::onidle([] {
+        headless::onidle(nullptr);
+        EXPECT_EQ(shownpage(), 0);
+        EXPECT_TRUE(showsbox(220, 140, 30, topiclabel(4), 1, false));
+        headless::press(300, 145);
+        headless::release(300, 150);
+        headless::key(27);
+    });
     mainhelp();
     EXPECT_EQ(shownpage(), 4);
 }

@@ -12,6 +12,7 @@
 #include "model/state/state.h"
 #include "platform/platform.h"
 #include "screens/help/help.h"
+#include "ui/codes.h"
 
 using HelpPages = ScreenTest;
 using HelpWait = ScreenTest;
@@ -22,7 +23,7 @@ namespace {
 // the two windows of the review capability.
 std::vector<int16_t> pagedcontexts()
 {
-    std::vector<int16_t> areas = {1, 2, 3, 4, 5, 6, repeatarea, nothingarea};
+    std::vector<int16_t> areas = {1, 2, 3, 4, 5, 6, helprepeat, helpnothing};
     for (int16_t activity = 1; activity <= 8; activity++)
         for (int16_t format = 0; format <= 2; format++)
             areas.push_back(int16_t(10 * activity + format));
@@ -151,18 +152,27 @@ TEST_F(HelpWait, KeysAndClicksChooseMainHelpOrLeave)
          },
          true},
         {"click Exit Help", [] { headless::click(490, 270); }, false},
+        // A box counts only when the button comes up on it: released elsewhere it is forgotten.
         {"press Main Help, release off the box",
          [] {
              headless::press(300, 270);
              headless::release(220, 100);
              headless::key(27);
          },
-         true},
+         false},
         {"press Exit Help, slide onto Main Help, release",
          [] {
              headless::press(490, 270);
              headless::move(300, 270);
              headless::release(300, 270);
+             headless::key(27);
+         },
+         false},
+        {"pressed off the boxes, released on Main Help",
+         [] {
+             headless::press(300, 200);
+             headless::release(300, 270);
+             headless::key(27);
          },
          false},
         {"a press off the boxes, then Esc",

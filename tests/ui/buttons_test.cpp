@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,7 @@ struct Loop {
 void poll(Loop &l, int16_t lenostr = 8)
 {
     do {
-        int16_t button = 0, x = 0, y = 0;
-        mousestate(&button, &x, &y);
-        if (clickbutton(x, y, button, &l.buttonpos, &l.buttonstat, &l.endprog)) help();
+        if (clickbutton(readmouse(), &l.buttonpos, &l.buttonstat, &l.endprog)) help();
         parseinput(&l.buttonstat, l.line, &l.kbdone, l.buttonpos, lenostr);
     } while (!headless::queueempty());
 }
@@ -296,29 +295,83 @@ TEST_F(Buttons, SpellingOnTheKeyboard)
     EXPECT_EQ(headless::pointercounter(), 0);
 }
 
-TEST_F(Buttons, AnswerReleasedOverTheSlateWaitsForThePanel)
+// A key counts only when the button goes down and comes up on it; a press released elsewhere
+// is drawn released and forgotten, and the next click counts the key clicked.
+TEST_F(Buttons, APressReleasedOffItsKeyIsCancelled)
 {
-    maindata.diff = 1;
-    makewordbox("B", 67, 240, 2, 1, 9, 0);
-    Loop l;
-    headless::press(80, 245);
-    headless::release(300, 200);  // over the slate
-    headless::move(320, 220);
-    poll(l);
-    EXPECT_EQ(l.buttonpos, 1);
-    EXPECT_EQ(l.buttonstat, 101);
-    EXPECT_STREQ(l.line, "");
-    EXPECT_TRUE(pressed(67, 240, 24, 20));
-    EXPECT_TRUE(showstext(71, 242, "B", 1));
-
-    // Back over the panel with the button up, anywhere: the release completes there.
-    headless::move(100, 400);
-    poll(l);
-    EXPECT_EQ(l.buttonpos, 0);
-    EXPECT_STREQ(l.line, "B");
-    EXPECT_EQ(l.kbdone, 1);
-    EXPECT_TRUE(raised(67, 240, 24, 20));
-    EXPECT_TRUE(showstext(71, 242, "B", 9));
+    const struct {
+        const char *what;
+        int16_t mode;
+        std::function<void()> script;
+        const char *line;
+    } cases[] = {
+        {"A released over the slate, then B", 1,
+         [] {
+             headless::press(80, 195);
+             headless::release(300, 200);
+             headless::click(80, 245);
+         },
+         "B"},
+        {"B released over C", 1,
+         [] {
+             headless::press(80, 245);
+             headless::release(80, 295);
+         },
+         ""},
+        {"pressed in the slate, released over A", 1,
+         [] {
+             headless::press(300, 200);
+             headless::move(80, 195);
+             headless::release(80, 195);
+         },
+         ""},
+        {"True released over False", 2,
+         [] {
+             headless::press(60, 205);
+             headless::release(60, 285);
+         },
+         ""},
+        {"d released away, then d e r", 0,
+         [] {
+             headless::press(50, 165);
+             headless::release(400, 300);
+             headless::click(50, 165);
+             headless::click(62, 165);
+             headless::click(14, 205);
+         },
+         "der"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        headless::reset();
+        maindata.diff = c.mode;
+        const std::vector<int16_t> keys = c.mode == 0   ? std::vector<int16_t>{34, 35, 48}
+                                          : c.mode == 1 ? std::vector<int16_t>{100, 101, 102}
+                                                        : std::vector<int16_t>{103, 104};
+        if (c.mode == 0) makelvl0();
+        for (int16_t code : keys)
+            if (code >= 100)
+                makewordbox(retstr(code), getboxx(code), getboxy(code), code < 103 ? 2 : 5, 1, 9,
+                            0);
+        Loop l;
+        c.script();
+        std::string line;
+        do {
+            clickbutton(readmouse(), &l.buttonpos, &l.buttonstat, &l.endprog);
+            parseinput(&l.buttonstat, l.line, &l.kbdone, l.buttonpos, 8);
+            if (l.kbdone != 0) {
+                line += l.line;
+                l.line[0] = 0;
+                l.kbdone = 0;
+                l.buttonstat = 0;
+            }
+        } while (!headless::queueempty());
+        line += l.line;
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(l.buttonpos, 0) << "no key is left held";
+        for (int16_t code : keys)
+            EXPECT_TRUE(raised(getboxx(code), getboxy(code), 0, 20)) << "key " << code;
+    }
 }
 
 TEST_F(Buttons, ChooserButtonsKeepTheirPictures)
@@ -361,11 +414,12 @@ TEST_F(Buttons, ControlPanelByMode)
         Loop l;
         headless::press(150, 30);
         poll(l);
-        EXPECT_EQ(l.endprog, c.answered ? 1 : 0) << c.mode;
-        EXPECT_EQ(l.buttonstat, c.answered ? 1003 : 0) << c.mode;
+        EXPECT_EQ(l.endprog, 0) << c.mode << ": an icon acts at its release";
         EXPECT_EQ(headless::pixel(160, 0), c.answered ? 0 : 7) << c.mode;
         headless::release(150, 30);
         poll(l);
+        EXPECT_EQ(l.endprog, c.answered ? 1 : 0) << c.mode;
+        EXPECT_EQ(l.buttonstat, c.answered ? 1003 : 0) << c.mode;
     }
 }
 
@@ -379,14 +433,17 @@ TEST_F(Buttons, ControlPanelIgnoredWhileAKeyIsUnconsumed)
     EXPECT_EQ(l.buttonstat, 701);
     EXPECT_EQ(l.endprog, 0);
 
-    // Sliding from one icon to another while held: the first comes up, the second goes down.
+    // Pressed on one icon and released on another: neither acts, both are drawn released.
     l.buttonstat = 0;
+    headless::release(150, 30);
     headless::press(150, 30);
     headless::move(220, 30);
+    headless::release(220, 30);
     poll(l);
-    EXPECT_EQ(l.buttonstat, 1004);
+    EXPECT_EQ(l.buttonstat, 0);
+    EXPECT_EQ(l.endprog, 0);
     EXPECT_EQ(headless::pixel(160, 0), 7);
-    EXPECT_EQ(headless::pixel(230, 0), 0);
+    EXPECT_EQ(headless::pixel(230, 0), 7);
 }
 
 TEST_F(Buttons, HelpInsideALoopGoesOn)
@@ -394,9 +451,10 @@ TEST_F(Buttons, HelpInsideALoopGoesOn)
     maindata.diff = 1;
     maindata.area = 11;  // the article drill in multiple choice
     Loop l;
+    // HELP acts at its release; the page it shows is left with Esc.
     headless::press(540, 30);
-    headless::key(27);  // leaves the help page
     headless::release(540, 30);
+    headless::key(27);
     poll(l);
     EXPECT_EQ(l.endprog, 0);
     EXPECT_EQ(l.buttonstat, 0);

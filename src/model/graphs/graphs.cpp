@@ -2,18 +2,8 @@
 // measures, and drawn as one bar (or three thin bars) of the graph browser.
 #include "model/graphs/graphs.h"
 
+#include "model/graphs/graphcodes.h"
 #include "platform/platform.h"
-
-// Graph type codes of the browser's "Which?" choice.
-constexpr int16_t article = 731;
-constexpr int16_t noun = 732;
-constexpr int16_t plural = 733;
-constexpr int16_t average = 734;
-
-// Measure codes of the browser's length choice.
-constexpr int16_t latest = 735;
-constexpr int16_t overall = 736;
-constexpr int16_t improve = 737;
 
 // Every bar starts on the y axis.
 constexpr int16_t barleft = 294;
@@ -55,13 +45,13 @@ int16_t graphvalue(int16_t graphtype, const uint8_t *data, int16_t w)
     const int16_t n = data[3 * w - 1];
     const int16_t p = data[3 * w];
     switch (graphtype) {
-        case article:
+        case grapharticle:
             return a;
-        case noun:
+        case graphnoun:
             return n;
-        case plural:
+        case graphplural:
             return p;
-        case average:
+        case graphaverage:
             return int16_t((a + n + p) / 3);
         default:
             return 0;
@@ -71,10 +61,10 @@ int16_t graphvalue(int16_t graphtype, const uint8_t *data, int16_t w)
 int16_t graphscore(int16_t graphlen, int16_t data)
 {
     switch (graphlen) {
-        case latest:
+        case graphlatest:
             return bit(data, 7) ? 198 : 0;
-        case overall:
-        case improve:
+        case graphoverall:
+        case graphimprove:
             return windowscore(data, 7);
         default:
             return 0;
@@ -84,11 +74,11 @@ int16_t graphscore(int16_t graphlen, int16_t data)
 void computegraph(int16_t graphlen, int16_t data, int16_t startline)
 {
     switch (graphlen) {
-        case latest:
-        case overall:
+        case graphlatest:
+        case graphoverall:
             bar(graphscore(graphlen, data), int16_t(startline + 4), int16_t(startline + 14));
             break;
-        case improve:
+        case graphimprove:
             // Newest window on top.
             bar(windowscore(data, 7), int16_t(startline + 3), int16_t(startline + 6));
             bar(windowscore(data, 6), int16_t(startline + 7), int16_t(startline + 10));

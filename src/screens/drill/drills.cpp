@@ -49,7 +49,6 @@ struct drillstate {
     int16_t r = 0, temp = 0, temp2 = 0;  // dative: right article index and the two wrong
     int16_t tempanswer = 0;              // dative: position of the right article
     int16_t kbdone = 0, exitprog = 0, buttonstat = 0, buttonpos = 0, mouset = 0;
-    int16_t x = 0, y = 0, button = 0;
     int16_t fullloop = 0;
     // The words of the round in the order they are asked; loop is words[counter2].
     int16_t words[600] = {};
@@ -272,13 +271,13 @@ void askround(drillstate &d)
 {
     while (d.exitprog == 0) {
         // A finished answer or a stop ends the poll before the keyboard is looked at again.
-        while (d.exitprog == 0 && d.kbdone == 0 && !kbhit()) {
-            mousestate(&d.button, &d.x, &d.y);
-            d.mouset = domouse(d.mouset, d.x, d.y);
-            if (clickbutton(d.x, d.y, d.button, &d.buttonpos, &d.buttonstat, &d.exitprog)) help();
-            if (maindata.screenfix == 1) redrawscreen(d);
-            parseinput(&d.buttonstat, d.strout, &d.kbdone, d.buttonpos, d.lenostr);
-        }
+        pollmouse([&] { return d.exitprog == 0 && d.kbdone == 0; },
+                  [&](const mouseread &m) {
+                      d.mouset = domouse(d.mouset, m.x, m.y);
+                      if (clickbutton(m, &d.buttonpos, &d.buttonstat, &d.exitprog)) help();
+                      if (maindata.screenfix == 1) redrawscreen(d);
+                      parseinput(&d.buttonstat, d.strout, &d.kbdone, d.buttonpos, d.lenostr);
+                  });
         parsekb(d.strout, &d.kbdone, &d.exitprog, d.lenostr);
         if (d.kbdone == 1) answered(d);
         if (d.kind != drillkind::noun && d.counter2 == d.todo) endpause();
@@ -318,18 +317,17 @@ int16_t rundrill(drillkind kind, int16_t whichtype)
         if (kind == drillkind::noun) {
             startpicture();
             endpause();
+            // The offer belongs to the drill: STOP stands while it is up.
+            mousehide();
+            clicko(10, 0, 2);
+            mouseshow();
         }
         const int16_t offer = offerrepeat(d.nmissed);
         if (offer == 1) {
             d.todo = repeatwords(d.words, d.missed, d.nmissed);
-            if (kind == drillkind::noun) {
-                mousehide();
-                clicko(10, 0, 2);
-                mouseshow();
-            }
             continue;
         }
-        if (kind != drillkind::noun) startpicture();
+        startpicture();
         return offer;
     }
 

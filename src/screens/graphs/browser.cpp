@@ -9,6 +9,7 @@
 #include "model/state/state.h"
 #include "platform/platform.h"
 #include "screens/help/help.h"
+#include "ui/codes.h"
 #include "ui/draw/icons.h"
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
@@ -16,40 +17,19 @@
 #include "ui/input/lineedit.h"
 #include "ui/panel/panel.h"
 
-// "None chosen" for the lesson group and for the other three groups.
-constexpr int16_t nolesson = 700;
-constexpr int16_t nochoice = 730;
-
-constexpr int16_t english = 738;
-
-// The input mode of the browser: keys collected without echo, the panel holds the selectors.
-constexpr int16_t graphmode = 20;
-
 static bool islesson(int16_t code)
 {
-    return code >= 701 && code <= 730;
+    return code >= graphlesson1 && code <= graphlesson30;
 }
 
 static bool ischoice(int16_t code)
 {
-    return code >= 701 && code <= 739;
-}
-
-// Top left corner of the 24 x 24 picture of choice 731..739.
-static void choicepos(int16_t code, int16_t *x, int16_t *y)
-{
-    static constexpr int16_t pos[9][2] = {{128, 105}, {128, 130}, {128, 155},
-                                          {128, 190}, {128, 222}, {128, 246},
-                                          {128, 272}, {79, 316},  {119, 316}};
-    *x = pos[code - 731][0];
-    *y = pos[code - 731][1];
+    return code >= graphlesson1 && code <= graphgerman;
 }
 
 static void choicemark(int16_t code, bool chosen)
 {
-    int16_t x, y;
-    choicepos(code, &x, &y);
-    putimage(x, y, chosen ? buttonac : buttonde, 0);
+    putimage(getboxx(code), getboxy(code), chosen ? buttonac : buttonde, 0);
 }
 
 void kbfixgrph(int16_t buttonstat, int16_t old)
@@ -58,8 +38,8 @@ void kbfixgrph(int16_t buttonstat, int16_t old)
     if (islesson(buttonstat)) {
         if (islesson(old)) lessonrow(old, false);
         lessonrow(buttonstat, true);
-    } else if (buttonstat >= 731 && buttonstat <= 739) {
-        if (old >= 731 && old <= 739) choicemark(old, false);
+    } else if (buttonstat >= grapharticle && buttonstat <= graphgerman) {
+        if (old >= grapharticle && old <= graphgerman) choicemark(old, false);
         choicemark(buttonstat, true);
     }
     mouseshow();
@@ -96,7 +76,7 @@ void makelvl20()
     bigstr("Overall", 71, 250, 0);
     bigstr("Improve", 71, 275, 0);
     bigstr("Eng  Ger", 79, 299, 0);
-    for (int16_t code = 731; code <= 739; code++) choicemark(code, false);
+    for (int16_t code = grapharticle; code <= graphgerman; code++) choicemark(code, false);
 
     const int16_t messagebox[10] = {68, 342, 152, 342, 152, 361, 68, 361, 68, 342};
     setcolor(11);
@@ -123,7 +103,7 @@ static void drawgraph(int16_t graphles, int16_t graphtype, int16_t graphlen, int
         if (w < 1) continue;
         const int16_t r = int16_t(w - level[lesson]);
         const int16_t top = int16_t(18 * r + 70);
-        const char *label = graphlan == english ? datatree[w].english : datatree[w].noun;
+        const char *label = graphlan == graphenglish ? datatree[w].english : datatree[w].noun;
         if (label != nullptr) bigstr(label, 165, top, 14);
         setcolor(13);
         line(165, int16_t(top + 17), 639, int16_t(top + 17));
@@ -136,23 +116,23 @@ static int16_t keychoice(char c)
 {
     switch (c) {
         case 'a':
-            return 731;
+            return grapharticle;
         case 'n':
-            return 732;
+            return graphnoun;
         case 'p':
-            return 733;
+            return graphplural;
         case 'v':
-            return 734;
+            return graphaverage;
         case 'l':
-            return 735;
+            return graphlatest;
         case 'o':
-            return 736;
+            return graphoverall;
         case 'i':
-            return 737;
+            return graphimprove;
         case 'e':
-            return 738;
+            return graphenglish;
         case 'g':
-            return 739;
+            return graphgerman;
         default:
             return 0;
     }
@@ -162,23 +142,15 @@ static int16_t keychoice(char c)
 static int16_t *groupcopy(int16_t code, int16_t copies[4])
 {
     if (islesson(code)) return &copies[0];
-    if (code <= 734) return &copies[1];
-    if (code <= 737) return &copies[2];
+    if (code <= graphaverage) return &copies[1];
+    if (code <= graphimprove) return &copies[2];
     return &copies[3];
-}
-
-static int16_t *groupfield(int16_t code)
-{
-    if (islesson(code)) return &maindata.graphles;
-    if (code <= 734) return &maindata.graphtype;
-    if (code <= 737) return &maindata.graphlen;
-    return &maindata.graphlan;
 }
 
 static bool complete(const int16_t copies[4])
 {
-    return copies[0] != nolesson && copies[1] != nochoice && copies[2] != nochoice &&
-           copies[3] != nochoice;
+    return copies[0] != graphnolesson && copies[1] != graphnochoice && copies[2] != graphnochoice &&
+           copies[3] != graphnochoice;
 }
 
 int16_t dographing()
@@ -186,14 +158,14 @@ int16_t dographing()
     mousehide();
     clearslate();
     mouseshow();
-    maindata.input = graphmode;
+    maindata.input = modegraphs;
     maindata.screenfix = 0;
-    maindata.graphles = nolesson;
-    maindata.graphtype = nochoice;
-    maindata.graphlen = nochoice;
-    maindata.graphlan = nochoice;
+    maindata.graphles = graphnolesson;
+    maindata.graphtype = graphnochoice;
+    maindata.graphlen = graphnochoice;
+    maindata.graphlan = graphnochoice;
     // The choices in effect for the graph: lesson, type, measure, language.
-    int16_t copies[4] = {nolesson, nochoice, nochoice, nochoice};
+    int16_t copies[4] = {graphnolesson, graphnochoice, graphnochoice, graphnochoice};
     mousehide();
     makelvl20();
     mouseshow();
@@ -202,53 +174,49 @@ int16_t dographing()
     bool changed = false;
     char line[4];
     while (exitprog == 0) {
-        while (!kbhit() && exitprog == 0) {
-            int16_t button, x, y;
-            mousestate(&button, &x, &y);
-            mouset = domouse(mouset, x, y);
-            if (clickbutton(x, y, button, &buttonpos, &buttonstat, &exitprog)) help();
-            // A selector keeps its mark after the release, so the release counts wherever the
-            // button comes up; off the panel it would otherwise leave the choice pending and
-            // the control panel unanswered.
-            if (buttonpos != 0 && button == 0 && ischoice(buttonstat)) buttonpos = 0;
-            if (buttonpos == 0 && ischoice(buttonstat)) {
-                int16_t *copy = groupcopy(buttonstat, copies);
-                if (*copy != buttonstat) {
-                    *copy = buttonstat;
-                    changed = true;
-                }
-                buttonstat = 0;
-            }
-            if (complete(copies) && (changed || maindata.screenfix != 0)) {
-                changed = false;
-                maindata.screenfix = 0;
-                mousehide();
-                drawgraph(copies[0], copies[1], copies[2], copies[3]);
-                mouseshow();
-            } else if (maindata.screenfix != 0 && !complete(copies)) {
-                mousehide();
-                clearslate();
-                mouseshow();
-                maindata.screenfix = 0;
-            }
-        }
+        pollmouse([&] { return exitprog == 0; },
+                  [&](const mouseread &m) {
+                      mouset = domouse(mouset, m.x, m.y);
+                      if (clickbutton(m, &buttonpos, &buttonstat, &exitprog)) help();
+                      if (buttonpos == 0 && ischoice(buttonstat)) {
+                          int16_t *copy = groupcopy(buttonstat, copies);
+                          if (*copy != buttonstat) {
+                              *copy = buttonstat;
+                              changed = true;
+                          }
+                          buttonstat = 0;
+                      }
+                      if (complete(copies) && (changed || maindata.screenfix != 0)) {
+                          changed = false;
+                          maindata.screenfix = 0;
+                          mousehide();
+                          drawgraph(copies[0], copies[1], copies[2], copies[3]);
+                          mouseshow();
+                      } else if (maindata.screenfix != 0 && !complete(copies)) {
+                          mousehide();
+                          clearslate();
+                          mouseshow();
+                          maindata.screenfix = 0;
+                      }
+                  });
         if (exitprog != 0) break;
 
         int16_t kbdone = 0, endprog = 0;
         line[0] = 0;
         parsekb(line, &kbdone, &endprog, 1);
         changed = true;
-        if (endprog >= 1001 && endprog <= 1030) {
-            const int16_t code = int16_t(endprog - 300);
+        if (endprog >= ctrlfirst && endprog <= ctrlkeylast) {
+            // F1..F10, Shift+ and Ctrl+F1..F10 choose lessons 1..30.
+            const int16_t code = int16_t(endprog - ctrlfirst + graphlesson1);
             kbfixgrph(code, maindata.graphles);
             copies[0] = code;
             maindata.graphles = code;
-        } else if (endprog == 1) {
+        } else if (endprog == endesc) {
             exitprog = 1;
         } else if (const int16_t code = keychoice(line[0]); code != 0) {
-            kbfixgrph(code, *groupfield(code));
+            kbfixgrph(code, *graphmark(code));
             *groupcopy(code, copies) = code;
-            *groupfield(code) = code;
+            *graphmark(code) = code;
         }
     }
 
@@ -256,6 +224,6 @@ int16_t dographing()
     clicko(10, 0, 1);
     mouseshow();
     maindata.input = 0;
-    if (buttonstat >= 1001 && buttonstat <= 1010) return buttonstat;
+    if (iscontrol(buttonstat)) return buttonstat;
     return 0;
 }

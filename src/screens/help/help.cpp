@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "screens/help/pages.h"
 #include "ui/draw/windows.h"
+#include "ui/input/buttons.h"
 #include "ui/input/lineedit.h"
 
 // Columns of the two boxes that close a page, and of the save prompt's boxes.
@@ -12,9 +13,9 @@ constexpr int16_t leftbox = 250;
 constexpr int16_t rightbox = 442;
 constexpr int16_t boxwidth = 108;  // 9 units of 12 pixels, both edges counted
 
-bool onhelpbox(int16_t x, int16_t y, int16_t left, int16_t top)
+wordbutton helpbox(const char *label, int16_t x, int16_t y)
 {
-    return x >= left && x <= left + boxwidth && y >= top && y <= top + 20;
+    return {label, x, y, 9, 9, int16_t(x + boxwidth), int16_t(y + 20)};
 }
 
 // The graph page and the drill pages are drawn over a running graph browser or drill, which
@@ -24,37 +25,23 @@ static bool overdrillorgraphs(int16_t area)
     return area == 6 || area >= 10;
 }
 
-void presshelpbox(const char *label, int16_t x, int16_t y)
-{
-    mousehide();
-    makewordbox(label, x, y, 9, 1, 1, 1);
-    mouseshow();
-}
-
 int16_t helpmouse(int16_t endy)
 {
     makemouse(4);
     mousexrange(200, 600);
     mouseyrange(70, endy);
     mouseshow();
-    int16_t choice = 0;
+    int16_t choice = 0, held = 0;
     bool done = false;
     const int16_t top = int16_t(endy - 45);
+    const wordbutton boxes[2] = {helpbox(mainhelplabel, leftbox, top),
+                                 helpbox(exithelplabel, rightbox, top)};
     while (!done) {
-        while (!kbhit() && !done) {
-            int16_t button, x, y;
-            mousestate(&button, &x, &y);
-            if (button == 1 && choice == 0) {
-                if (onhelpbox(x, y, leftbox, top)) {
-                    presshelpbox(mainhelplabel, leftbox, top);
-                    choice = 1;
-                } else if (onhelpbox(x, y, rightbox, top)) {
-                    presshelpbox(exithelplabel, rightbox, top);
-                    choice = 2;
-                }
-            }
-            if (button == 0 && choice != 0) done = true;
-        }
+        pollmouse([&] { return !done; },
+                  [&](const mouseread &m) {
+                      choice = wordbuttons(m, boxes, 2, &held);
+                      done = choice != 0;
+                  });
         if (done) break;
         // Esc leaves; any other key asks for main help. An extended key is one key press:
         // its scan code is read and dropped.

@@ -1,10 +1,11 @@
-// The main help browser: a menu of nine topics in the slate area, each opening its page, from
+// The main help browser: a menu of ten topics in the slate area, each opening its page, from
 // which "Main Help" returns to the menu and "Exit Help" leaves.
 #include "model/state/state.h"
 #include "platform/platform.h"
 #include "screens/help/help.h"
 #include "screens/help/pages.h"
 #include "ui/draw/windows.h"
+#include "ui/input/buttons.h"
 #include "ui/input/lineedit.h"
 
 // The menu: topic k's box is 30 units wide at (220, 60 + 20k); "Exit Help" below them. The
@@ -19,20 +20,6 @@ constexpr int16_t menubottom = 340;
 static int16_t topicrow(int16_t topic)
 {
     return int16_t(60 + 20 * topic);
-}
-
-// The topic whose menu box holds (x, y), or 0.
-static int16_t topicat(int16_t x, int16_t y)
-{
-    if (x < menuleft || x > menuright) return 0;
-    for (int16_t k = 1; k <= helptopics; k++)
-        if (y >= topicrow(k) && y <= topicrow(k) + 19) return k;
-    return 0;
-}
-
-static bool onexit(int16_t x, int16_t y)
-{
-    return x >= exitleft && x <= exitright && y >= exittop && y <= exittop + 19;
 }
 
 // The choice a key value makes on the menu: 1..9 for the values of the F1..F9 scan codes, -1
@@ -51,28 +38,21 @@ int16_t mainhelpmouse()
     mousexrange(200, 600);
     mouseyrange(70, menubottom);
     mouseshow();
-    int16_t choice = 0;
+    // The topics, then Exit Help.
+    wordbutton boxes[helptopics + 1];
+    for (int16_t k = 1; k <= helptopics; k++)
+        boxes[k - 1] = {
+            topiclabel(k), menuleft, topicrow(k), 30, 1, menuright, int16_t(topicrow(k) + 19)};
+    boxes[helptopics] = {exithelplabel, exitleft, exittop, 9, 1, exitright, int16_t(exittop + 19)};
+    int16_t choice = 0, held = 0;
     bool done = false;
     while (!done) {
-        while (!kbhit() && !done) {
-            int16_t button, x, y;
-            mousestate(&button, &x, &y);
-            if (button == 1 && choice == 0) {
-                const int16_t k = topicat(x, y);
-                if (k != 0) {
-                    mousehide();
-                    makewordbox(topiclabel(k), menuleft, topicrow(k), 30, 1, 1, 1);
-                    mouseshow();
-                    choice = k;
-                } else if (onexit(x, y)) {
-                    mousehide();
-                    makewordbox(exithelplabel, exitleft, exittop, 9, 1, 1, 1);
-                    mouseshow();
-                    choice = -1;
-                }
-            }
-            if (button == 0 && choice != 0) done = true;
-        }
+        pollmouse([&] { return !done; },
+                  [&](const mouseread &m) {
+                      const int16_t box = wordbuttons(m, boxes, helptopics + 1, &held);
+                      if (box != 0) choice = box == helptopics + 1 ? int16_t(-1) : box;
+                      done = box != 0;
+                  });
         if (done) break;
         int value = getch();
         const bool scancode = value == 0;

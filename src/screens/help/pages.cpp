@@ -9,6 +9,7 @@
 #include "model/patterns/patterns.h"
 #include "model/state/state.h"
 #include "screens/help/help.h"
+#include "ui/codes.h"
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
 
@@ -447,10 +448,10 @@ bool contextpage(int16_t area, helppage *page)
         case 6:
             *page = {477, {graphpage, graphclose}};
             return true;
-        case repeatarea:
+        case helprepeat:
             *page = {261, {repeatpage}};
             return true;
-        case nothingarea:
+        case helpnothing:
             *page = {261, {nothingpage}};
             return true;
         default:

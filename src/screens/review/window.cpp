@@ -5,13 +5,16 @@
 #include "screens/review/window.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "model/schedule/schedule.h"
 #include "model/state/state.h"
 #include "platform/platform.h"
 #include "screens/help/help.h"
+#include "ui/codes.h"
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
+#include "ui/input/buttons.h"
 #include "ui/input/lineedit.h"
 #include "ui/panel/panel.h"
 
@@ -25,8 +28,6 @@ constexpr int16_t boxwidth = 108;  // 9 units of 12 pixels
 constexpr int16_t leftbox = 206, rightbox = 346, middlebox = 276;
 
 constexpr int16_t red = 4;
-constexpr int16_t ctrlhelp = 1009;
-constexpr int16_t ctrlstop = 1010;
 
 // One window: up to four lines of text and one or two boxes.
 struct windowpage {
@@ -38,11 +39,6 @@ struct windowpage {
 int16_t firstx(const windowpage &p)
 {
     return p.second ? leftbox : middlebox;
-}
-
-bool inbox(int16_t x, int16_t y, int16_t left)
-{
-    return x >= left && x < left + boxwidth && y >= boxrow && y < boxrow + 20;
 }
 
 void drawpage(const windowpage &p)
@@ -57,76 +53,78 @@ void drawpage(const windowpage &p)
     mouseshow();
 }
 
-void pressbox(const char *label, int16_t x)
+// The page's boxes as buttons: yes (or OK), and no when there is one.
+int16_t pagebuttons(const windowpage &p, wordbutton boxes[2])
 {
-    mousehide();
-    makewordbox(label, x, boxrow, 9, 1, 1, 1);
-    mouseshow();
+    const int16_t x = firstx(p);
+    boxes[0] = {p.first, x, boxrow, 9, 9, int16_t(x + boxwidth - 1), int16_t(boxrow + 19)};
+    if (!p.second) return 1;
+    boxes[1] = {
+        p.second, rightbox, boxrow, 9, 9, int16_t(rightbox + boxwidth - 1), int16_t(boxrow + 19)};
+    return 2;
 }
 
-// The window's help page over it; the window comes back on a clean question area.
-void showhelp(const windowpage &p, int16_t area)
+// The window's help page over it; the screen comes back as it was behind the page, the window
+// with it.
+void showhelp(int16_t area)
 {
+    std::vector<uint8_t> behind(size_t(scrwidth) * scrheight);
+    for (int16_t y = 0; y < scrheight; ++y)
+        for (int16_t x = 0; x < scrwidth; ++x) behind[size_t(y) * scrwidth + x] = getpixel(x, y);
     const int16_t before = maindata.area;
     maindata.area = area;
     help();
     maindata.area = before;
     maindata.screenfix = 0;
     mousehide();
-    clearslate();
+    for (int16_t y = 0; y < scrheight; ++y)
+        for (int16_t x = 0; x < scrwidth; ++x) putpixel(x, y, behind[size_t(y) * scrwidth + x]);
     mouseshow();
-    drawpage(p);
-}
-
-// The function key a scan code stands for (F1..F10 are 59..68), or 0.
-int16_t functionkey(int c)
-{
-    return c >= 59 && c <= 68 ? int16_t(1000 + c - 58) : 0;
 }
 
 // Waits on the window. Returns 1 for the first box, 2 for the second, or a control code
-// 1001..1010 of an icon or function key (drawn pressed unless it is STOP).
+// 1001..1010 of an icon or function key (drawn pressed unless it is STOP). A box or an icon
+// acts when the button comes up on it; one released elsewhere is drawn raised and forgotten.
 int16_t waitpage(const windowpage &p, int16_t area)
 {
     drawpage(p);
     makemouse(4);
     int16_t choice = 0;
-    int16_t pressed = 0;  // the box pressed (1 or 2); it is chosen when the button comes up
+    int16_t pressedbox = 0;  // the box held (1 or 2)
+    int16_t held = 0;        // the icon held
+    wordbutton boxes[2];
+    const int16_t nboxes = pagebuttons(p, boxes);
     while (choice == 0) {
-        while (!kbhit() && choice == 0) {
-            int16_t button = 0, x = 0, y = 0;
-            mousestate(&button, &x, &y);
-            if (pressed != 0) {
-                // Wherever the button comes up, the pressed box is chosen.
-                if (button == 0) choice = pressed;
-            } else if (button == 1 && y < 64) {
-                const int16_t code = int16_t(getctrl(x) + 1000);
-                if (code == ctrlhelp) {
-                    showhelp(p, area);
-                } else {
-                    mousehide();
-                    if (code != ctrlstop) clicko(getctrl(x), 1, 2);
-                    mouseshow();
-                    choice = code;
-                }
-            } else if (button == 1 && inbox(x, y, firstx(p))) {
-                pressbox(p.first, firstx(p));
-                pressed = 1;
-            } else if (button == 1 && p.second && inbox(x, y, rightbox)) {
-                pressbox(p.second, rightbox);
-                pressed = 2;
-            }
-        }
+        pollmouse([&] { return choice == 0; },
+                  [&](const mouseread &m) {
+                      if (held == 0) choice = wordbuttons(m, boxes, nboxes, &pressedbox);
+                      if (choice != 0 || pressedbox != 0) return;
+                      const int16_t code = panelicon(m, &held, 2);
+                      if (code == ctrlhelp) {
+                          mousehide();
+                          clicko(9, 0, 2);
+                          mouseshow();
+                          showhelp(area);
+                      } else if (code == ctrlstop) {
+                          // STOP says no; it is shown released, as the drill ends with it.
+                          mousehide();
+                          clicko(10, 0, 2);
+                          mouseshow();
+                          choice = code;
+                      } else if (code != 0) {
+                          choice = code;
+                      }
+                  });
         if (choice != 0) break;
         const int c = getch();
-        if (pressed != 0) continue;  // a box is held: only its release decides
+        if (pressedbox != 0 || held != 0) continue;  // a box or icon is held: its release decides
         if (c == 0) {
             // A key without a character code: F9 is help, another function key closes the
             // window as its icon would; any other such key is one key and chooses nothing.
-            const int16_t code = kbhit() ? functionkey(getch()) : 0;
+            const int16_t code = kbhit() ? scancode(getch()) : 0;
             if (code == ctrlhelp) {
-                showhelp(p, area);
-            } else if (code != 0) {
+                showhelp(area);
+            } else if (iscontrol(code)) {
                 if (code != ctrlstop) {
                     mousehide();
                     clicko(int16_t(code - 1000), 1, 1);
@@ -158,7 +156,7 @@ int16_t offerrepeat(int16_t missed)
          "again?  Press Y for YES or N for NO.", nullptr},
         "   Yes",
         "   No"};
-    const int16_t choice = waitpage(page, repeatarea);
+    const int16_t choice = waitpage(page, helprepeat);
     if (choice == 1) return 1;
     if (choice == 2 || choice == ctrlstop) return 0;
     return choice;
@@ -190,7 +188,7 @@ int16_t nothingtoreview(int16_t start, int16_t end, int16_t area)
     mousehide();
     clearslate();
     mouseshow();
-    const int16_t choice = waitpage(page, nothingarea);
+    const int16_t choice = waitpage(page, helpnothing);
     if (choice == 1 || choice == ctrlstop) return 0;
     return choice;
 }

@@ -11,6 +11,7 @@
 #include "storage/sessions/sessionfile.h"
 #include "storage/sessions/sessionlock.h"
 #include "storage/sessions/verifier.h"
+#include "ui/codes.h"
 #include "ui/draw/icons.h"
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
@@ -18,21 +19,15 @@
 #include "ui/input/buttons.h"
 #include "ui/input/lineedit.h"
 
-// Button codes of the chooser's panel.
-constexpr int16_t bup = 500, bdown = 501, bpgup = 502, bpgdn = 503, bload = 504, bexit = 505;
-
 // Values of exitprog: leave without a choice, or choose the pointer row (0 runs on).
 constexpr int16_t nochoice = 1, choose = 2;
-
-// Line-editor codes of the cursor keys.
-constexpr int16_t keyup = 1100, keydown = 1101, keypgup = 1102, keypgdn = 1103;
 
 // The chooser's line: the longest password entry (16 characters), its terminator, one spare.
 constexpr size_t linebytes = 18;
 
 void makelvl10()
 {
-    const bool deleting = maindata.input == 11;
+    const bool deleting = maindata.input == modedelete;
     struct box {
         const char *caption;
         int16_t x, y;
@@ -177,45 +172,46 @@ int16_t getname()
     };
 
     while (exitprog == 0) {
-        while (!kbhit() && exitprog == 0) {
-            if (redraw) {
-                drawpointer(activeone);
-                redraw = false;
-            }
-            int16_t button = 0, x = 0, y = 0;
-            mousestate(&button, &x, &y);
-            mouset = domouse(mouset, x, y);
-            if (clickbutton(x, y, button, &buttonpos, &buttonstat, &exitprog)) help();
-            if (buttonpos == 0) {
-                switch (buttonstat) {
-                    case bexit:
-                        exitprog = nochoice;
-                        break;
-                    case bload:
-                        exitprog = choose;
-                        break;
-                    case bpgdn:
-                        moveto(maxsessions);
-                        break;
-                    case bpgup:
-                        moveto(1);
-                        break;
-                    case bup:
-                        if (activeone > 1) moveto(static_cast<int16_t>(activeone - 1));
-                        break;
-                    case bdown:
-                        if (activeone < maxsessions) moveto(static_cast<int16_t>(activeone + 1));
-                        break;
-                    default:
-                        break;
-                }
-                // UP on the first row and DOWN on the last are used up too, so they cannot act
-                // later, once the keys have moved the pointer row.
-                buttonstat = 0;
-            }
-            int16_t r = button == 1 ? rowat(x, y) : 0;
-            if (r != 0 && r != activeone) moveto(r);
-        }
+        pollmouse([&] { return exitprog == 0; },
+                  [&](const mouseread &m) {
+                      if (redraw) {
+                          drawpointer(activeone);
+                          redraw = false;
+                      }
+                      mouset = domouse(mouset, m.x, m.y);
+                      if (clickbutton(m, &buttonpos, &buttonstat, &exitprog)) help();
+                      if (buttonpos == 0) {
+                          switch (buttonstat) {
+                              case chooserexit:
+                                  exitprog = nochoice;
+                                  break;
+                              case chooserload:
+                                  exitprog = choose;
+                                  break;
+                              case chooserpgdn:
+                                  moveto(maxsessions);
+                                  break;
+                              case chooserpgup:
+                                  moveto(1);
+                                  break;
+                              case chooserup:
+                                  if (activeone > 1) moveto(static_cast<int16_t>(activeone - 1));
+                                  break;
+                              case chooserdown:
+                                  if (activeone < maxsessions)
+                                      moveto(static_cast<int16_t>(activeone + 1));
+                                  break;
+                              default:
+                                  break;
+                          }
+                          // UP on the first row and DOWN on the last are used up too, so they
+                          // cannot act later, once the keys have moved the pointer row. An icon
+                          // held stays held.
+                          if (buttonstat < ctrlfirst) buttonstat = 0;
+                      }
+                      int16_t r = m.button == 1 ? rowat(m.x, m.y) : 0;
+                      if (r != 0 && r != activeone) moveto(r);
+                  });
         if (exitprog != 0) break;
 
         kbdone = 0;
@@ -228,7 +224,7 @@ int16_t getname()
         if (endprog == keydown && activeone < maxsessions) ++activeone;
         if (endprog == keypgdn) activeone = maxsessions;
         if (endprog == keypgup) activeone = 1;
-        if ((endprog >= 1000 && endprog <= 1098) || endprog == 1) exitprog = nochoice;
+        if ((endprog >= 1000 && endprog <= 1098) || endprog == endesc) exitprog = nochoice;
         const char c = strout[0];
         if (c == 'l' || c == 'L' || c == 'd' || c == 'D' || kbdone == 1) exitprog = choose;
         if (c == 'e' || c == 'E') exitprog = nochoice;

@@ -7,6 +7,7 @@
 #include "charset/charset.h"
 #include "model/state/state.h"
 #include "platform/platform.h"
+#include "ui/codes.h"
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
 
@@ -30,20 +31,19 @@ constexpr int keyesc = 27;
 // Most password dots the typed-answer line shows.
 constexpr int maxdots = 14;
 
-// The control code of an extended key's scan code, or 0 when the key means nothing.
-static int16_t scancode(int scan)
+int16_t scancode(int scan)
 {
-    if (scan >= 59 && scan <= 68) return int16_t(scan + 942);   // F1..F10
-    if (scan >= 84 && scan <= 103) return int16_t(scan + 927);  // Shift/Ctrl+F1..F10
+    if (scan >= 59 && scan <= 68) return int16_t(scan - 59 + ctrlfirst);     // F1..F10
+    if (scan >= 84 && scan <= 103) return int16_t(scan - 84 + ctrlshifted);  // Shift/Ctrl+F1..F10
     switch (scan) {
         case 72:
-            return 1100;  // Up
+            return keyup;
         case 80:
-            return 1101;  // Down
+            return keydown;
         case 73:
-            return 1102;  // PgUp
+            return keypgup;
         case 81:
-            return 1103;  // PgDn
+            return keypgdn;
         default:
             return 0;
     }

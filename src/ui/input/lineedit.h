@@ -11,6 +11,9 @@ extern const uint16_t mouse4[32];   // arrow, hot spot (2, 0)
 // function or cursor key puts its control code in *endprog; in the answer-button formats every
 // other key is a one-key answer. Nothing while *kbdone or *endprog is already set.
 void parsekb(char *strout, int16_t *kbdone, int16_t *endprog, int16_t lenostr);
+// The control code of an extended key's scan code: F1..F10 1001..1010, Shift+ and Ctrl+F1..F10
+// 1011..1030, the cursor keys 1100..1103; 0 for a key that means nothing.
+int16_t scancode(int scan);
 // Starts the mouse, shows the pointer and puts it mid-screen; the number of buttons, 0 for none.
 int16_t inmouse();
 // Sets the pointer shape: -1 the hand (over the control panel), 0 or 4 the arrow.
