@@ -43,6 +43,8 @@ void help()
         "the trainer looks; without it they are shown by number.\n\n"
         "  -o FILE      the HTML page (default report.html; - for standard output)\n"
         "  --csv FILE   also a CSV table, one row per student, lesson and area practised\n"
+        "  --name TEXT  the folder's name on the page and in the messages (default\n"
+        "               FOLDER; the web page's teacher's page gives the folder's address)\n"
         "  --help       this text\n"
         "  --version    the version\n",
         usageline);
@@ -140,7 +142,7 @@ int usage()
 
 int main(int argc, char **argv)
 {
-    std::string folder = ".", out = "report.html", csv;
+    std::string folder = ".", out = "report.html", csv, name;
     bool havefolder = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -152,8 +154,8 @@ int main(int argc, char **argv)
             std::printf("zendrill-report " ZENDRILL_VERSION "\n");
             return 0;
         }
-        if ((a == "-o" || a == "--csv") && i + 1 < argc && argv[i + 1][0] != 0) {
-            (a == "-o" ? out : csv) = argv[++i];
+        if ((a == "-o" || a == "--csv" || a == "--name") && i + 1 < argc && argv[i + 1][0] != 0) {
+            (a == "-o" ? out : a == "--csv" ? csv : name) = argv[++i];
         } else if (!a.empty() && a[0] != '-' && !havefolder) {
             folder = a;
             havefolder = true;
@@ -178,21 +180,23 @@ int main(int argc, char **argv)
         return 1;
     }
     closedir(listing);
+    // The folder as the teacher knows it: its address when it was read from a server.
+    const std::string named = name.empty() ? folder : name;
     const bool havenouns = loadnouns(folder);
     started = std::chrono::steady_clock::now();
     const reportfolder f = readreportfolder(folder, progress);
     if (progressshown) std::fprintf(stderr, "\n");
     for (int16_t n : f.damaged)
-        std::fprintf(stderr, "zendrill-report: %s/STU%d: damaged or unreadable, left out\n",
-                     folder.c_str(), n);
+        std::fprintf(stderr, "zendrill-report: %s%sSTU%d: damaged or unreadable, left out\n",
+                     named.c_str(), !name.empty() && name.back() == '/' ? "" : "/", n);
     if (f.students.empty() && f.damaged.empty())
         std::fprintf(stderr, "zendrill-report: %s: no session files in this folder\n",
-                     folder.c_str());
+                     named.c_str());
     const std::vector<lessongroup> lessons = reportlessons(havenouns);
 
     // "." says little on a printed page: the folder's own name instead.
-    std::string shownfolder = folder;
-    if (folder == "." || folder == "./") {
+    std::string shownfolder = named;
+    if (name.empty() && (folder == "." || folder == "./")) {
         char *real = realpath(".", nullptr);
         if (real != nullptr) {
             const std::string r = real;

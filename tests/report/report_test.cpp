@@ -257,7 +257,7 @@ TEST_F(Report, ToolBehavesLikeAUnixTool)
     EXPECT_EQ(readtext("out.txt"), "zendrill-report " ZENDRILL_VERSION "\n");
     EXPECT_EQ(run(tool + " --help"), 0);
     EXPECT_NE(readtext("out.txt").find("usage: zendrill-report [FOLDER]"), std::string::npos);
-    for (const char *bad : {" --nonsense", " -o", " . other", " --csv"}) {
+    for (const char *bad : {" --nonsense", " -o", " . other", " --csv", " --name"}) {
         EXPECT_EQ(run(tool + bad), 2) << bad;
         EXPECT_EQ(readtext("err.txt"),
                   "usage: zendrill-report [FOLDER] [-o report.html] [--csv report.csv]\n");
@@ -277,6 +277,13 @@ TEST_F(Report, ToolBehavesLikeAUnixTool)
         made.push_back(e.path().filename().string());
     std::sort(made.begin(), made.end());
     EXPECT_EQ(made, (std::vector<std::string>{"r.csv", "r.html"}));  // no temporary left
+
+    // A folder read from a server is named by its address, on the page and in the messages.
+    EXPECT_EQ(run(tool + " . --name https://school.example/class/ -o out/r.html"), 0);
+    EXPECT_NE(readtext("err.txt").find(" https://school.example/class/STU3: damaged"),
+              std::string::npos);
+    EXPECT_NE(readtext("out/r.html").find("Folder https://school.example/class/ &middot;"),
+              std::string::npos);
 }
 
 // Per class, the endings of the nouns whose articles it misses, most missed first.

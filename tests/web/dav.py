@@ -12,7 +12,8 @@ and A takes it over after the lock's timeout; a delete; 100 saves racing from tw
 holding the session open) leave a whole session with no save lost and the refusals counted;
 with the server stopped the page starts from its service worker, a save is kept on the device
 and written when the server is back, and one over a change made meanwhile is refused and shown;
-the teacher's page (report.html) gives the CSV zendrill-report gives for the server's folder. The server's files live under
+the teacher's page (report.html) gives the CSV zendrill-report gives for the server's folder and
+names it by its address; the trainer's settings outlive a reload. The server's files live under
 DESKTOPBUILD/davtest/. Exit 0 when all pass, 1 on a failure (screenshots in
 SITE/../build-web-dav-failed/), 77 when Chromium or Apache is missing.
 """
@@ -333,7 +334,29 @@ def teacher(server, a):
                (csv, desk))
     if "Kurz" not in html:
         a.fail("the teacher's page does not show the report")
+    if "Folder %sclass/ &middot;" % server.url not in html:
+        a.fail("the teacher's page does not name the folder by its address")
     print("  the teacher's page took %.0f ms" % a.page("window.reportms"))
+
+
+CFG = ("(function () { try { return new TextDecoder().decode("
+       "Module.FS.readFile('/sessions/zendrill.cfg')); } catch (e) { return ''; } })()")
+
+
+def settings(a):
+    a.step("the trainer's settings are kept on the device across a reload")
+    a.load()
+    a.waitfor("Tallowick|", "text", 319, 3, 9, 0, "text", 368, 128, 8, 14, timeout=20)
+    before = a.page(CFG)
+    a.key("p", "KeyP", mods=2)  # Ctrl+P: speech on or off, kept for next time
+    a.b.waitfor("(%s) !== %r" % (CFG, before), what="the settings file to change")
+    changed = a.page(CFG)
+    if "speech=" not in changed:
+        a.fail("the settings file says %r" % changed)
+    a.load()
+    a.waitfor("Tallowick|", "text", 319, 3, 9, 0, "text", 368, 128, 8, 14, timeout=20)
+    if a.page(CFG) != changed:
+        a.fail("after a reload the settings are %r, not %r" % (a.page(CFG), changed))
 
 
 def main():
@@ -356,6 +379,7 @@ def main():
         racing(server, site, desktop, devices)
         offline(server, devices[0])
         teacher(server, devices[0])
+        settings(devices[0])
     except (run.Failed, TimeoutError, RuntimeError) as e:
         print("FAILED at %s" % e, file=sys.stderr)
         for r in devices:

@@ -10,7 +10,8 @@
   function run(args) {
     printed = [];
     errors = [];
-    var status = Module.callMain(['/class'].concat(args));
+    // The page names the folder by its address, not by its place in this runtime's memory.
+    var status = Module.callMain(['/class', '--name', zdfolder.url].concat(args));
     if (status !== 0 && status !== undefined) throw new Error(errors.join(' ') || 'status ' + status);
     return printed.join('\n') + '\n';
   }
@@ -56,6 +57,7 @@
           csvlink.href = URL.createObjectURL(new Blob([csv], { type: 'text/csv' }));
           csvlink.hidden = false;
           window.reportms = performance.now() - started;
+          window.reportat = performance.now();
           say(count + (count === 1 ? ' session file' : ' session files') + ' read from the class folder.' +
               (errors.length ? ' ' + errors.join(' ') : ''));
         });

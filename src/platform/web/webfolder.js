@@ -88,6 +88,45 @@
     });
   }
 
+  // ---- The trainer's settings (zendrill.cfg: review mode, speech) belong to the device, not to
+  // the class folder: they are kept in the device's store beside the copies, as the browser's
+  // storage keeps them without a folder ----
+  var SETTINGS = 'zendrill.cfg', settingsname = '/sessions/zendrill.cfg', settingskept = '';
+  function readsettings(FS) {
+    return opendb().then(function (db) {
+      if (!db) return;
+      return new Promise(function (done) {
+        var req = db.transaction('copies').objectStore('copies').get(SETTINGS);
+        req.onsuccess = function () {
+          if (req.result instanceof ArrayBuffer) {
+            var bytes = new Uint8Array(req.result);
+            FS.writeFile(settingsname, bytes);
+            settingskept = bytes.join();
+          }
+          done();
+        };
+        req.onerror = function () { done(); };
+      });
+    });
+  }
+  // Called whenever the program makes its files lasting: a changed settings file is written
+  // to the device's store; true when it is there. Only the save that changed it can fail, so
+  // a session's save, already on the server, never fails for it.
+  folder.keepsettings = async function () {
+    var bytes;
+    try { bytes = folder.FS.readFile(settingsname); } catch (e) { return true; }
+    if (bytes.join() === settingskept) return true;
+    settingskept = bytes.join();
+    var db = await opendb();
+    if (!db) return false;
+    return new Promise(function (done) {
+      var t = db.transaction('copies', 'readwrite');
+      t.objectStore('copies').put(bytes.slice().buffer, SETTINGS);
+      t.oncomplete = function () { done(true); };
+      t.onerror = t.onabort = function () { done(false); };
+    });
+  };
+
   // The number of a file name STU1..STU22, 0 for any other name.
   function numberof(name) {
     var m = /^STU([1-9][0-9]?)$/.exec(name);
@@ -178,7 +217,7 @@
         if (!granted) folder.say('The browser keeps this device\'s copies only while it has room.');
       }, function () {});
     }
-    return copies().then(function (kept) {
+    return readsettings(FS).then(copies).then(function (kept) {
       Object.keys(kept).forEach(function (k) {
         var n = +k, c = kept[k];
         if (c.pending) folder.pending[n] = c;

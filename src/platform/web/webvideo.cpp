@@ -90,8 +90,15 @@ EM_JS(void, webfullscreen, (), {
 EM_JS(double, webnow, (), { return Date.now(); });
 
 // Copies the session folder to the browser's lasting storage; 1 when that worked. The page
-// then brings its export list up to date (and asks the browser to keep the storage).
+// then brings its export list up to date (and asks the browser to keep the storage). With a
+// class folder the sessions are on the server already, and the settings file alone is kept on
+// the device.
 EM_ASYNC_JS(int, websyncfiles, (), {
+    if (typeof zdfolder != 'undefined' && zdfolder.url) {
+        var kept = await zdfolder.keepsettings();
+        if (Module.zd.synced) Module.zd.synced(kept);
+        return kept ? 1 : 0;
+    }
     return await new Promise(function(resolve) {
         FS.syncfs(
             false, function(err) {
