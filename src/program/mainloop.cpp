@@ -32,21 +32,22 @@ constexpr int16_t bobstopped = 2;  // stopped with START/STOP: ignore the panel 
 // Choices of the system menu.
 enum class filecmd : int16_t { none = 0, load = 1, save = 2, fresh = 3, remove = 4, quit = 5 };
 
-static bool needssession(int16_t code)
+namespace {
+bool needssession(int16_t code)
 {
     return code == ctrltopic || code == ctrllesson || code == ctrllevel || code == ctrlgraphs ||
            code == ctrlstart;
 }
 
 // Runs a settings menu with the flag that tells the line editor a menu is open.
-static void inmenu(void (*menu)())
+void inmenu(void (*menu)())
 {
     ifctrl = 1;
     menu();
     ifctrl = 0;
 }
 
-static void dosystem(int16_t *exitprog)
+void dosystem(int16_t *exitprog)
 {
     ifctrl = 1;
     const auto filemenu = filecmd(doctrl1());
@@ -88,7 +89,7 @@ static void dosystem(int16_t *exitprog)
 }
 
 // The drill START runs for the current activity; its result is the code that ended it.
-static int16_t rundrill()
+int16_t rundrill()
 {
     switch (maindata.activity) {
         case 1:
@@ -111,7 +112,7 @@ static int16_t rundrill()
     }
 }
 
-static void showstop()
+void showstop()
 {
     mousehide();
     clicko(10, 0, 2);
@@ -119,7 +120,7 @@ static void showstop()
 }
 
 // A drill or the graph browser hands back the code that ended it; START/STOP only stops.
-static void handback(int16_t code, int16_t *buttonstat, int16_t *bob)
+void handback(int16_t code, int16_t *buttonstat, int16_t *bob)
 {
     *buttonstat = code;
     *bob = bobkeep;
@@ -129,7 +130,7 @@ static void handback(int16_t code, int16_t *buttonstat, int16_t *bob)
     }
 }
 
-static void doaction(int16_t *buttonstat, int16_t *exitprog, int16_t *bob)
+void doaction(int16_t *buttonstat, int16_t *exitprog, int16_t *bob)
 {
     const int16_t code = *buttonstat;
     if (needssession(code) && persondata.loaded == 0) {
@@ -168,7 +169,7 @@ static void doaction(int16_t *buttonstat, int16_t *exitprog, int16_t *bob)
 }
 
 // Everything below the control panel, after an action.
-static void repaint()
+void repaint()
 {
     clearslate();
     clearbutton();
@@ -178,6 +179,7 @@ static void repaint()
     line(160, 65, 160, 479);
     line(0, 64, 639, 64);
 }
+}  // namespace
 
 int16_t mainloop()
 {

@@ -18,9 +18,10 @@
 #include "storage/files/readfile.h"
 #include "storage/sessions/sessionfile.h"
 
+namespace {
 // A student read from a session file: its names and the day its schedule counts as today.
-static void takestudent(const personaldata2 &row, const std::string &file, int32_t clockday,
-                        reportstudent *s)
+void takestudent(const personaldata2 &row, const std::string &file, int32_t clockday,
+                 reportstudent *s)
 {
     s->day = scheduleday(s->memory.data(), clockday);
     s->file = file;
@@ -31,7 +32,7 @@ static void takestudent(const personaldata2 &row, const std::string &file, int32
 
 // The session files of `folder` under other names than STU1..STU22 (the web page's exports,
 // "STU3-Berg-Tom-7b"), added in name order; every other file is passed over.
-static void readothers(const std::string &folder, int32_t clockday, reportfolder *f)
+void readothers(const std::string &folder, int32_t clockday, reportfolder *f)
 {
     DIR *d = opendir(folder.c_str());
     if (d == nullptr) return;
@@ -63,6 +64,7 @@ static void readothers(const std::string &folder, int32_t clockday, reportfolder
         f->students.push_back(std::move(s));
     }
 }
+}  // namespace
 
 reportfolder readreportfolder(const std::string &folder, void (*progress)(int16_t n),
                               int32_t clockday)
@@ -180,7 +182,8 @@ std::vector<classpatterns> missedpatterns(const reportfolder &f,
         for (const lessongroup &g : lessons) {
             if (!workedon(s, reportareas[0], g)) continue;
             for (int16_t w = g.first; w <= g.last; ++w) {
-                if (graphscore(graphoverall, areavalue(s, reportareas[0], w)) >= missedscore) continue;
+                if (graphscore(graphoverall, areavalue(s, reportareas[0], w)) >= missedscore)
+                    continue;
                 if (const genderpattern *p = findpattern(datatree[w].noun))
                     ++counts[c][static_cast<size_t>(p - genderpatterns)];
             }

@@ -8,14 +8,15 @@
 // Every bar starts on the y axis.
 constexpr int16_t barleft = 294;
 
-static int16_t bit(int16_t data, int16_t n)
+namespace {
+int16_t bit(int16_t data, int16_t n)
 {
     return int16_t((data >> n) & 1);
 }
 
 // Score of the six results from bit t down to bit t - 5, the newest weighing most; each
 // weight is two thirds of the one before, rounded.
-static int16_t windowscore(int16_t data, int16_t t)
+int16_t windowscore(int16_t data, int16_t t)
 {
     static constexpr int16_t weights[6] = {81, 54, 36, 24, 16, 11};
     int16_t score = 0;
@@ -23,7 +24,7 @@ static int16_t windowscore(int16_t data, int16_t t)
     return score;
 }
 
-static int16_t barcolour(int16_t score)
+int16_t barcolour(int16_t score)
 {
     if (score < 70) return 12;
     if (score < 106) return 14;
@@ -32,12 +33,13 @@ static int16_t barcolour(int16_t score)
 }
 
 // One bar of `score` over rows first..last; a score of 0 leaves a dot on the axis per row.
-static void bar(int16_t score, int16_t first, int16_t last)
+void bar(int16_t score, int16_t first, int16_t last)
 {
     setcolor(barcolour(score));
     const int16_t right = int16_t(barleft + static_cast<int16_t>(1.5 * score));
     for (int16_t y = first; y <= last; y++) line(barleft, y, right, y);
 }
+}  // namespace
 
 int16_t graphvalue(int16_t graphtype, const uint8_t *data, int16_t w)
 {

@@ -17,20 +17,22 @@
 #include "ui/input/lineedit.h"
 #include "ui/panel/panel.h"
 
-static bool islesson(int16_t code)
+namespace {
+bool islesson(int16_t code)
 {
     return code >= graphlesson1 && code <= graphlesson30;
 }
 
-static bool ischoice(int16_t code)
+bool ischoice(int16_t code)
 {
     return code >= graphlesson1 && code <= graphgerman;
 }
 
-static void choicemark(int16_t code, bool chosen)
+void choicemark(int16_t code, bool chosen)
 {
     putimage(getboxx(code), getboxy(code), chosen ? buttonac : buttonde, 0);
 }
+}  // namespace
 
 void kbfixgrph(int16_t buttonstat, int16_t old)
 {
@@ -83,7 +85,8 @@ void makelvl20()
     drawpoly(5, messagebox);
 }
 
-static void drawgraph(int16_t graphles, int16_t graphtype, int16_t graphlen, int16_t graphlan)
+namespace {
+void drawgraph(int16_t graphles, int16_t graphtype, int16_t graphlen, int16_t graphlan)
 {
     clearslate();
     setcolor(15);
@@ -112,7 +115,7 @@ static void drawgraph(int16_t graphles, int16_t graphtype, int16_t graphlen, int
 }
 
 // The group choice a typed character makes: "a" Article ... "g" Ger; 0 for any other.
-static int16_t keychoice(char c)
+int16_t keychoice(char c)
 {
     switch (c) {
         case 'a':
@@ -139,7 +142,7 @@ static int16_t keychoice(char c)
 }
 
 // The browser's copy of the group that `code` belongs to, and the maindata field marking it.
-static int16_t *groupcopy(int16_t code, int16_t copies[4])
+int16_t *groupcopy(int16_t code, int16_t copies[4])
 {
     if (islesson(code)) return &copies[0];
     if (code <= graphaverage) return &copies[1];
@@ -147,11 +150,12 @@ static int16_t *groupcopy(int16_t code, int16_t copies[4])
     return &copies[3];
 }
 
-static bool complete(const int16_t copies[4])
+bool complete(const int16_t copies[4])
 {
     return copies[0] != graphnolesson && copies[1] != graphnochoice && copies[2] != graphnochoice &&
            copies[3] != graphnochoice;
 }
+}  // namespace
 
 int16_t dographing()
 {

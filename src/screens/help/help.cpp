@@ -18,12 +18,14 @@ wordbutton helpbox(const char *label, int16_t x, int16_t y)
     return {label, x, y, 9, 9, int16_t(x + boxwidth), int16_t(y + 20)};
 }
 
+namespace {
 // The graph page and the drill pages are drawn over a running graph browser or drill, which
 // redraws its own screen once help is over.
-static bool overdrillorgraphs(int16_t area)
+bool overdrillorgraphs(int16_t area)
 {
     return area == 6 || area >= 10;
 }
+}  // namespace
 
 int16_t helpmouse(int16_t endy)
 {

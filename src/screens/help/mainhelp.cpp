@@ -17,20 +17,22 @@ constexpr int16_t exitright = 454;
 constexpr int16_t exittop = 310;
 constexpr int16_t menubottom = 340;
 
-static int16_t topicrow(int16_t topic)
+namespace {
+int16_t topicrow(int16_t topic)
 {
     return int16_t(60 + 20 * topic);
 }
 
 // The choice a key value makes on the menu: 1..9 for the values of the F1..F9 scan codes, -1
 // for F10 and Esc, 0 for anything else. A plain character with the same value counts the same.
-static int16_t menukey(int value)
+int16_t menukey(int value)
 {
     if (value == 68) return -1;
     if (value >= 59 && value <= 67) return int16_t(value - 58);
     if (value == 27) return -1;
     return 0;
 }
+}  // namespace
 
 int16_t mainhelpmouse()
 {

@@ -514,10 +514,12 @@ helppage topicpage(int16_t topic)
     }
 }
 
-static bool isformat(int16_t diff)
+namespace {
+bool isformat(int16_t diff)
 {
     return diff >= 0 && diff <= 2;
 }
+}  // namespace
 
 int16_t itemicon(const helpitem &item)
 {

@@ -47,21 +47,22 @@ void makelvl10()
     }
 }
 
+namespace {
 // Top row of the texts of list row n.
-static int16_t rowy(int16_t n)
+int16_t rowy(int16_t n)
 {
     return static_cast<int16_t>(18 * n + 59);
 }
 
 // The row under a pointer held at (x, y), or 0 when the pointer is outside the list.
-static int16_t rowat(int16_t x, int16_t y)
+int16_t rowat(int16_t x, int16_t y)
 {
     if (x < 215 || x > 595 || y < 75 || y > 470) return 0;
     return static_cast<int16_t>((y - 75) / 18 + 1);
 }
 
 // Draws the pointer letter on row n.
-static void drawpointer(int16_t n)
+void drawpointer(int16_t n)
 {
     mousehide();
     bigstr("X", 223, rowy(n), 15);
@@ -69,7 +70,7 @@ static void drawpointer(int16_t n)
 }
 
 // Removes the pointer letter of row n with the solid block in the window colour.
-static void erasepointer(int16_t n)
+void erasepointer(int16_t n)
 {
     mousehide();
     bigstr("@", 223, rowy(n), 5);
@@ -78,7 +79,7 @@ static void erasepointer(int16_t n)
 
 // The list window with its rows and column rule, the button panel, and the rows' texts; fills
 // rows[1..22] from the session files present now, with their identities in ids[1..22].
-static void drawlist(personaldata2 *rows, fileid *ids)
+void drawlist(personaldata2 *rows, fileid *ids)
 {
     showredwin(210, 70, 600, 475, 5);
     setcolor(13);
@@ -106,6 +107,7 @@ static void drawlist(personaldata2 *rows, fileid *ids)
         bigstr(rows[n].clas, 500, rowy(n), 15);
     }
 }
+}  // namespace
 
 void showchecking()
 {
@@ -120,8 +122,9 @@ void showchecking()
     updatescreen();
 }
 
+namespace {
 // Asks for the password of a chosen row; true when it was entered and matches.
-static bool checkpassword(const personaldata2 &row)
+bool checkpassword(const personaldata2 &row)
 {
     char strout[linebytes] = {};
     int16_t kbdone = 0, endprog = 0;
@@ -138,7 +141,8 @@ static bool checkpassword(const personaldata2 &row)
 }
 
 // The file of the row last chosen, as it was when the list was read.
-static fileid chosen;
+fileid chosen;
+}  // namespace
 
 fileid chosenfile()
 {

@@ -23,9 +23,10 @@
 // The dialog's line: the longest entry (16 characters), its terminator and one spare.
 constexpr size_t linebytes = 18;
 
+namespace {
 // The message box of the dialog area in colour 5 with one or two lines, shown for 4 seconds.
 // Wide enough for the longest line.
-static void showmessage(const char *text, const char *more = nullptr)
+void showmessage(const char *text, const char *more = nullptr)
 {
     mousehide();
     showredwin(285, 200, 515, 270, 5);
@@ -35,26 +36,29 @@ static void showmessage(const char *text, const char *more = nullptr)
     sys::sleep(4);
 }
 
-static void showsavefailure()
+void showsavefailure()
 {
     showmessage("Could not save the session");
 }
+}  // namespace
 
 void showopenelsewhere()
 {
     showmessage("This session is open", "on another computer");
 }
 
+namespace {
 // The file is no longer the one this trainer read: another trainer saved, deleted or
 // replaced it meanwhile.
-static void showchanged()
+void showchanged()
 {
     showmessage("Another computer has", "changed this session");
 }
 
 // The file of the open session as it was loaded or last written, to see at save time whether
 // another trainer has changed it since.
-static fileid openfile;
+fileid openfile;
+}  // namespace
 
 void keepopenfile(int16_t n)
 {
@@ -67,8 +71,9 @@ void forgetopenfile()
     openfile = fileid{};
 }
 
+namespace {
 // Redraws the empty prompt box with `prompt` in it.
-static void showprompt(const char *prompt)
+void showprompt(const char *prompt)
 {
     showredwin(285, 200, 500, 270, 0);
     bigstr(prompt, 298, 210, 15);
@@ -76,7 +81,7 @@ static void showprompt(const char *prompt)
 
 // Takes one line of at most `limit` characters (one more ends it by itself) into `line`.
 // False when the entry was left with Esc or another control code.
-static bool takeentry(char *line, int16_t limit)
+bool takeentry(char *line, int16_t limit)
 {
     int16_t kbdone = 0, endprog = 0;
     line[0] = 0;
@@ -86,7 +91,7 @@ static bool takeentry(char *line, int16_t limit)
 
 // Copies an entry into a name field of `width` bytes; an entry that ended itself one character
 // past its limit is cut to what the field holds.
-static void keepentry(char *field, size_t width, const char *line)
+void keepentry(char *field, size_t width, const char *line)
 {
     size_t n = strnlen(line, width - 1);
     std::memcpy(field, line, n);
@@ -94,7 +99,7 @@ static void keepentry(char *field, size_t width, const char *line)
 }
 
 // The first free session number, or 0 when STU1..STU22 all exist.
-static int16_t freesession()
+int16_t freesession()
 {
     beginwork("Reading the sessions ...");
     int16_t n = 1;
@@ -104,7 +109,7 @@ static int16_t freesession()
 }
 
 // Takes the three names, showing each under its heading. False when cancelled.
-static bool takenames(char *line)
+bool takenames(char *line)
 {
     struct entry {
         const char *prompt;
@@ -129,7 +134,7 @@ static bool takenames(char *line)
 
 // Takes the password and its confirmation and puts the password's verifier in persondata.
 // False when cancelled, when the two differ, or when no verifier could be made.
-static bool takepassword(char *line)
+bool takepassword(char *line)
 {
     // The typed password, kept only until the confirmation has been compared.
     char password[linebytes] = {};
@@ -151,7 +156,7 @@ static bool takepassword(char *line)
 // Writes the new session under the first number free at this moment, which another trainer
 // may have taken since the dialog opened: each candidate is locked, then created only where no
 // file is. The session is left open and locked; false, with a message, when nothing was written.
-static bool claimsession(const std::vector<uint8_t> &bytes)
+bool claimsession(const std::vector<uint8_t> &bytes)
 {
     beginwork("Saving the session ...");
     for (int16_t n = 1; n <= maxsessions; ++n) {
@@ -174,6 +179,7 @@ static bool claimsession(const std::vector<uint8_t> &bytes)
     showmessage("File Directory Full");
     return false;
 }
+}  // namespace
 
 void newdata()
 {

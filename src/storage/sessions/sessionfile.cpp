@@ -55,14 +55,15 @@ bool removesessionfile(int16_t n)
 
 // ---- Writing ------------------------------------------------------------------------------
 
-static void put16(std::vector<uint8_t> &out, int16_t v)
+namespace {
+void put16(std::vector<uint8_t> &out, int16_t v)
 {
     out.push_back(static_cast<uint8_t>(v & 0xff));
     out.push_back(static_cast<uint8_t>((v >> 8) & 0xff));
 }
 
 // Appends `text` (at most `width` − 1 characters of it) in stored form with its terminator.
-static void putstored(std::vector<uint8_t> &out, const char *text, size_t width)
+void putstored(std::vector<uint8_t> &out, const char *text, size_t width)
 {
     size_t n = strnlen(text, width - 1);
     for (size_t i = 0; i < n; ++i)
@@ -70,10 +71,11 @@ static void putstored(std::vector<uint8_t> &out, const char *text, size_t width)
     out.push_back(0);
 }
 
-static int16_t storedlength(const char *text, size_t width)
+int16_t storedlength(const char *text, size_t width)
 {
     return static_cast<int16_t>(strnlen(text, width - 1) + 1);
 }
+}  // namespace
 
 // ---- The memory block ----
 
@@ -255,23 +257,25 @@ int16_t createsessionfile(int16_t n, const std::vector<uint8_t> &bytes)
 
 // ---- Reading ------------------------------------------------------------------------------
 
-static int16_t get16(const uint8_t *b)
+namespace {
+int16_t get16(const uint8_t *b)
 {
     return static_cast<int16_t>(b[0] | (b[1] << 8));
 }
 
 // A stored string of length `len` (terminator counted) is sound for a field of `width` bytes.
-static bool fieldfits(int16_t len, size_t width)
+bool fieldfits(int16_t len, size_t width)
 {
     return len >= 1 && static_cast<size_t>(len) <= width;
 }
 
 // Copies a stored string of `len` bytes into `field` and turns it back from stored form.
-static void takestored(const uint8_t *from, int16_t len, char *field)
+void takestored(const uint8_t *from, int16_t len, char *field)
 {
     std::memcpy(field, from, static_cast<size_t>(len));
     incvtname(field, len);
 }
+}  // namespace
 
 bool parsesession(const uint8_t *bytes, size_t size, personaldata2 *row, uint8_t *history,
                   memorystate *memory, memoryblock *block)
@@ -319,8 +323,9 @@ bool parsesession(const uint8_t *bytes, size_t size, personaldata2 *row, uint8_t
     return true;
 }
 
+namespace {
 // The identity of the open file `fd`.
-static fileid idof(const struct stat &st)
+fileid idof(const struct stat &st)
 {
     fileid id;
     id.present = true;
@@ -331,6 +336,7 @@ static fileid idof(const struct stat &st)
     id.mtimensec = static_cast<int64_t>(st.st_mtim.tv_nsec);
     return id;
 }
+}  // namespace
 
 fileid sessionid(int16_t n)
 {
@@ -370,9 +376,10 @@ bool readsessionfile(int16_t n, personaldata2 *row, uint8_t *history, fileid *id
 
 // ---- Start-up clean-up --------------------------------------------------------------------
 
+namespace {
 // The session number of a name "STUn.new.XXXXXX" (six letters or digits) or "STUn.lock", 0 for
 // any other name.
-static int16_t leftoverof(const char *name)
+int16_t leftoverof(const char *name)
 {
     if (std::strncmp(name, "STU", 3) != 0) return 0;
     const char *p = name + 3;
@@ -387,6 +394,7 @@ static int16_t leftoverof(const char *name)
         if (!std::isalnum(static_cast<unsigned char>(*p))) return 0;
     return *p == 0 ? static_cast<int16_t>(n) : 0;
 }
+}  // namespace
 
 void clearleftovers()
 {

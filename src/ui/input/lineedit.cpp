@@ -53,7 +53,8 @@ int16_t scancode(int scan)
 // passwords; nothing while a settings menu is open, except in the session chooser.
 enum class echo { none, plain, masked };
 
-static echo echofor(int16_t mode, int16_t menuopen)
+namespace {
+echo echofor(int16_t mode, int16_t menuopen)
 {
     if ((mode == 0 || mode == 13) && menuopen == 0) return echo::plain;
     if (mode == 10 || mode == 11) return echo::masked;
@@ -63,7 +64,7 @@ static echo echofor(int16_t mode, int16_t menuopen)
 
 // Appends one byte, never letting the line grow past `lenostr` + 1 characters (the size the
 // caller's buffer is made for).
-static void append(char *strout, int16_t lenostr, uint8_t c)
+void append(char *strout, int16_t lenostr, uint8_t c)
 {
     const size_t n = std::strlen(strout);
     if (n >= size_t(lenostr) + 1) return;
@@ -71,7 +72,7 @@ static void append(char *strout, int16_t lenostr, uint8_t c)
     strout[n + 1] = 0;
 }
 
-static void showline(const char *strout, echo how)
+void showline(const char *strout, echo how)
 {
     mousehide();
     if (how == echo::plain) {
@@ -88,6 +89,7 @@ static void showline(const char *strout, echo how)
     }
     mouseshow();
 }
+}  // namespace
 
 void parsekb(char *strout, int16_t *kbdone, int16_t *endprog, int16_t lenostr)
 {
