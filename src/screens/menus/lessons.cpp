@@ -11,6 +11,7 @@
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
 #include "ui/input/lineedit.h"
+#include "ui/input/poll.h"
 #include "ui/panel/panel.h"
 
 namespace {
@@ -163,41 +164,41 @@ int16_t picklesson(const lessonlist &l)
     int16_t endprog = 0;        // control code from the line editor
 
     while (!ended) {
-        while (!ended && !kbhit()) {
-            int16_t button = 0, x = 0, y = 0;
-            mousestate(&button, &x, &y);
-            const int16_t r = lessonat(l, x, y);
-            // A lesson that is not loaded is never lit.
-            const int16_t next = lessonloaded(r) ? r : 0;
-            if (next != litlesson) {
-                mousehide();
-                drawlabel(l, litlesson, unlit);
-                drawlabel(l, next, lit);
-                mouseshow();
-                litlesson = next;
-            }
-            const bool overwords = onwords(l, x, y);
-            if (overwords != wordslit) {
-                mousehide();
-                drawwordsvalue(overwords ? lit : unlit);
-                mouseshow();
-                wordslit = overwords;
-            }
-            if (leftalone(button) && !latched) {
-                latched = true;
-                pressedwords = overwords;
-            }
-            // A click on the WORDS row switches it and the list stays open; any other click
-            // ends the list.
-            if (allup(button) && latched) {
-                if (pressedwords) {
-                    togglewords(wordslit);
-                    latched = pressedwords = false;
-                } else {
-                    ended = true;
-                }
-            }
-        }
+        pollmouse([&] { return !ended; },
+                  [&](const mouseread &rd) {
+                      const int16_t button = rd.button, x = rd.x, y = rd.y;
+                      const int16_t r = lessonat(l, x, y);
+                      // A lesson that is not loaded is never lit.
+                      const int16_t next = lessonloaded(r) ? r : 0;
+                      if (next != litlesson) {
+                          mousehide();
+                          drawlabel(l, litlesson, unlit);
+                          drawlabel(l, next, lit);
+                          mouseshow();
+                          litlesson = next;
+                      }
+                      const bool overwords = onwords(l, x, y);
+                      if (overwords != wordslit) {
+                          mousehide();
+                          drawwordsvalue(overwords ? lit : unlit);
+                          mouseshow();
+                          wordslit = overwords;
+                      }
+                      if (leftalone(button) && !latched) {
+                          latched = true;
+                          pressedwords = overwords;
+                      }
+                      // A click on the WORDS row switches it and the list stays open; any other
+                      // click ends the list.
+                      if (allup(button) && latched) {
+                          if (pressedwords) {
+                              togglewords(wordslit);
+                              latched = pressedwords = false;
+                          } else {
+                              ended = true;
+                          }
+                      }
+                  });
         if (ended) break;
         const char typed = readlistkey(&endprog);
         if (endprog == 0 && (typed == 'r' || typed == 'R')) togglewords(wordslit);
@@ -272,34 +273,34 @@ void doctrl4()
     int16_t endprog = 0;   // control code from the line editor
 
     while (!ended) {
-        while (!ended && !kbhit()) {
-            int16_t button = 0, x = 0, y = 0;
-            mousestate(&button, &x, &y);
-            const int16_t k = rowat(formatmenu, x, y);
-            if (k != 0) {
-                cleared = false;
-                if (k != litrow) {
-                    // The gauge follows the pointer.
-                    mousehide();
-                    drawrow(formatmenu, litrow, unlit);
-                    drawrow(formatmenu, k, lit);
-                    litrow = k;
-                    maindata.diff = formatof(k);
-                    clicko(4, 0, 1);
-                    mouseshow();
-                }
-            } else if (!cleared) {
-                mousehide();
-                drawrow(formatmenu, litrow, unlit);
-                litrow = 0;
-                maindata.diff = entry;
-                clicko(4, 0, 1);
-                mouseshow();
-                cleared = true;
-            }
-            if (leftalone(button)) latched = true;
-            if (allup(button) && latched) ended = true;
-        }
+        pollmouse([&] { return !ended; },
+                  [&](const mouseread &rd) {
+                      const int16_t button = rd.button, x = rd.x, y = rd.y;
+                      const int16_t k = rowat(formatmenu, x, y);
+                      if (k != 0) {
+                          cleared = false;
+                          if (k != litrow) {
+                              // The gauge follows the pointer.
+                              mousehide();
+                              drawrow(formatmenu, litrow, unlit);
+                              drawrow(formatmenu, k, lit);
+                              litrow = k;
+                              maindata.diff = formatof(k);
+                              clicko(4, 0, 1);
+                              mouseshow();
+                          }
+                      } else if (!cleared) {
+                          mousehide();
+                          drawrow(formatmenu, litrow, unlit);
+                          litrow = 0;
+                          maindata.diff = entry;
+                          clicko(4, 0, 1);
+                          mouseshow();
+                          cleared = true;
+                      }
+                      if (leftalone(button)) latched = true;
+                      if (allup(button) && latched) ended = true;
+                  });
         if (ended) break;
         readmenukey(&endprog);
         if (endprog > 1000) {

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "screens/menus/menurows.h"
 #include "screens/menus/menus.h"
+#include "ui/input/poll.h"
 
 namespace {
 
@@ -53,29 +54,29 @@ int16_t pickrow(const rowmenu &m)
 
     while (exitprog == 0) {
         // A click that ends the menu ends it before the keyboard is looked at again.
-        while (exitprog == 0 && !kbhit()) {
-            int16_t button = 0, x = 0, y = 0;
-            mousestate(&button, &x, &y);
-            const int16_t k = rowat(m, x, y);
-            if (k != 0) {
-                cleared = false;
-                if (k != litbutton) {
-                    mousehide();
-                    drawrow(m, litbutton, unlit);
-                    drawrow(m, k, lit);
-                    litbutton = k;
-                    mouseshow();
-                }
-            } else if (!cleared) {
-                mousehide();
-                drawrow(m, litbutton, unlit);
-                litbutton = 0;
-                mouseshow();
-                cleared = true;
-            }
-            if (leftalone(button)) buttonstat = 1;
-            if (allup(button) && buttonstat != 0) exitprog = 1;
-        }
+        pollmouse([&] { return exitprog == 0; },
+                  [&](const mouseread &rd) {
+                      const int16_t button = rd.button, x = rd.x, y = rd.y;
+                      const int16_t k = rowat(m, x, y);
+                      if (k != 0) {
+                          cleared = false;
+                          if (k != litbutton) {
+                              mousehide();
+                              drawrow(m, litbutton, unlit);
+                              drawrow(m, k, lit);
+                              litbutton = k;
+                              mouseshow();
+                          }
+                      } else if (!cleared) {
+                          mousehide();
+                          drawrow(m, litbutton, unlit);
+                          litbutton = 0;
+                          mouseshow();
+                          cleared = true;
+                      }
+                      if (leftalone(button)) buttonstat = 1;
+                      if (allup(button) && buttonstat != 0) exitprog = 1;
+                  });
         if (exitprog != 0) break;
         readmenukey(&endprog);
         if (endprog > 1000) {
