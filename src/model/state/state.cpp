@@ -5,6 +5,16 @@ systemdata maindata;
 personaldata persondata;
 nounelement datatree[601];
 int16_t level[32];
+const char *const activitynames[9] = {"",
+                                      "German Article Practice",
+                                      "German to English noun translation",
+                                      "English to German noun translation",
+                                      "German noun plurals",
+                                      "Nominative article practice",
+                                      "Accusative article practice",
+                                      "Singular dative article practice",
+                                      "Plural dative noun practice"};
+
 const char word[24] = {'d', 'e', 'r', 0, 'd', 'i', 'e', 0, 'd', 'a', 's', 0,
                        'd', 'e', 'n', 0, 'd', 'e', 'm', 0, 'd', 'e', 's', 0};
 char *cheesewhiz = nullptr;

@@ -69,8 +69,10 @@ extern personaldata persondata;
 extern nounelement datatree[601];
 extern int16_t level[32];
 extern const char word[24];  // "der" "die" "das" "den" "dem" "des", 4-byte slots
-extern char *cheesewhiz;     // 81-byte scratch text, allocated at start-up
-extern int16_t ifctrl;       // 1 while a settings menu is open
+// The names of the activities 1..8 (entry 0 empty), as the status display shows them.
+extern const char *const activitynames[9];
+extern char *cheesewhiz;  // 81-byte scratch text, allocated at start-up
+extern int16_t ifctrl;    // 1 while a settings menu is open
 
 // The mode the line editor and the button panel follow: the open dialog's input mode, or the
 // question format while no dialog is open.

@@ -8,18 +8,9 @@
 #include "charset/charset.h"
 #include "model/drill/rules.h"
 #include "model/patterns/patterns.h"
+#include "model/state/state.h"
 
 namespace {
-
-const char *const names[9] = {"",
-                              "German Article Practice",
-                              "German to English noun translation",
-                              "English to German noun translation",
-                              "German noun plurals",
-                              "Nominative article practice",
-                              "Accusative article practice",
-                              "Singular dative article practice",
-                              "Plural dative noun practice"};
 
 // Nouns whose singular dative takes an ending, in UTF-8, with their article: the weak masculine
 // nouns a list is likely to hold (their ending is the accusative's, so the fields give it when
@@ -145,7 +136,7 @@ drillline nounline(const std::string &name, std::string answer, bool dative)
 
 const char *drillname(int16_t activity)
 {
-    return activity >= 1 && activity <= 8 ? names[activity] : "";
+    return activity >= 1 && activity <= 8 ? activitynames[activity] : "";
 }
 
 drillline widestline(int16_t activity, const nounentry &e)

@@ -15,16 +15,7 @@
 #include "ui/draw/windows.h"
 
 namespace {
-// Status display texts of the activities 1..8 and the column each starts at.
-const char *const activityname[9] = {"",
-                                     "German Article Practice",
-                                     "German to English noun translation",
-                                     "English to German noun translation",
-                                     "German noun plurals",
-                                     "Nominative article practice",
-                                     "Accusative article practice",
-                                     "Singular dative article practice",
-                                     "Plural dative noun practice"};
+// Column each activity name starts at in the status display.
 const int16_t activitycol[9] = {0, 316, 272, 272, 332, 300, 300, 280, 288};
 
 // Question formats 0..2 by name, and their columns.
@@ -121,7 +112,7 @@ void showdata()
     bigstr("Activity", 368, 128, 14);
 
     const int16_t act = maindata.activity;
-    if (act >= 1 && act <= 8) bigstr(activityname[act], activitycol[act], 160, 14);
+    if (act >= 1 && act <= 8) bigstr(activitynames[act], activitycol[act], 160, 14);
 
     char lessons[48];
     std::snprintf(lessons, sizeof lessons, "From LESSON %d to LESSON %d", maindata.start,
