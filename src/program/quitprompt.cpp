@@ -7,8 +7,8 @@
 #include "screens/sessions/sessions.h"
 #include "ui/draw/windows.h"
 #include "ui/input/buttons.h"
-#include "ui/input/poll.h"
 #include "ui/input/lineedit.h"
+#include "ui/input/poll.h"
 
 namespace {
 

@@ -59,7 +59,8 @@ constexpr int16_t graphlesson30 = 730;
 constexpr int16_t graphnolesson = 700;
 constexpr int16_t graphnochoice = 730;
 
-// ---- Input modes (inputmode(): the question format in maindata.diff, a dialog's mode in maindata.input) ----
+// ---- Input modes (inputmode()): the question format in maindata.diff, a dialog's mode in
+// maindata.input ----
 constexpr int16_t modefill = 0;       // Fill in the blank: the on-screen keyboard
 constexpr int16_t modemultiple = 1;   // Multiple choice: A, B, C
 constexpr int16_t modetruefalse = 2;  // True / False
