@@ -208,3 +208,22 @@ uint8_t lineletter(int key, bool linestart)
     if (key >= 0 && key <= 255 && isgermanletter(uint8_t(key))) return uint8_t(key);
     return 0;
 }
+
+int keysingle(uint8_t b, uint8_t out[2])
+{
+    out[0] = b;
+    return 1;
+}
+
+int keyextended(uint8_t scan, uint8_t out[2])
+{
+    out[0] = 0;
+    out[1] = scan;
+    return 2;
+}
+
+int functionkey(int n, bool shift, bool ctrl, bool alt, uint8_t out[2])
+{
+    const int base = alt ? 104 : ctrl ? 94 : shift ? 84 : 59;
+    return keyextended(uint8_t(base + n), out);
+}

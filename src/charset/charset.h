@@ -71,3 +71,12 @@ constexpr uint8_t ctrls = 19;  // ß
 // wherever they come; Ctrl+A, Ctrl+O and Ctrl+U give the capital at the start of a line
 // (`linestart`) and the small letter elsewhere, as a noun or a name wants them; Ctrl+S gives ß.
 uint8_t lineletter(int key, bool linestart);
+
+// ---- The bytes a key gives the console keyboard ----
+// A key with a character code is that one byte; a key without one is 0 and its scan code, as
+// the console keyboard gives them. Each writes `out` and returns how many bytes it holds.
+int keysingle(uint8_t b, uint8_t out[2]);
+int keyextended(uint8_t scan, uint8_t out[2]);
+// Function key F1..F10 (`n` 0..9): the scan codes 59.., Shift+ 84.., Ctrl+ 94.., Alt+ 104..,
+// Alt first, then Ctrl, then Shift, when more than one is held.
+int functionkey(int n, bool shift, bool ctrl, bool alt, uint8_t out[2]);

@@ -36,19 +36,6 @@ constexpr bool shift(uint16_t mod)
     return mod & KMOD_SHIFT;
 }
 
-int single(uint8_t b, uint8_t out[2])
-{
-    out[0] = b;
-    return 1;
-}
-
-int extended(uint8_t scan, uint8_t out[2])
-{
-    out[0] = 0;
-    out[1] = scan;
-    return 2;
-}
-
 }  // namespace
 
 bool isfullscreentoggle(int32_t sym, uint16_t mod)
@@ -63,31 +50,27 @@ int keybytes(int32_t sym, uint16_t mod, uint8_t out[2])
     switch (sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            return plain ? single(13, out) : 0;
+            return plain ? keysingle(13, out) : 0;
         case SDLK_BACKSPACE:
-            return plain ? single(8, out) : 0;
+            return plain ? keysingle(8, out) : 0;
         case SDLK_ESCAPE:
-            return plain ? single(27, out) : 0;
+            return plain ? keysingle(27, out) : 0;
         case SDLK_TAB:
-            return plain ? single(9, out) : 0;
+            return plain ? keysingle(9, out) : 0;
         default:
             break;
     }
     if (sym >= SDLK_F1 && sym <= SDLK_F10) {
-        const uint8_t n = uint8_t(sym - SDLK_F1);
-        if (alt(mod)) return extended(uint8_t(104 + n), out);
-        if (ctrl(mod)) return extended(uint8_t(94 + n), out);
-        if (shift(mod)) return extended(uint8_t(84 + n), out);
-        return extended(uint8_t(59 + n), out);
+        return functionkey(int(sym - SDLK_F1), shift(mod), ctrl(mod), alt(mod), out);
     }
     for (const extkey &k : cursorkeys)
-        if (k.sym == sym) return extended(k.scan, out);
+        if (k.sym == sym) return keyextended(k.scan, out);
     if (!(mod & KMOD_NUM))
         for (const extkey &k : keypadkeys)
-            if (k.sym == sym) return extended(k.scan, out);
+            if (k.sym == sym) return keyextended(k.scan, out);
     // Ctrl+letter gives 1..26; with Alt as well it is AltGr on many layouts, and types text.
     if (ctrl(mod) && !alt(mod) && sym >= SDLK_a && sym <= SDLK_z)
-        return single(uint8_t(sym - SDLK_a + 1), out);
+        return keysingle(uint8_t(sym - SDLK_a + 1), out);
     return 0;
 }
 

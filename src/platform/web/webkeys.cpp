@@ -17,19 +17,6 @@ constexpr extkey cursorkeys[] = {
     {"PageDown", 81}, {"Home", 71},      {"End", 79},       {"Insert", 82},     {"Delete", 83},
 };
 
-int single(uint8_t b, uint8_t out[2])
-{
-    out[0] = b;
-    return 1;
-}
-
-int extended(uint8_t scan, uint8_t out[2])
-{
-    out[0] = 0;
-    out[1] = scan;
-    return 2;
-}
-
 // The letter a key stands for with Ctrl held: the layout's letter when the key names one,
 // otherwise the letter printed at that place of a US keyboard (KeyA..KeyZ).
 int ctrlletter(const char *key, const char *code)
@@ -52,33 +39,30 @@ bool webfullscreentoggle(const char *key, int mods)
 
 int webkeybytes(const char *key, const char *code, int mods, uint8_t out[2])
 {
-    if (std::strcmp(key, "Enter") == 0) return single(13, out);
-    if (std::strcmp(key, "Backspace") == 0) return single(8, out);
-    if (std::strcmp(key, "Escape") == 0) return single(27, out);
-    if (std::strcmp(key, "Tab") == 0) return single(9, out);
+    if (std::strcmp(key, "Enter") == 0) return keysingle(13, out);
+    if (std::strcmp(key, "Backspace") == 0) return keysingle(8, out);
+    if (std::strcmp(key, "Escape") == 0) return keysingle(27, out);
+    if (std::strcmp(key, "Tab") == 0) return keysingle(9, out);
     if (key[0] == 'F' && key[1] >= '1' && key[1] <= '9') {
         int n = key[1] - '0';
         if (key[2] == '0' && key[3] == 0 && n == 1)
             n = 10;
         else if (key[2] != 0)
             return 0;
-        const auto k = uint8_t(n - 1);
-        if (mods & webalt) return extended(uint8_t(104 + k), out);
-        if (mods & webctrl) return extended(uint8_t(94 + k), out);
-        if (mods & webshift) return extended(uint8_t(84 + k), out);
-        return extended(uint8_t(59 + k), out);
+        return functionkey(n - 1, (mods & webshift) != 0, (mods & webctrl) != 0,
+                           (mods & webalt) != 0, out);
     }
     for (const extkey &k : cursorkeys)
-        if (std::strcmp(key, k.name) == 0) return extended(k.scan, out);
+        if (std::strcmp(key, k.name) == 0) return keyextended(k.scan, out);
     // Ctrl with Alt is AltGr on many layouts and types text; Ctrl alone makes a control key.
     const bool ctrl = (mods & webctrl) && !(mods & webalt);
     if (ctrl) {
         const int letter = ctrlletter(key, code);
-        return letter >= 0 ? single(uint8_t(letter + 1), out) : 0;
+        return letter >= 0 ? keysingle(uint8_t(letter + 1), out) : 0;
     }
     if (mods & webmeta) return 0;  // the system's own shortcuts
     // A key that types one of the trainer's characters: the German letters as their own bytes,
     // as the desktop window gives them, so that the line editor keeps Ä and ä apart.
     const int16_t b = trainerbyte(utf8single(key));
-    return b >= 0 ? single(uint8_t(b), out) : 0;
+    return b >= 0 ? keysingle(uint8_t(b), out) : 0;
 }
