@@ -140,6 +140,26 @@ bool checkpassword(const personaldata2 &row)
     return ok;
 }
 
+// Reads the waiting key of the list: the cursor keys move the pointer row *activeone (its
+// letter is wiped; the next poll draws it anew). Returns choose for L, D or Enter, nochoice for
+// E, Esc or an icon's key, 0 for any other key.
+int16_t listkey(int16_t *activeone)
+{
+    char strout[linebytes] = {};
+    int16_t kbdone = 0, endprog = 0, exitprog = 0;
+    parsekb(strout, &kbdone, &endprog, 1);
+    erasepointer(*activeone);
+    if (endprog == keyup && *activeone > 1) --*activeone;
+    if (endprog == keydown && *activeone < maxsessions) ++*activeone;
+    if (endprog == keypgdn) *activeone = maxsessions;
+    if (endprog == keypgup) *activeone = 1;
+    if ((endprog >= 1000 && endprog <= 1098) || endprog == endesc) exitprog = nochoice;
+    const char c = strout[0];
+    if (c == 'l' || c == 'L' || c == 'd' || c == 'D' || kbdone == 1) exitprog = choose;
+    if (c == 'e' || c == 'E') exitprog = nochoice;
+    return exitprog;
+}
+
 // The file of the row last chosen, as it was when the list was read.
 fileid chosen;
 }  // namespace
@@ -155,7 +175,6 @@ int16_t getname()
     personaldata2 rows[maxsessions + 1];
     fileid ids[maxsessions + 1];
     chosen = fileid{};
-    char strout[linebytes] = {};
     // Loading (50) or deleting (11), as the caller set it; the password entry puts its own
     // mode in its place for a while.
     const int16_t listmode = maindata.input;
@@ -166,7 +185,7 @@ int16_t getname()
 
     int16_t activeone = 1;
     bool redraw = true;
-    int16_t exitprog = 0, buttonstat = 0, buttonpos = 0, endprog = 0, kbdone = 0;
+    int16_t exitprog = 0, buttonstat = 0, buttonpos = 0;
     int16_t mouset = 0;
     // Moves the pointer row to n: the old letter goes now, the new one on the next poll.
     auto moveto = [&](int16_t n) {
@@ -218,20 +237,8 @@ int16_t getname()
                   });
         if (exitprog != 0) break;
 
-        kbdone = 0;
-        strout[0] = 0;
-        endprog = 0;
-        parsekb(strout, &kbdone, &endprog, 1);
+        exitprog = listkey(&activeone);
         redraw = true;
-        erasepointer(activeone);
-        if (endprog == keyup && activeone > 1) --activeone;
-        if (endprog == keydown && activeone < maxsessions) ++activeone;
-        if (endprog == keypgdn) activeone = maxsessions;
-        if (endprog == keypgup) activeone = 1;
-        if ((endprog >= 1000 && endprog <= 1098) || endprog == endesc) exitprog = nochoice;
-        const char c = strout[0];
-        if (c == 'l' || c == 'L' || c == 'd' || c == 'D' || kbdone == 1) exitprog = choose;
-        if (c == 'e' || c == 'E') exitprog = nochoice;
     }
 
     bool picked = exitprog == choose && rows[activeone].exists == 1;
