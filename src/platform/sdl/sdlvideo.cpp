@@ -124,10 +124,23 @@ void refit()
     wholepresent = true;
 }
 
+// The window's size and place before full screen, given back when it ends. A window manager
+// restores them by itself; without one the window would keep the desktop's size, and the
+// picture its place in the middle of it.
+int windowedx = 0, windowedy = 0, windowedw = 0, windowedh = 0;
+
 void togglefullscreen()
 {
     const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!full) {
+        SDL_GetWindowPosition(window, &windowedx, &windowedy);
+        SDL_GetWindowSize(window, &windowedw, &windowedh);
+    }
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (full && windowedw > 0 && windowedh > 0) {
+        SDL_SetWindowSize(window, windowedw, windowedh);
+        SDL_SetWindowPosition(window, windowedx, windowedy);
+    }
     refit();
 }
 

@@ -21,6 +21,11 @@
 #include "platform/sdl/sdlvideo.h"
 #include "support/memscan.h"
 
+// Xlib last: its macros (None, Bool, Status) would clash with names in the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace {
 void opendisplay()
 {
@@ -491,6 +496,57 @@ TEST_F(SdlWindow, EveryClickAndKeyReachesTheProgramInOrder)
     poll();
     EXPECT_FALSE(SDL_GetWindowFlags(sdlwindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
     EXPECT_EQ(kbhit(), 0);
+}
+
+// Without a window manager the server itself carries out the size changes of full screen on
+// and off: the window comes back at its own size with the picture where it was, as the
+// desktop shows it (read back from the X server, not from our surface).
+TEST_F(SdlWindow, FullScreenOffRestoresTheWindowAndThePicture)
+{
+    settle();
+    filledrect(0, 0, 9, 9, 14);
+    ASSERT_TRUE(presented());
+    int w0 = 0, h0 = 0;
+    SDL_GetWindowSize(sdlwindow(), &w0, &h0);
+    const placement p0 = presenterplacement();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(sdlwindow(), &info));
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    Display *d = info.info.x11.display;
+    const Window xw = info.info.x11.window;
+
+    for (int round = 0; round < 2; ++round) {
+        pushkey(SDLK_RETURN, KMOD_LALT);
+        settle();
+        pushkey(SDLK_RETURN, KMOD_LALT);
+        settle();
+        settle();
+        SCOPED_TRACE(round);
+        EXPECT_FALSE(SDL_GetWindowFlags(sdlwindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(sdlwindow(), &w, &h);
+        EXPECT_EQ(w, w0);
+        EXPECT_EQ(h, h0);
+        XWindowAttributes a{};
+        ASSERT_TRUE(XGetWindowAttributes(d, xw, &a));
+        EXPECT_EQ(a.width, w0) << "the window on the desktop";
+        EXPECT_EQ(a.height, h0);
+        const placement p = presenterplacement();
+        EXPECT_EQ(p.x, p0.x);
+        EXPECT_EQ(p.y, p0.y);
+        EXPECT_EQ(p.scale, p0.scale);
+        // What the desktop shows at the picture's first pixel and just right of the square.
+        XImage *img =
+            XGetImage(d, xw, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+        ASSERT_NE(img, nullptr);
+        int wx = 0, wy = 0;
+        sdlscreentowindow(0, 0, &wx, &wy);
+        EXPECT_EQ(XGetPixel(img, wx, wy) & 0xFFFFFF, 0xFFFF55u);
+        sdlscreentowindow(20, 20, &wx, &wy);
+        EXPECT_EQ(XGetPixel(img, wx, wy) & 0xFFFFFF, 0x000000u);
+        XDestroyImage(img);
+    }
 }
 
 // Typed on the desktop's keyboard (XTest), not pushed as SDL events: the German letters of a
