@@ -7,3 +7,15 @@ add_custom_target(picsheet-docs
   DEPENDS picsheet
   COMMENT "Drawing docs/pictures.png"
   VERBATIM)
+
+# The README's pictures, drawn by the trainer in the headless backend; the test
+# ReadmePictures.MatchWhatTheTrainerDraws fails when the checked-in ones are out of date.
+if(TARGET zendrill_tests)
+  add_custom_target(readme-pictures
+    COMMAND ${CMAKE_COMMAND} -E env ZENDRILL_WRITE_PICTURES=${CMAKE_SOURCE_DIR}/docs
+            $<TARGET_FILE:zendrill_tests> --gtest_filter=ReadmePictures.*
+    DEPENDS zendrill_tests
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    COMMENT "Drawing the README's pictures into docs/"
+    VERBATIM)
+endif()

@@ -35,3 +35,20 @@ bool writepng(const std::string &path, const uint8_t *pixels, uint32_t width, ui
     }
     return writeatomic(path, bytes.data(), size) == 1;
 }
+
+bool readpng(const std::string &path, std::vector<uint8_t> *rgb, uint32_t *width, uint32_t *height)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    rgb->assign(PNG_IMAGE_SIZE(image), 0);
+    if (!png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    *width = image.width;
+    *height = image.height;
+    return true;
+}

@@ -1,0 +1,100 @@
+// The README's pictures are drawn by the trainer itself, in the headless backend: each is a
+// scene reached by keys from the start screen. The test compares the checked-in files, pixel by
+// decoded pixel, with what the program draws now; with ZENDRILL_WRITE_PICTURES set to a folder
+// it writes them there instead (the build's `readme-pictures` target writes docs/).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/state/state.h"
+#include "platform/backend.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "program/mainloop.h"
+#include "storage/files/pngfile.h"
+#include "storage/nouns/nounfile.h"
+#include "support/fixtures.h"
+#include "support/shot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct picture {
+    const char *file;
+    bool session;                // a student's session is open
+    std::function<void()> keys;  // what brings the scene up from the start screen
+};
+
+const picture pictures[] = {
+    {"start.png", false, [] {}},
+    {"session.png", true, [] {}},
+    {"help.png", true, [] { headless::ext(67); }},  // F9
+};
+
+// Runs the main loop to the scene, writes the screen to `path` and leaves with Esc.
+void drawscene(const picture &p, const std::string &path)
+{
+    freshprogram();
+    ASSERT_EQ(readdatafrom({ZENDRILL_BINARY_DIR "/"}), 0) << "the noun data";
+    if (p.session) {
+        persondata.loaded = 22;
+        std::strcpy(persondata.fname, "Anna");
+        std::strcpy(persondata.lname, "Becker");
+        std::strcpy(persondata.clas, "9c");
+    }
+    // The scene is saved once the screen has stood still over two idle polls (a pressed icon
+    // springs back after a pause, a page is drawn after its icon).
+    int step = 0, still = 0;
+    bool written = false;
+    std::vector<uint8_t> last;
+    headless::onidle([&] {
+        if (step++ == 0) {
+            p.keys();
+            return;
+        }
+        if (!written) {
+            std::vector<uint8_t> now(&framebuffer[0][0], &framebuffer[0][0] + sizeof framebuffer);
+            still = now == last ? still + 1 : 0;
+            last = std::move(now);
+            if (still < 2) return;
+            written = savescreen(path);
+        }
+        // Esc unwinds every screen; the save prompt is declined.
+        headless::key(step > 12 ? 'n' : 27);
+    });
+    mainloop();
+    headless::onidle({});
+    EXPECT_TRUE(written) << path;
+}
+
+}  // namespace
+
+TEST(ReadmePictures, MatchWhatTheTrainerDraws)
+{
+    const char *out = std::getenv("ZENDRILL_WRITE_PICTURES");
+    const fs::path olddir = fs::current_path();
+    const fs::path work = fs::path(ZENDRILL_BINARY_DIR) / "readme-pictures";
+    fs::create_directories(work);
+    fs::current_path(work);  // no session file of the scenes lands in the sources
+    for (const picture &p : pictures) {
+        SCOPED_TRACE(p.file);
+        const fs::path drawn = out && *out ? fs::path(out) / p.file : work / p.file;
+        drawscene(p, drawn.string());
+        if (out && *out) continue;
+        std::vector<uint8_t> want, got;
+        uint32_t ww = 0, wh = 0, gw = 0, gh = 0;
+        ASSERT_TRUE(readpng(std::string(ZENDRILL_SOURCE_DIR "/docs/") + p.file, &want, &ww, &wh));
+        ASSERT_TRUE(readpng(drawn.string(), &got, &gw, &gh));
+        EXPECT_EQ(ww, gw);
+        EXPECT_EQ(wh, gh);
+        EXPECT_TRUE(want == got) << "docs/" << p.file
+                                 << " is out of date: run the build's readme-pictures target";
+    }
+    fs::current_path(olddir);
+}
