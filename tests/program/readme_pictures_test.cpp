@@ -78,7 +78,11 @@ void drawscene(const picture &p, const std::string &path)
 TEST(ReadmePictures, MatchWhatTheTrainerDraws)
 {
     const char *out = std::getenv("ZENDRILL_WRITE_PICTURES");
-    const fs::path olddir = fs::current_path();
+    // Back to the old working directory however the test ends.
+    struct back {
+        fs::path dir = fs::current_path();
+        ~back() { fs::current_path(dir); }
+    } olddir;
     const fs::path work = fs::path(ZENDRILL_BINARY_DIR) / "readme-pictures";
     fs::create_directories(work);
     fs::current_path(work);  // no session file of the scenes lands in the sources
@@ -96,5 +100,4 @@ TEST(ReadmePictures, MatchWhatTheTrainerDraws)
         EXPECT_TRUE(want == got) << "docs/" << p.file
                                  << " is out of date: run the build's readme-pictures target";
     }
-    fs::current_path(olddir);
 }
