@@ -28,13 +28,17 @@ namespace {
 struct picture {
     const char *file;
     bool session;                // a student's session is open
+    int16_t format;              // the question format chosen (0, 1 or 2), -1: as at start
     std::function<void()> keys;  // what brings the scene up from the start screen
 };
 
 const picture pictures[] = {
-    {"start.png", false, [] {}},
-    {"session.png", true, [] {}},
-    {"help.png", true, [] { headless::ext(67); }},  // F9
+    {"start.png", false, -1, [] {}},
+    {"session.png", true, -1, [] {}},
+    {"help.png", true, -1, [] { headless::ext(67); }},            // F9
+    {"drill-multiple.png", true, -1, [] { headless::ext(68); }},  // F10: START
+    {"drill-truefalse.png", true, 2, [] { headless::ext(68); }},
+    {"drill-fill.png", true, 0, [] { headless::ext(68); }},
 };
 
 // Runs the main loop to the scene, writes the screen to `path` and leaves with Esc.
@@ -48,6 +52,7 @@ void drawscene(const picture &p, const std::string &path)
         std::strcpy(persondata.lname, "Becker");
         std::strcpy(persondata.clas, "9c");
     }
+    if (p.format >= 0) setinputmode(p.format);
     // The scene is saved once the screen has stood still over two idle polls (a pressed icon
     // springs back after a pause, a page is drawn after its icon).
     int step = 0, still = 0;
