@@ -12,8 +12,8 @@ extern preferences prefs;
 // Name of the file in the working directory.
 constexpr const char *prefsfile = "zendrill.cfg";
 
-// Parses the file's text (zero-terminated) into `out`; false, `out` untouched, on anything that
-// is not a known setting with a value in its range.
+// Parses the file's text (zero-terminated) into `out`, skipping lines that are not a known
+// setting with a value in its range; false, `out` untouched, when no line was one.
 bool parseprefs(const char *text, preferences &out);
 // Reads the file into `prefs`; a missing, unreadable or damaged file leaves the defaults.
 void loadprefs();
