@@ -42,6 +42,11 @@ void showsavefailure()
 }
 }  // namespace
 
+void showprefsunkept()
+{
+    showmessage("Your settings will", "not be kept");
+}
+
 void showopenelsewhere()
 {
     showmessage("This session is open", "on another computer");

@@ -28,6 +28,10 @@ constexpr prefentry entries[] = {
     {"speech", &preferences::speech, -1, 1},
 };
 
+// Set by the first save after loading that failed, cleared when that has been told.
+bool unkepttold = false;
+bool unkeptdue = false;
+
 }  // namespace
 
 bool parseprefs(const char *text, preferences &out)
@@ -67,6 +71,7 @@ bool parseprefs(const char *text, preferences &out)
 void loadprefs()
 {
     prefs = preferences{};
+    unkepttold = unkeptdue = false;
     // A FIFO or device at the name is refused without waiting on it, like any damaged file.
     std::string text;
     if (readregular(prefsfile, 511, &text) != readfault::none) return;
@@ -81,5 +86,14 @@ bool saveprefs()
     int len = 0;
     for (const prefentry &e : entries)
         len += std::snprintf(text + len, sizeof text - len, "%s=%d\n", e.name, prefs.*(e.field));
-    return writefile(prefsfile, std::string(text, size_t(len))) && persistfiles();
+    const bool saved = writefile(prefsfile, std::string(text, size_t(len))) && persistfiles();
+    if (!saved && !unkepttold) unkeptdue = unkepttold = true;
+    return saved;
+}
+
+bool prefsunkept()
+{
+    const bool due = unkeptdue;
+    unkeptdue = false;
+    return due;
 }
