@@ -47,6 +47,11 @@ void showprefsunkept()
     showmessage("Your settings will", "not be kept");
 }
 
+void showwrongpassword()
+{
+    showmessage("Wrong password");
+}
+
 void showopenelsewhere()
 {
     showmessage("This session is open", "on another computer");
