@@ -53,6 +53,9 @@ void markpresented();
 void mouseinput(int16_t buttons, int16_t x, int16_t y);
 // Applies every queued event to the driver's state at once (the reads in between are gone).
 void mouseflush();
+// During a pause: the pointer follows the queued moves up to the first button change; that
+// change and everything after it wait to be read once the pause is over, as typed keys do.
+void mousepause();
 bool mousequeueempty();
 void mousedriverinit();  // as after a reset, counter at -1, default arrow shape
 int16_t pointercount();

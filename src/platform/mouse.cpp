@@ -160,6 +160,14 @@ void mouseflush()
     }
 }
 
+void mousepause()
+{
+    while (!events.empty() && events.front().buttons == curbuttons) {
+        apply(events.front());
+        events.pop_front();
+    }
+}
+
 bool mousequeueempty()
 {
     return events.empty();

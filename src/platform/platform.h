@@ -73,9 +73,10 @@ void closeaccepted();  // the quit path is reached: stop feeding Esc
 // ---- Runtime ---------------------------------------------------------------------------
 // Named apart from the C library's time, sleep, rand and srand.
 namespace sys {
-int32_t time();            // the clock in whole seconds
-int64_t millis();          // the same clock in milliseconds, for timing work in progress
-void sleep(int16_t secs);  // pause; the window keeps being redrawn, keys wait in the buffer
+int32_t time();    // the clock in whole seconds
+int64_t millis();  // the same clock in milliseconds, for timing work in progress
+// Pause; the window keeps being redrawn, keys and clicks made meanwhile wait to be read.
+void sleep(int16_t secs);
 void srand(uint32_t seed);
 int16_t rand();  // 0..32767, our own generator, deterministic for a seed
 }  // namespace sys

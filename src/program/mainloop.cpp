@@ -221,6 +221,12 @@ int16_t mainloop()
                     showspeech();
                     mouseshow();
                 }
+                if (prefsunkept()) {
+                    showprefsunkept();
+                    mousehide();
+                    repaint();
+                    mouseshow();
+                }
             };
             pollmouse(go, mark, [&](const mouseread &m) {
                 // Only all buttons up is a release.

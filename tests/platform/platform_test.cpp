@@ -625,6 +625,32 @@ TEST(PlatformClock, VirtualTimeAdvancesPerPollAndBySleep)
     EXPECT_EQ(sys::time(), 5002);
 }
 
+TEST(PlatformClock, AClickDuringAPauseIsReadOnceThePauseIsOver)
+{
+    fresh();
+    mouseshow();
+    headless::onpause([] {
+        headless::move(100, 50);
+        headless::click(200, 60);
+        headless::move(300, 70);
+    });
+    sys::sleep(4);
+    headless::onpause({});
+    int16_t x = 0, y = 0;
+    currentpointer(&x, &y);
+    EXPECT_EQ(x, 100) << "the pointer followed the mouse up to the press";
+    struct {
+        int16_t b, x, y;
+    } reads[] = {{1, 200, 60}, {0, 200, 60}, {0, 300, 70}};
+    for (const auto &r : reads) {
+        int16_t b = -1;
+        mousestate(&b, &x, &y);
+        EXPECT_EQ(b, r.b);
+        EXPECT_EQ(x, r.x);
+        EXPECT_EQ(y, r.y);
+    }
+}
+
 TEST(PlatformClock, ALoopPollingADryQueueFailsInsteadOfHanging)
 {
     fresh();

@@ -672,3 +672,21 @@ TEST_F(MainLoop, ClicksDuringATypedEntryAreNotCarriedOutAfterIt)
     EXPECT_EQ(scenes[8], "main") << "no help after the session loaded";
     EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "drill"), 0);
 }
+
+TEST_F(MainLoop, SettingsThatCannotBeWrittenAreToldOnce)
+{
+    fs::create_directory("zendrill.cfg");  // a folder in the way: the settings cannot be kept
+    std::vector<std::string> told;
+    headless::onpause([&] {
+        told.push_back(showstext(298, 210, "Your settings will", 15) &&
+                               showstext(298, 232, "not be kept", 15)
+                           ? "unkept"
+                           : "other");
+    });
+    steps = {[] { headless::key(16); }, [] { headless::key(16); }, [] {}};
+    EXPECT_EQ(run(), 0);
+    headless::onpause({});
+    EXPECT_EQ(told, std::vector<std::string>({"unkept"})) << "once, at the first failed save";
+    EXPECT_EQ(scenes.back(), "main");
+    EXPECT_FALSE(showstext(298, 210, "Your settings will", 15)) << "the screen is drawn again";
+}

@@ -25,17 +25,26 @@ class SessionsBusy : public SessionsFolder {};
 TEST_F(SessionsBusy, CheckingAPasswordIsShownBeforeTheHashRuns)
 {
     makesession(1, "Anna", "Bach", "5a", "pw1");
-    for (const char *typed : {"\rpw1\r", "\rwrong\r"}) {
-        freshprogram();
-        headless::type(typed);
-        maindata.input = 50;
-        const int frames = headless::presents();
-        getname();
-        EXPECT_TRUE(showstext(293, 240, "Checking the password ...", 15)) << typed;
-        EXPECT_TRUE(showstext(298, 210, "Enter the password", 15)) << typed;
-        EXPECT_TRUE(messageshown()) << typed << ": on the screen, not only in the framebuffer";
-        EXPECT_GT(headless::presents(), frames);
-    }
+    freshprogram();
+    headless::type("\rpw1\r");
+    maindata.input = 50;
+    int frames = headless::presents();
+    getname();
+    EXPECT_TRUE(showstext(293, 240, "Checking the password ...", 15));
+    EXPECT_TRUE(showstext(298, 210, "Enter the password", 15));
+    EXPECT_TRUE(messageshown()) << "on the screen, not only in the framebuffer";
+    EXPECT_GT(headless::presents(), frames);
+    // A wrong password is told after the check: the checking window was presented before it.
+    freshprogram();
+    headless::type("\rwrong\r");
+    maindata.input = 50;
+    frames = headless::presents();
+    int beforetold = 0;
+    headless::onpause([&] { beforetold = headless::presents() - frames; });
+    getname();
+    headless::onpause({});
+    EXPECT_TRUE(showstext(298, 210, "Wrong password", 15));
+    EXPECT_GE(beforetold, 2) << "the checking window, then the message";
     // Esc at the password hashes nothing and says nothing.
     freshprogram();
     headless::type("\rpw\x1b");

@@ -194,13 +194,21 @@ TEST_F(SessionsCommands, FailedSaveKeepsTheOldFileAndTheSession)
 TEST_F(SessionsCommands, WrongPasswordLoadsNothing)
 {
     makesession(1, "Anna", "Berg", "7b", "pw", pattern);
-    for (const char *keys : {"\rPW\r", "\rp\x1b", "\x1b", "\rpw\x08\r"}) {
+    struct {
+        const char *keys;
+        bool told;  // "Wrong password" shown; a cancelled entry says nothing
+    } cases[] = {{"\rPW\r", true}, {"\rp\x1b", false}, {"\x1b", false}, {"\rpw\x08\r", true}};
+    for (const auto &c : cases) {
         freshprogram();
-        headless::type(keys);
+        bool told = false;
+        headless::onpause([&] { told = told || showstext(298, 210, "Wrong password", 15); });
+        headless::type(c.keys);
         loaddata();
-        EXPECT_EQ(persondata.loaded, 0) << keys;
-        EXPECT_EQ(persondata.fname[0], 0) << keys;
-        EXPECT_EQ(persondata.data[5], 0) << keys;
+        headless::onpause({});
+        EXPECT_EQ(told, c.told) << c.keys;
+        EXPECT_EQ(persondata.loaded, 0) << c.keys;
+        EXPECT_EQ(persondata.fname[0], 0) << c.keys;
+        EXPECT_EQ(persondata.data[5], 0) << c.keys;
     }
 }
 

@@ -30,16 +30,18 @@ TEST_F(Preferences, savedChoicesComeBack)
     EXPECT_FALSE(std::filesystem::exists(std::string(prefsfile) + ".tmp"));
 }
 
-TEST_F(Preferences, missingOrDamagedFileMeansDefaults)
+TEST_F(Preferences, missingOrDamagedLinesMeanDefaults)
 {
     struct {
         std::string text;
         int review, speech;
     } cases[] = {
         {"review=1\nspeech=1\n", 1, 1},
-        {"speech=0", 0, 0},               // no newline at the end; review keeps its default
-        {"review=2\n", 0, -1},            // out of range
-        {"review=1\nvolume=3\n", 0, -1},  // a setting we do not know
+        {"speech=0", 0, 0},                  // no newline at the end; review keeps its default
+        {"review=2\n", 0, -1},               // out of range
+        {"review=1\nvolume=3\n", 1, -1},     // a setting we do not know is passed over
+        {"review=1\r\nspeech=0\r\n", 1, 0},  // Windows line ends
+        {"speech=0\r\nreview=9\r\n", 0, 0},  // the bad line alone is dropped
         {"review=x\n", 0, -1},
         {"review\n", 0, -1},
         {std::string("review=1\0\n", 10), 0, -1},

@@ -209,7 +209,16 @@ void pausevirtual(int16_t secs)
 {
     if (secs <= 0) return;
     showchanges();
+    const bool none = queue.empty();
     if (pausehook) pausehook();
+    // The mouse events the hook queued arrived during the pause, as a window's would: the
+    // driver takes them now, up to the first key.
+    if (none)
+        while (!queue.empty() && queue.front().what == kind::mouse) {
+            const entry e = takefront();
+            mouseinput(e.buttons, e.x, e.y);
+        }
+    mousepause();
     clockms += int64_t(secs) * 1000;
     markblocked(pace);
 }

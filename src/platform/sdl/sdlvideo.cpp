@@ -331,9 +331,8 @@ int64_t wallms()
 }
 
 // The pause keeps the window alive: the picture drawn before it is shown at once, the pointer
-// follows the mouse, and the keys typed meanwhile wait in the buffer. Clicks made during it are
-// not read later as answers to the next screen: only where the pointer is and which buttons are
-// held at the end count. A close request ends the pause early.
+// follows the mouse, and the keys typed and clicks made meanwhile wait to be read after it
+// (mousepause). A close request ends the pause early.
 void pause(int16_t secs)
 {
     if (secs <= 0) return;
@@ -341,12 +340,11 @@ void pause(int16_t secs)
     const int64_t deadline = ticks() + int64_t(secs) * 1000;
     for (int64_t now = ticks(); now < deadline && closerequests() == closes; now = ticks()) {
         takeevents(false);
-        // The pointer follows the mouse; the button changes on the way are not kept.
-        mouseflush();
+        mousepause();
         showchanges();
         block(int(std::min<int64_t>(deadline - now, safetywaitms)));
     }
-    mouseflush();
+    mousepause();
 }
 
 // The desktop's pointer is over the window's picture area. Asked of the desktop itself, since

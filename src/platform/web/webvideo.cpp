@@ -235,20 +235,20 @@ int64_t wallms()
 }
 
 // The pause keeps the page alive: the pointer follows the mouse, changed pictures are shown,
-// keys typed meanwhile wait in the buffer; clicks made during it are not read later as answers.
+// keys typed and clicks made meanwhile wait to be read after it (mousepause).
 void pause(int16_t secs)
 {
     if (secs <= 0) return;
     const int64_t deadline = wallms() + int64_t(secs) * 1000;
     for (int64_t now = wallms(); now < deadline; now = wallms()) {
         takeevents();
-        mouseflush();
+        mousepause();
         showchanges();
         webwait(int(std::min<int64_t>(deadline - now, safetywaitms)));
         markblocked(pace);
     }
     takeevents();
-    mouseflush();
+    mousepause();
     showchanges();
 }
 

@@ -123,7 +123,8 @@ void showchecking()
 }
 
 namespace {
-// Asks for the password of a chosen row; true when it was entered and matches.
+// Asks for the password of a chosen row; true when it was entered and matches. A password
+// that was entered and does not match is told in the message window.
 bool checkpassword(const personaldata2 &row)
 {
     char strout[linebytes] = {};
@@ -137,6 +138,7 @@ bool checkpassword(const personaldata2 &row)
     if (endprog == 0) showchecking();
     bool ok = endprog == 0 && passwordmatches(strout, row.passw);
     sodium_memzero(strout, sizeof strout);
+    if (endprog == 0 && !ok) showwrongpassword();
     return ok;
 }
 

@@ -42,6 +42,16 @@ void showsavefailure()
 }
 }  // namespace
 
+void showprefsunkept()
+{
+    showmessage("Your settings will", "not be kept");
+}
+
+void showwrongpassword()
+{
+    showmessage("Wrong password");
+}
+
 void showopenelsewhere()
 {
     showmessage("This session is open", "on another computer");

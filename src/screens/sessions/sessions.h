@@ -22,6 +22,10 @@ int16_t getname();
 void makelvl10();
 // The file of the session the chooser returned last, as it was when the chooser listed it.
 fileid chosenfile();
+// Tells the student, in the usual message window, that the preferences file cannot be written.
+void showprefsunkept();
+// Tells the student, in the usual message window, that the password did not match.
+void showwrongpassword();
 // Tells the student, in the usual message window, that the session is open on another computer.
 void showopenelsewhere();
 // The password window says "Checking the password ..." and is shown at once, before the

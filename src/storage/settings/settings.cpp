@@ -1,5 +1,6 @@
-// Preferences file: lines "name=value" with small integer values. Any line that is not one of
-// ours, or a value out of range, makes the whole file count as damaged: defaults are used.
+// Preferences file: lines "name=value" with small integer values, LF or CR LF line ends. A line
+// that is not one of ours, or a value out of range, is passed over and the setting keeps its
+// default; a file with no line we know counts as damaged.
 #include "storage/settings/settings.h"
 
 #include <cstdio>
@@ -27,35 +28,42 @@ constexpr prefentry entries[] = {
     {"speech", &preferences::speech, -1, 1},
 };
 
+// Set by the first save after loading that failed, cleared when that has been told.
+bool unkepttold = false;
+bool unkeptdue = false;
+
 }  // namespace
 
 bool parseprefs(const char *text, preferences &out)
 {
     preferences p;
+    bool known = false;
     const char *s = text;
     while (*s) {
         const char *eol = std::strchr(s, '\n');
         size_t len = eol ? size_t(eol - s) : std::strlen(s);
-        if (len > 0) {
-            const char *eq = static_cast<const char *>(std::memchr(s, '=', len));
-            if (!eq) return false;
-            const prefentry *hit = nullptr;
+        const char *next = s + len + (eol ? 1 : 0);
+        if (len > 0 && s[len - 1] == '\r') --len;  // written on Windows
+        const char *eq = static_cast<const char *>(std::memchr(s, '=', len));
+        const prefentry *hit = nullptr;
+        if (eq)
             for (const prefentry &e : entries)
                 if (size_t(eq - s) == std::strlen(e.name) && std::strncmp(s, e.name, eq - s) == 0)
                     hit = &e;
-            if (!hit) return false;
-            char num[16] = {};
-            size_t vlen = len - size_t(eq - s) - 1;
-            if (vlen == 0 || vlen >= sizeof num) return false;
+        char num[16] = {};
+        const size_t vlen = hit ? len - size_t(eq - s) - 1 : 0;
+        if (hit && vlen > 0 && vlen < sizeof num) {
             std::memcpy(num, eq + 1, vlen);
             char *end = nullptr;
-            long v = std::strtol(num, &end, 10);
-            if (*end != '\0' || v < hit->lo || v > hit->hi) return false;
-            p.*(hit->field) = int(v);
+            const long v = std::strtol(num, &end, 10);
+            if (*end == '\0' && v >= hit->lo && v <= hit->hi) {
+                p.*(hit->field) = int(v);
+                known = true;
+            }
         }
-        s += len;
-        if (*s == '\n') ++s;
+        s = next;
     }
+    if (!known) return false;
     out = p;
     return true;
 }
@@ -63,6 +71,7 @@ bool parseprefs(const char *text, preferences &out)
 void loadprefs()
 {
     prefs = preferences{};
+    unkepttold = unkeptdue = false;
     // A FIFO or device at the name is refused without waiting on it, like any damaged file.
     std::string text;
     if (readregular(prefsfile, 511, &text) != readfault::none) return;
@@ -77,5 +86,14 @@ bool saveprefs()
     int len = 0;
     for (const prefentry &e : entries)
         len += std::snprintf(text + len, sizeof text - len, "%s=%d\n", e.name, prefs.*(e.field));
-    return writefile(prefsfile, std::string(text, size_t(len))) && persistfiles();
+    const bool saved = writefile(prefsfile, std::string(text, size_t(len))) && persistfiles();
+    if (!saved && !unkepttold) unkeptdue = unkepttold = true;
+    return saved;
+}
+
+bool prefsunkept()
+{
+    const bool due = unkeptdue;
+    unkeptdue = false;
+    return due;
 }

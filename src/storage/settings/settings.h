@@ -12,11 +12,15 @@ extern preferences prefs;
 // Name of the file in the working directory.
 constexpr const char *prefsfile = "zendrill.cfg";
 
-// Parses the file's text (zero-terminated) into `out`; false, `out` untouched, on anything that
-// is not a known setting with a value in its range.
+// Parses the file's text (zero-terminated) into `out`, skipping lines that are not a known
+// setting with a value in its range; false, `out` untouched, when no line was one.
 bool parseprefs(const char *text, preferences &out);
-// Reads the file into `prefs`; a missing, unreadable or damaged file leaves the defaults.
+// Reads the file into `prefs` (a failed save will be told again); a missing, unreadable or damaged
+// file leaves the defaults.
 void loadprefs();
 // Writes `prefs` through a temporary file renamed over the old one; false when that failed
 // (the old file is then untouched).
 bool saveprefs();
+// True once, after the first save since loading that failed: the student is to be told that the
+// settings will not be kept.
+bool prefsunkept();

@@ -647,7 +647,7 @@ TEST_F(SdlWindow, AQuietPollWaitsForTheNextEventWithoutSpinning)
     EXPECT_EQ(sdlpresents(), frames) << "nothing changed, nothing presented";
 }
 
-TEST_F(SdlWindow, APauseKeepsShowingThePointerAndKeepsTheKeysForLater)
+TEST_F(SdlWindow, APauseKeepsShowingThePointerAndKeepsKeysAndClicksForLater)
 {
     mousereset(nullptr);
     mouseshow();
@@ -661,9 +661,11 @@ TEST_F(SdlWindow, APauseKeepsShowingThePointerAndKeepsTheKeysForLater)
     EXPECT_EQ(shown(101, 51), 0xFFFFFFu) << "the arrow, where the mouse went";
     int16_t b = -1, x = 0, y = 0;
     mousestate(&b, &x, &y);
-    EXPECT_EQ(b, 0) << "the click during the pause is not read afterwards";
+    EXPECT_EQ(b, 1) << "the click during the pause is read afterwards";
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 50);
+    mousestate(&b, &x, &y);
+    EXPECT_EQ(b, 0) << "then its release";
     ASSERT_TRUE(kbhit());
     EXPECT_EQ(getch(), 'k');
 }
