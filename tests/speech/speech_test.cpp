@@ -108,6 +108,38 @@ std::string filetext(const char *path)
     return s.str();
 }
 
+// What the mark showed around two presses of Ctrl+P.
+struct markreads {
+    bool onfirst = false, offafter = false, onagain = false;
+};
+
+// Idle steps that read the mark, press Ctrl+P, read it crossed (and call `whileoff`), press
+// Ctrl+P again and read it back on; then Esc, and `later` on every idle after.
+std::function<void()> switchtwice(markreads &r, std::function<void()> whileoff,
+                                  std::function<void()> later)
+{
+    return [&r, whileoff, later, step = 0]() mutable {
+        switch (step++) {
+            case 0:
+                r.onfirst = markon();
+                headless::key(speechkey);
+                break;
+            case 1:
+                r.offafter = markoff();
+                if (whileoff) whileoff();
+                headless::key(speechkey);
+                break;
+            case 2:
+                r.onagain = markon();
+                headless::key(27);
+                break;
+            default:
+                later();
+                break;
+        }
+    };
+}
+
 }  // namespace
 
 TEST(Speech, eachDrillSaysTheRightGermanForm)
@@ -213,34 +245,16 @@ TEST_F(SpeechSwitch, ctrlPSwitchesOnEveryScreenShowsTheMarkAndIsKept)
     headless::audiodevice(true);
     persondata.loaded = 22;
     std::strcpy(persondata.fname, "Anna");
-    int step = 0;
-    bool onfirst = false, offafter = false, onagain = false;
+    markreads r;
     std::string saved;
-    headless::onidle([&] {
-        switch (step++) {
-            case 0:
-                onfirst = markon();
-                headless::key(speechkey);
-                break;
-            case 1:
-                offafter = markoff();
-                saved = filetext(prefsfile);
-                headless::key(speechkey);
-                break;
-            case 2:
-                onagain = markon();
-                headless::key(27);
-                break;
-            default:
-                headless::key('n');
-                break;  // the save prompt: do not save
-        }
-    });
+    // The save prompt after Esc: do not save.
+    headless::onidle(switchtwice(
+        r, [&] { saved = filetext(prefsfile); }, [] { headless::key('n'); }));
     EXPECT_EQ(mainloop(), 0);
     headless::onidle(nullptr);
-    EXPECT_TRUE(onfirst) << "speech is on before the first word: nothing has failed yet";
-    EXPECT_TRUE(offafter);
-    EXPECT_TRUE(onagain);
+    EXPECT_TRUE(r.onfirst) << "speech is on before the first word: nothing has failed yet";
+    EXPECT_TRUE(r.offafter);
+    EXPECT_TRUE(r.onagain);
     EXPECT_NE(saved.find("speech=0"), std::string::npos) << saved;
     EXPECT_NE(filetext(prefsfile).find("speech=1"), std::string::npos);
     EXPECT_TRUE(headless::spoken().empty()) << "a switch says nothing";
@@ -292,32 +306,13 @@ TEST_F(SpeechSwitch, theMarkFollowsTheSwitchOnEveryScreen)
         maindata.diff = 0;
         speechinit();
         showdata();
-        bool onfirst = false, offafter = false, onagain = false;
-        int step = 0;
-        headless::onidle([&] {
-            switch (step++) {
-                case 0:
-                    onfirst = markon();
-                    headless::key(speechkey);
-                    break;
-                case 1:
-                    offafter = markoff();
-                    headless::key(speechkey);
-                    break;
-                case 2:
-                    onagain = markon();
-                    headless::key(27);
-                    break;
-                default:
-                    headless::key(27);
-                    break;
-            }
-        });
+        markreads r;
+        headless::onidle(switchtwice(r, nullptr, [] { headless::key(27); }));
         sc.run();
         headless::onidle(nullptr);
-        EXPECT_TRUE(onfirst);
-        EXPECT_TRUE(offafter);
-        EXPECT_TRUE(onagain);
+        EXPECT_TRUE(r.onfirst);
+        EXPECT_TRUE(r.offafter);
+        EXPECT_TRUE(r.onagain);
     }
 }
 
