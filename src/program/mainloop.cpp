@@ -216,11 +216,6 @@ int16_t mainloop()
             };
             auto mark = [&] {
                 maindata.area = persondata.loaded != 0 ? helpsession : helpnosession;
-                if (speechmarkdue()) {
-                    mousehide();
-                    showspeech();
-                    mouseshow();
-                }
                 if (prefsunkept()) {
                     showprefsunkept();
                     mousehide();

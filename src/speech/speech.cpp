@@ -19,6 +19,9 @@ bool markon = false;
 void speechinit()
 {
     keyswitch(speechkey, speechtoggle);
+    // The device is tried now, away from the caller, so a machine without one shows the mark
+    // crossed from the start instead of at the first drill.
+    speechready();
     markon = speechon();
 }
 

@@ -10,7 +10,8 @@
 // Ctrl+P, the key that switches speech on and off on every screen.
 constexpr uint8_t speechkey = 16;
 
-// At start-up: puts the switch on Ctrl+P. Opens nothing.
+// At start-up: puts the switch on Ctrl+P and, while speech is on, starts trying the sound
+// device in the background (the mark shows a missing one from the start).
 void speechinit();
 // A drill begins: the voice gets ready in the background (nothing when speech is off).
 void speechready();

@@ -81,6 +81,7 @@ constexpr int16_t helpsavenone = 5;   // save with no session
 constexpr int16_t helpgraphs = 6;     // the graph browser
 constexpr int16_t helprepeat = 100;   // the offer to drill the missed words again
 constexpr int16_t helpnothing = 101;  // there is nothing to review
+constexpr int16_t helplessons = 102;  // the lesson menu's lists
 // A drill's help: 10 × activity + question format.
 constexpr int16_t helpdrill(int16_t activity, int16_t format)
 {

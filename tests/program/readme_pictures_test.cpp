@@ -45,6 +45,7 @@ const picture pictures[] = {
 void drawscene(const picture &p, const std::string &path)
 {
     freshprogram();
+    headless::audiodevice(true);  // a machine with a sound card: the loudspeaker shows the voice on
     ASSERT_EQ(readdatafrom({ZENDRILL_BINARY_DIR "/"}), 0) << "the noun data";
     if (p.session) {
         persondata.loaded = 22;

@@ -476,3 +476,48 @@ TEST_F(WordsRow, ClickOrKeySwitchesAndTheListsGoOn)
         EXPECT_EQ(prefs.review, c.review) << "kept in the preferences file: " << savedfile();
     }
 }
+
+// The HELP icon with a lesson list open shows the lesson menu's page (the function keys and
+// the WORDS row), then the lists again, still open; F9 there stays lesson 9.
+TEST_F(LessonMenus, HelpIconShowsTheMenusHelpAndTheListsGoOn)
+{
+    constexpr int helpx = 544, helpy = 30;   // the HELP icon
+    constexpr int exitx = 490, exity = 442;  // the page's Exit Help box
+    const auto keysline = "     Inside the lesson lists the function keys";
+    const auto wordsline = "     Under the starting lesson, WORDS sets which";
+    for (bool inending : {false, true}) {
+        SCOPED_TRACE(inending ? "ending list" : "starting list");
+        freshprogram();
+        drawstart();
+        mouseshow();
+        loadtestnouns(12, 1);
+        persondata.loaded = 1;
+        maindata.activity = 1;
+        maindata.start = 2;
+        maindata.end = 4;
+        bool keys = false, words = false, startback = false, endback = false;
+        std::vector<script> steps;
+        if (inending) steps.push_back(clickaway);
+        steps.push_back([] { headless::click(helpx, helpy); });
+        steps.push_back([&] {
+            keys = showstext(209, 152, keysline, 4);
+            words = showstext(209, 308, wordsline, 4);
+            headless::click(exitx, exity);
+        });
+        steps.push_back([&] {
+            // The page is gone, the status display is back, the lists are drawn again.
+            startback = showstext(368, 128, "Activity", 14) &&
+                        headless::count(280, 290, 599, 470, 7) == 0 && startlabel(5, 0) > 0;
+            endback = headless::count(220, 190, 260, 196, 7) > 0;
+            headless::ext(67);  // F9
+        });
+        if (!inending) steps.push_back(clickaway);
+        runmenu(doctrl3, steps);
+        EXPECT_TRUE(keys);
+        EXPECT_TRUE(words);
+        EXPECT_TRUE(startback) << "what the page covered is drawn again";
+        EXPECT_EQ(endback, inending) << "the ending list only when it was open";
+        EXPECT_EQ(maindata.start, inending ? 2 : 9);
+        EXPECT_EQ(maindata.end, inending ? 9 : 9);
+    }
+}

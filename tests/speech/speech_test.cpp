@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "platform/voice.h"
 #include "program/mainloop.h"
 #include "screens/drill/drills.h"
+#include "screens/help/help.h"
+#include "screens/menus/menus.h"
 #include "storage/settings/settings.h"
 #include "support/fixtures.h"
 #include "support/screentext.h"
@@ -87,10 +90,10 @@ void oneanswer(int16_t activity, const noun &n, uint8_t answer = 't')
     EXPECT_EQ(startdrill(activity), 0);
 }
 
-// Whether the loudspeaker mark shows sound waves (on) or a cross (off).
+// Whether the loudspeaker mark shows sound waves (on) or a cross (off), on any ground.
 bool markon()
 {
-    return headless::count(617, 449, 625, 466, 14) > 0 && headless::pixel(622, 457) == 0;
+    return headless::count(617, 449, 625, 466, 14) > 0 && headless::pixel(622, 457) != 14;
 }
 bool markoff()
 {
@@ -103,6 +106,38 @@ std::string filetext(const char *path)
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+// What the mark showed around two presses of Ctrl+P.
+struct markreads {
+    bool onfirst = false, offafter = false, onagain = false;
+};
+
+// Idle steps that read the mark, press Ctrl+P, read it crossed (and call `whileoff`), press
+// Ctrl+P again and read it back on; then Esc, and `later` on every idle after.
+std::function<void()> switchtwice(markreads &r, std::function<void()> whileoff,
+                                  std::function<void()> later)
+{
+    return [&r, whileoff, later, step = 0]() mutable {
+        switch (step++) {
+            case 0:
+                r.onfirst = markon();
+                headless::key(speechkey);
+                break;
+            case 1:
+                r.offafter = markoff();
+                if (whileoff) whileoff();
+                headless::key(speechkey);
+                break;
+            case 2:
+                r.onagain = markon();
+                headless::key(27);
+                break;
+            default:
+                later();
+                break;
+        }
+    };
 }
 
 }  // namespace
@@ -207,39 +242,22 @@ using SpeechSwitch = SessionsFolder;
 
 TEST_F(SpeechSwitch, ctrlPSwitchesOnEveryScreenShowsTheMarkAndIsKept)
 {
+    headless::audiodevice(true);
     persondata.loaded = 22;
     std::strcpy(persondata.fname, "Anna");
-    int step = 0;
-    bool onfirst = false, offafter = false, onagain = false;
+    markreads r;
     std::string saved;
-    headless::onidle([&] {
-        switch (step++) {
-            case 0:
-                onfirst = markon();
-                headless::key(speechkey);
-                break;
-            case 1:
-                offafter = markoff();
-                saved = filetext(prefsfile);
-                headless::key(speechkey);
-                break;
-            case 2:
-                onagain = markon();
-                headless::key(27);
-                break;
-            default:
-                headless::key('n');
-                break;  // the save prompt: do not save
-        }
-    });
+    // The save prompt after Esc: do not save.
+    headless::onidle(switchtwice(
+        r, [&] { saved = filetext(prefsfile); }, [] { headless::key('n'); }));
     EXPECT_EQ(mainloop(), 0);
     headless::onidle(nullptr);
-    EXPECT_TRUE(onfirst) << "speech is on before the first word: nothing has failed yet";
-    EXPECT_TRUE(offafter);
-    EXPECT_TRUE(onagain);
+    EXPECT_TRUE(r.onfirst) << "speech is on before the first word: nothing has failed yet";
+    EXPECT_TRUE(r.offafter);
+    EXPECT_TRUE(r.onagain);
     EXPECT_NE(saved.find("speech=0"), std::string::npos) << saved;
     EXPECT_NE(filetext(prefsfile).find("speech=1"), std::string::npos);
-    EXPECT_EQ(voicestatus(), voicedevice::unknown) << "no word yet: no device was opened";
+    EXPECT_TRUE(headless::spoken().empty()) << "a switch says nothing";
 
     // Inside a Multiple choice drill Ctrl+P is no answer: the drill takes the next key.
     freshprogram();
@@ -259,6 +277,64 @@ TEST_F(SpeechSwitch, ctrlPSwitchesOnEveryScreenShowsTheMarkAndIsKept)
     int answered = 0;
     for (int w = 1; w <= 3; ++w) answered += persondata.data[3 * w - 2] != 0;
     EXPECT_EQ(answered, 3) << "every answer after Ctrl+P was A, the right one of der nouns";
+}
+
+// The mark follows Ctrl+P at once wherever the student is: on a help page, in a menu's list,
+// in a drill, and on the start screen with no session; each screen below is left with Esc.
+TEST_F(SpeechSwitch, theMarkFollowsTheSwitchOnEveryScreen)
+{
+    struct screen {
+        const char *name;
+        bool session;
+        std::function<void()> run;
+    };
+    const screen screens[] = {
+        {"help page", true, [] { help(); }},
+        {"lesson menu", true, [] { doctrl3(); }},
+        {"system menu", true, [] { doctrl1(); }},
+        {"drill", true, [] { doart(); }},
+        {"help page without a session", false, [] { help(); }},
+    };
+    for (const screen &sc : screens) {
+        SCOPED_TRACE(sc.name);
+        freshprogram();
+        headless::audiodevice(true);
+        prefs.speech = 1;
+        addnoun(true, 1, 1, "Hund", "dog", "Hunde");
+        persondata.loaded = sc.session ? 1 : 0;
+        maindata.start = maindata.end = 1;
+        maindata.diff = 0;
+        speechinit();
+        showdata();
+        markreads r;
+        headless::onidle(switchtwice(r, nullptr, [] { headless::key(27); }));
+        sc.run();
+        headless::onidle(nullptr);
+        EXPECT_TRUE(r.onfirst);
+        EXPECT_TRUE(r.offafter);
+        EXPECT_TRUE(r.onagain);
+    }
+}
+
+// With no sound device the mark is crossed from the start, before any drill tried to speak.
+TEST_F(SpeechSwitch, noSoundDeviceCrossesTheMarkFromTheStart)
+{
+    freshprogram();
+    headless::audiodevice(false);
+    prefs.speech = 1;
+    bool crossed = false;
+    headless::onidle([&, step = 0]() mutable {
+        if (step++ == 0) {
+            crossed = markoff();
+            headless::key(27);
+        } else {
+            headless::key('n');
+        }
+    });
+    EXPECT_EQ(mainloop(), 0);
+    headless::onidle(nullptr);
+    EXPECT_TRUE(crossed);
+    EXPECT_EQ(prefs.speech, 1) << "no device is no choice of the student's";
 }
 
 TEST(SpeechSwitchKey, onlyTheKeyByteSwitchesNeverAScanCode)

@@ -197,11 +197,13 @@ TEST_F(PanelScreen, WordsLineShowsTheModeAndTheWordsDueToday)
     }
 }
 
-TEST_F(PanelScreen, NoSessionLeavesTheSlateEmpty)
+TEST_F(PanelScreen, NoSessionLeavesTheSlateEmptyButTheLoudspeakerMark)
 {
     drawstart();
     showdata();
-    EXPECT_EQ(headless::count(161, 65, 639, 479, 0), 479 * 415);
+    const int mark = headless::count(600, 446, 631, 469, 14);
+    EXPECT_GT(mark, 0);
+    EXPECT_EQ(headless::count(161, 65, 639, 479, 0) + mark, 479 * 415);
 }
 
 TEST_F(PanelScreen, OutOfRangeSettingsShowOnlyTheKnownLines)

@@ -9,6 +9,7 @@
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
 #include "ui/input/buttons.h"
+#include "ui/panel/panel.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ void displaygraph()
     line(537, 151, 537, 158);
     line(535, 159, 539, 159);
     line(534, 153, 536, 151);
+    // The percent panel covers the loudspeaker mark's corner: the mark goes on the panel.
+    speechground(1);
 
     showredwin(161, 358, 499, 478, 2);
     setcolor(10);

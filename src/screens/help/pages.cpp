@@ -346,6 +346,24 @@ const helpitem lessontopic[] = {
     {itemkind::text, 404, 209, 4, "to change it.  The choice is kept for next time."},
 };
 
+// The lesson menu's own page, for the HELP icon clicked while its lists are open (F9 there
+// chooses lesson 9); the WORDS row follows, as in the main help's topic.
+const helpitem lessonmenupage[] = {
+    {itemkind::text, 80, 209, 4, "     Click a lesson in the starting list, then"},
+    {itemkind::text, 96, 209, 4, "one in the ending list.  Dimmed lessons are not"},
+    {itemkind::text, 112, 209, 4, "loaded.  An ending lesson lower than the"},
+    {itemkind::text, 128, 209, 4, "starting lesson becomes the starting lesson."},
+    {itemkind::text, 152, 209, 4, "     Inside the lesson lists the function keys"},
+    {itemkind::text, 168, 209, 4, "choose lessons: F1 to F10 lessons 1 to 10,"},
+    {itemkind::text, 184, 209, 4, "Shift-F1 to F10 lessons 11 to 20, Ctrl-F1 to"},
+    {itemkind::text, 200, 209, 4, "F10 lessons 21 to 30.  Esc keeps the lit"},
+    {itemkind::text, 216, 209, 4, "lesson.  A click elsewhere keeps the lesson."},
+    {itemkind::text, 240, 209, 4, "     So F9 chooses lesson 9 here: click the"},
+    {itemkind::text, 256, 209, 4, "HELP icon for this page."},
+};
+// The WORDS row's lines of the lesson topic.
+constexpr size_t lessonwordsfrom = 11;
+
 // Main help topic 7: the question type.
 const helpitem difficultytopic[] = {
     {itemkind::text, 80, 209, 4, "     To choose the lesson, click the"},
@@ -453,6 +471,9 @@ bool contextpage(int16_t area, helppage *page)
             return true;
         case helpnothing:
             *page = {261, {nothingpage}};
+            return true;
+        case helplessons:
+            *page = {477, {lessonmenupage, std::span(lessontopic).subspan(lessonwordsfrom)}};
             return true;
         default:
             break;

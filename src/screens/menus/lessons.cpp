@@ -5,9 +5,11 @@
 
 #include "model/state/state.h"
 #include "platform/platform.h"
+#include "screens/help/help.h"
 #include "screens/menus/menurows.h"
 #include "screens/menus/menus.h"
 #include "storage/settings/settings.h"
+#include "ui/codes.h"
 #include "ui/draw/letter.h"
 #include "ui/draw/windows.h"
 #include "ui/input/lineedit.h"
@@ -151,6 +153,34 @@ int16_t keylesson(int16_t endprog)
     return lessonloaded(i) ? i : 0;
 }
 
+// True when (x, y) is on the HELP icon of the control panel.
+bool onhelpicon(int16_t x, int16_t y)
+{
+    return y >= 0 && y <= 62 && getctrl(x) == ctrlhelp - ctrlfirst + 1;
+}
+
+// The HELP icon clicked while list `l` is open: the lesson menu's page (F9 chooses a lesson
+// there), then the status display and the lists as they were, nothing lit.
+void listhelp(const lessonlist &l)
+{
+    const int16_t area = maindata.area;
+    maindata.area = helplessons;
+    help();
+    maindata.area = area;
+    mousehide();
+    clearslate();
+    showdata();
+    mouseshow();
+    drawlist(startlist);
+    drawwords();
+    if (&l == &endlist) {
+        mousehide();
+        drawlabel(startlist, maindata.start, lit);
+        mouseshow();
+        drawlist(endlist);
+    }
+}
+
 // Runs one lesson list until a click, Esc or a key ends it; the result is the lit lesson.
 int16_t picklesson(const lessonlist &l)
 {
@@ -159,6 +189,7 @@ int16_t picklesson(const lessonlist &l)
     int16_t litlesson = 0;      // the lit lesson, 0 none
     bool latched = false;       // the left button alone was seen pressed
     bool pressedwords = false;  // that press was on the WORDS row
+    bool pressedhelp = false;   // that press was on the HELP icon
     bool wordslit = false;      // the pointer is on the WORDS row
     bool ended = false;         // the list ends
     int16_t endprog = 0;        // control code from the line editor
@@ -187,11 +218,17 @@ int16_t picklesson(const lessonlist &l)
                       if (leftalone(button) && !latched) {
                           latched = true;
                           pressedwords = overwords;
+                          pressedhelp = onhelpicon(x, y);
                       }
-                      // A click on the WORDS row switches it and the list stays open; any other
-                      // click ends the list.
+                      // A click on the WORDS row switches it and a click on HELP shows the
+                      // menu's help, and the list stays open; any other click ends the list.
                       if (allup(button) && latched) {
-                          if (pressedwords) {
+                          if (pressedhelp && onhelpicon(x, y)) {
+                              listhelp(l);
+                              latched = pressedhelp = pressedwords = false;
+                              litlesson = 0;
+                              wordslit = false;
+                          } else if (pressedwords) {
                               togglewords(wordslit);
                               latched = pressedwords = false;
                           } else {

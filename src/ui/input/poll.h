@@ -20,19 +20,25 @@ bool released(const mouseread &m);
 bool leftonly(const mouseread &m);
 
 mouseread readmouse();
+// Before each read: what every screen keeps up to date while it waits (the loudspeaker mark).
+void beforeread();
 
 // A screen's polling loop: while `go()` holds and no key waits, the mouse is read and each read
 // handed to `pass`. The caller reads the waiting key afterwards, if `go()` still holds.
 template <typename Go, typename Pass>
 void pollmouse(Go &&go, Pass &&pass)
 {
-    while (go() && !kbhit()) pass(readmouse());
+    while (go() && !kbhit()) {
+        beforeread();
+        pass(readmouse());
+    }
 }
 // The same with `before()` called once no key waits, just before each read of the mouse.
 template <typename Go, typename Before, typename Pass>
 void pollmouse(Go &&go, Before &&before, Pass &&pass)
 {
     while (go() && !kbhit()) {
+        beforeread();
         before();
         pass(readmouse());
     }

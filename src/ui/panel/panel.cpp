@@ -22,6 +22,10 @@ const int16_t activitycol[9] = {0, 316, 272, 272, 332, 300, 300, 280, 288};
 const char *const formatname[3] = {"Fill in the blank", "Multiple choice", "True / False"};
 const int16_t formatcol[3] = {332, 340, 352};
 
+// The colour under the loudspeaker mark: the black work area, or the panel of a screen that
+// covers its corner.
+int16_t markground = 0;
+
 bool isbanner(int16_t ctrl)
 {
     return ctrl >= 5 && ctrl <= 7;
@@ -108,7 +112,11 @@ void drawstart()
 
 void showdata()
 {
-    if (persondata.loaded == 0) return;
+    markground = 0;
+    if (persondata.loaded == 0) {
+        showspeech();
+        return;
+    }
     bigstr("Activity", 368, 128, 14);
 
     const int16_t act = maindata.activity;
@@ -136,11 +144,10 @@ void showdata()
 
 void showspeech()
 {
-    if (persondata.loaded == 0) return;
     // The mark's corner of the slate, wiped for the new state.
     static const int16_t corner[8] = {600, 446, 631, 446, 631, 469, 600, 469};
-    setfillstyle(1, 0);
-    setcolor(0);
+    setfillstyle(1, markground);
+    setcolor(markground);
     fillpoly(4, corner);
     // The loudspeaker: a box with its cone opening to the right.
     static const int16_t cone[12] = {604, 454, 608, 454, 614, 449, 614, 466, 608, 461, 604, 461};
@@ -156,4 +163,18 @@ void showspeech()
         line(618, 453, 626, 462);
         line(618, 462, 626, 453);
     }
+}
+
+void followspeech()
+{
+    if (!speechmarkdue()) return;
+    mousehide();
+    showspeech();
+    mouseshow();
+}
+
+void speechground(int16_t ground)
+{
+    markground = ground;
+    showspeech();
 }

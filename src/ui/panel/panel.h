@@ -15,5 +15,12 @@ void clicko(int16_t ctrl, int16_t onoff, int16_t mode);
 // format; nothing while no session is loaded.
 void showdata();
 // The loudspeaker mark in the corner of the status display: sound waves while speech is on,
-// a cross while it is off. Drawn only while a session is loaded, like the rest of it.
+// a cross while it is off. Drawn with or without a session, so the switch always shows.
 void showspeech();
+// Redraws the mark when the switch moved (Ctrl+P, or a sound device found or lost) since it
+// was last drawn. Every polling loop calls it, so the mark follows the switch on every screen.
+void followspeech();
+// The mark goes on a screen that covers its corner with a panel of colour `ground` (the
+// drill's percent panel): drawn there now, and redrawn there, until the status display is
+// written again.
+void speechground(int16_t ground);
