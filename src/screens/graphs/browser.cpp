@@ -161,6 +161,7 @@ int16_t dographing()
 {
     mousehide();
     clearslate();
+    speechground(-1);
     mouseshow();
     maindata.input = modegraphs;
     maindata.screenfix = 0;

@@ -144,6 +144,7 @@ void showdata()
 
 void showspeech()
 {
+    if (markground < 0) return;  // a screen without the mark (the graph browser)
     // The mark's corner of the slate, wiped for the new state.
     static const int16_t corner[8] = {600, 446, 631, 446, 631, 469, 600, 469};
     setfillstyle(1, markground);
@@ -167,7 +168,7 @@ void showspeech()
 
 void followspeech()
 {
-    if (!speechmarkdue()) return;
+    if (markground < 0 || !speechmarkdue()) return;
     mousehide();
     showspeech();
     mouseshow();

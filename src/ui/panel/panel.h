@@ -22,5 +22,6 @@ void showspeech();
 void followspeech();
 // The mark goes on a screen that covers its corner with a panel of colour `ground` (the
 // drill's percent panel): drawn there now, and redrawn there, until the status display is
-// written again.
+// written again. A negative `ground` is a screen without the mark (the graph browser, whose
+// bars fill the work area): it is drawn again once the status display is.
 void speechground(int16_t ground);

@@ -74,13 +74,15 @@ TEST(SdlTrainer, TheFirstPresentedFrameIsTheCompleteStartScreen)
             const uint8_t *px = &shot.rgb[(size_t(wy) * size_t(shot.w) + size_t(wx)) * 3];
             const uint32_t got = uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2];
             if (got == palette[framebuffer[y][x]]) continue;
+            // The loudspeaker mark's corner: on or crossed as this machine's sound device is.
+            if (x >= 600 && x <= 631 && y >= 446 && y <= 469) continue;
             ++differ;
             left = std::min(left, x);
             right = std::max(right, x);
             top = std::min(top, y);
             bottom = std::max(bottom, y);
         }
-    // The one thing the reference leaves out is the pointer, 16 x 16 pixels at most.
+    // The other thing the reference leaves out is the pointer, 16 x 16 pixels at most.
     EXPECT_LE(right - left, 15) << differ << " pixels unlike the start screen";
     EXPECT_LE(bottom - top, 15) << differ << " pixels unlike the start screen";
 }
