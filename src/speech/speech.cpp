@@ -19,9 +19,9 @@ bool markon = false;
 void speechinit()
 {
     keyswitch(speechkey, speechtoggle);
-    // The device is tried now, away from the caller, so a machine without one shows the mark
-    // crossed from the start instead of at the first drill.
-    speechready();
+    // The device is tried at the first word, not here: opening SDL's audio before the first
+    // typed text makes SDL's own keyboard code read past a buffer (seen under AddressSanitizer
+    // with a German letter typed at the new-session dialog).
     markon = speechon();
 }
 
