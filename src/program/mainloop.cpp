@@ -89,28 +89,6 @@ void dosystem(int16_t *exitprog)
 }
 
 // The drill START runs for the current activity; its result is the code that ended it.
-int16_t rundrill()
-{
-    switch (maindata.activity) {
-        case 1:
-        case 5:
-            return doart();
-        case 2:
-            return onetoother(1);
-        case 3:
-            return onetoother(2);
-        case 4:
-            return onetoother(4);
-        case 6:
-            return doacc();
-        case 7:
-            return dodat();
-        case 8:
-            return onetoother(5);
-        default:
-            return 0;
-    }
-}
 
 void showstop()
 {
@@ -180,6 +158,29 @@ void repaint()
     line(0, 64, 639, 64);
 }
 }  // namespace
+
+int16_t rundrill()
+{
+    switch (maindata.activity) {
+        case 1:
+        case 5:
+            return doart();
+        case 2:
+            return onetoother(1);
+        case 3:
+            return onetoother(2);
+        case 4:
+            return onetoother(4);
+        case 6:
+            return doacc();
+        case 7:
+            return dodat();
+        case 8:
+            return onetoother(5);
+        default:
+            return 0;
+    }
+}
 
 int16_t mainloop()
 {

@@ -10,3 +10,7 @@ int zendrill();
 // prompt when a session is open); returns 0. zendrill() calls it after start-up; tests call
 // it directly with a noun table and a session of their own.
 int16_t mainloop();
+
+// Runs the drill of the current activity (maindata.activity) as START does; returns the
+// drill's result (0, or the control code that ended it).
+int16_t rundrill();

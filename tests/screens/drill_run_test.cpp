@@ -14,6 +14,7 @@
 #include "model/schedule/schedule.h"
 #include "model/state/state.h"
 #include "platform/headless/headless.h"
+#include "program/mainloop.h"
 #include "screens/drill/drills.h"
 #include "storage/settings/settings.h"
 #include "support/fixtures.h"
@@ -29,22 +30,8 @@ constexpr int yellow = 14;
 // Runs the drill of an activity the way START does.
 int16_t startdrill(int16_t activity)
 {
-    switch (activity) {
-        case 2:
-            return onetoother(1);
-        case 3:
-            return onetoother(2);
-        case 4:
-            return onetoother(4);
-        case 6:
-            return doacc();
-        case 7:
-            return dodat();
-        case 8:
-            return onetoother(5);
-        default:
-            return doart();
-    }
+    maindata.activity = activity;
+    return rundrill();
 }
 
 // Runs the drill; a drill still waiting when the script has nothing more to give fails the

@@ -59,22 +59,8 @@ const noun baum{1, "Baum", "tree",
 
 int16_t startdrill(int16_t activity)
 {
-    switch (activity) {
-        case 2:
-            return onetoother(1);
-        case 3:
-            return onetoother(2);
-        case 4:
-            return onetoother(4);
-        case 6:
-            return doacc();
-        case 7:
-            return dodat();
-        case 8:
-            return onetoother(5);
-        default:
-            return doart();
-    }
+    maindata.activity = activity;
+    return rundrill();
 }
 
 // A one-word True / False drill of `activity` about `n`, answered with `answer`.
