@@ -32,7 +32,7 @@ void freshprogram(int32_t startsecs)
     lastlesson = 0;
     resetstate();
     forgetopenfile();
-    prefs = preferences{};
+    resetprefs();  // and a failed save of an earlier test is not on record
     static char scratch[81];
     cheesewhiz = scratch;
     headless::reset(startsecs);

@@ -68,10 +68,15 @@ bool parseprefs(const char *text, preferences &out)
     return true;
 }
 
-void loadprefs()
+void resetprefs()
 {
     prefs = preferences{};
     unkepttold = unkeptdue = false;
+}
+
+void loadprefs()
+{
+    resetprefs();
     // A FIFO or device at the name is refused without waiting on it, like any damaged file.
     std::string text;
     if (readregular(prefsfile, 511, &text) != readfault::none) return;

@@ -18,6 +18,8 @@ bool parseprefs(const char *text, preferences &out);
 // Reads the file into `prefs` (a failed save will be told again); a missing, unreadable or damaged
 // file leaves the defaults.
 void loadprefs();
+// The defaults, with no failed save on record: the state of a program that found no file.
+void resetprefs();
 // Writes `prefs` through a temporary file renamed over the old one; false when that failed
 // (the old file is then untouched).
 bool saveprefs();
