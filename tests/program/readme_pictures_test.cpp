@@ -29,16 +29,34 @@ struct picture {
     const char *file;
     bool session;                // a student's session is open
     int16_t format;              // the question format chosen (0, 1 or 2), -1: as at start
-    std::function<void()> keys;  // what brings the scene up from the start screen
+    // What brings the scene up from the start screen, one step at each idle poll.
+    std::vector<std::function<void()>> keys;
 };
 
 const picture pictures[] = {
-    {"start.png", false, -1, [] {}},
-    {"session.png", true, -1, [] {}},
-    {"help.png", true, -1, [] { headless::ext(67); }},            // F9
-    {"drill-multiple.png", true, -1, [] { headless::ext(68); }},  // F10: START
-    {"drill-truefalse.png", true, 2, [] { headless::ext(68); }},
-    {"drill-fill.png", true, 0, [] { headless::ext(68); }},
+    {"start.png", false, -1, {}},
+    {"session.png", true, -1, {}},
+    {"help.png", true, -1, {[] { headless::ext(67); }}},            // F9
+    {"drill-multiple.png", true, -1, {[] { headless::ext(68); }}},  // F10: START
+    {"drill-truefalse.png", true, 2, {[] { headless::ext(68); }}},
+    {"drill-fill.png", true, 0, {[] { headless::ext(68); }}},
+    {"graphs.png",
+     true,
+     -1,
+     {[] {
+          // Some drills of lesson 1 on record, a few words not asked yet: the article bytes
+          // of its words over the colour bands, shown Overall with the German labels.
+          static const uint8_t article[20] = {0x90, 0,    0x60, 0xC8, 0x30, 0,    0xF0,
+                                              0x70, 0xA0, 0x68, 0xD0, 0,    0x50, 0,
+                                              0x38, 0xE0, 0x78, 0x58, 0xB0, 0x40};
+          for (int w = 1; w <= 20; w++) persondata.data[3 * w - 2] = article[w - 1];
+          headless::ext(66);  // F8: CHARTS
+      },
+      [] {},  // the key is read, the icon fires at the next poll
+      [] {
+          headless::ext(59);  // F1: lesson 1
+          headless::type("aog");
+      }}},
 };
 
 // Runs the main loop to the scene, writes the screen to `path` and leaves with Esc.
@@ -60,10 +78,11 @@ void drawscene(const picture &p, const std::string &path)
     bool written = false;
     std::vector<uint8_t> last;
     headless::onidle([&] {
-        if (step++ == 0) {
-            p.keys();
+        if (size_t(step) < p.keys.size()) {
+            p.keys[size_t(step++)]();
             return;
         }
+        ++step;
         if (!written) {
             std::vector<uint8_t> now(&framebuffer[0][0], &framebuffer[0][0] + sizeof framebuffer);
             still = now == last ? still + 1 : 0;
