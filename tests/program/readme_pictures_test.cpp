@@ -27,8 +27,8 @@ namespace {
 
 struct picture {
     const char *file;
-    bool session;                // a student's session is open
-    int16_t format;              // the question format chosen (0, 1 or 2), -1: as at start
+    bool session;    // a student's session is open
+    int16_t format;  // the question format chosen (0, 1 or 2), -1: as at start
     // What brings the scene up from the start screen, one step at each idle poll.
     std::vector<std::function<void()>> keys;
 };
