@@ -1,8 +1,8 @@
 // The voice: German words spoken aloud, as UTF-8 text. Each backend decides how: the SDL
 // backend renders them with the synthesiser and plays them on the sound card, the headless
 // one writes them down for the tests, the web one hands them to the browser's own speech
-// synthesis. Nothing here waits: the device and the synthesiser open at the first word, away
-// from the caller.
+// synthesis. Nothing here waits: the device and the synthesiser open in the background, when
+// the program starts or at the first word, away from the caller.
 #pragma once
 
 #include <cstdint>

@@ -19,9 +19,9 @@ bool markon = false;
 void speechinit()
 {
     keyswitch(speechkey, speechtoggle);
-    // The device is tried at the first word, not here: opening SDL's audio before the first
-    // typed text makes SDL's own keyboard code read past a buffer (seen under AddressSanitizer
-    // with a German letter typed at the new-session dialog).
+    // The device and the synthesiser are made ready now, away from the caller: a machine
+    // without a sound card shows the mark crossed from the start, not from the first drill.
+    speechready();
     markon = speechon();
 }
 

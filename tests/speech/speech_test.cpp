@@ -303,12 +303,11 @@ TEST_F(SpeechSwitch, theMarkFollowsTheSwitchOnEveryScreen)
 }
 
 // With no sound device the mark is crossed from the start, before any drill tried to speak.
-TEST_F(SpeechSwitch, noSoundDeviceCrossesTheMarkOnceTried)
+TEST_F(SpeechSwitch, noSoundDeviceCrossesTheMarkFromTheStart)
 {
     freshprogram();
     headless::audiodevice(false);
     prefs.speech = 1;
-    speechready();  // what the first spoken word does
     bool crossed = false;
     headless::onidle([&, step = 0]() mutable {
         if (step++ == 0) {

@@ -5,7 +5,9 @@
 #include <dlfcn.h>
 #include <espeak-ng/speak_lib.h>
 
+#include <clocale>
 #include <cstring>
+#include <string>
 
 #include "platform/sdl/engine.h"
 
@@ -52,8 +54,15 @@ int32_t load()
         !take(lib, "espeak_SetParameter", api.setparameter) ||
         !take(lib, "espeak_Synth", api.synth))
         return 0;
+    // The library switches the whole process's character type to UTF-8 as it starts. The
+    // window's keyboard code reads typed letters under the locale it was opened with, and a
+    // German letter typed after the switch came out garbled or past the end of SDL's buffer;
+    // the library decodes its UTF-8 text by itself, so the old locale goes back at once.
+    const char *was = std::setlocale(LC_CTYPE, nullptr);
+    const std::string before = was != nullptr ? was : "C";
     // Pieces of 20 ms: the first sound is ready long before the whole word is.
     const int r = api.initialize(AUDIO_OUTPUT_SYNCHRONOUS, 20, nullptr, espeakINITIALIZE_DONT_EXIT);
+    std::setlocale(LC_CTYPE, before.c_str());
     if (r <= 0) return 0;
     api.setsynthcallback(onsamples);
     if (api.setvoicebyname("de") != EE_OK) return 0;

@@ -209,10 +209,13 @@ void work()
             shared.wake.wait(lock, due);
         if (shared.quit) break;
         if (shared.warmrequest) {
+            // The device is tried too: a machine without one shows the mark crossed at once,
+            // and an open one is let go after the quiet spell like after a word.
             shared.warmrequest = false;
             lock.unlock();
-            enginethere();
+            opendevice();
             lock.lock();
+            continue;
         }
         if (shared.pending) {
             std::string text;

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/engine.h"
@@ -12,6 +14,9 @@ TEST(SpeechEngine, rendersDasMaedchenAsSpeech)
 {
     const int32_t rate = engineopen();
     ASSERT_GT(rate, 0) << "the synthesiser or its German voice is not installed";
+    // The library sets the process's character type as it starts; the window's keyboard reads
+    // German letters under the one it was opened with (this program never sets one: "C").
+    EXPECT_EQ(std::string(std::setlocale(LC_CTYPE, nullptr)), "C");
     std::vector<int16_t> pcm;
     const bool ok = enginerender(
         "das M\xc3\xa4"

@@ -14,9 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/sdl/engine.h"
 #include "platform/sdl/sdlpresent.h"
 #include "platform/sdl/sdlvideo.h"
 #include "support/memscan.h"
@@ -549,30 +551,20 @@ TEST_F(SdlWindow, FullScreenOffRestoresTheWindowAndThePicture)
     }
 }
 
-// Typed on the desktop's keyboard (XTest), not pushed as SDL events: the German letters of a
-// German layout, and the dead-key sequences of the US international layout, arrive through the
-// input method the window opened.
-TEST_F(SdlWindow, GermanLettersTypedOnTheKeyboardArrive)
+namespace {
+
+struct typedletter {
+    const char *layout, *keys;
+    int want;
+};
+
+// Types each row on the desktop's keyboard (XTest) and expects its one character.
+void typeletters(const std::vector<typedletter> &table)
 {
     if (std::system("command -v xdotool >/dev/null && command -v setxkbmap >/dev/null") != 0)
         GTEST_SKIP() << "needs xdotool and setxkbmap";
     SDL_RaiseWindow(sdlwindow());
     SDL_SetWindowInputFocus(sdlwindow());
-    const struct {
-        const char *layout, *keys;
-        int want;
-    } table[] = {
-        // The letters' own code page 437 characters: ä 132, Ä 142, ö 148, ü 129, Ü 154, ß 225.
-        {"de", "adiaeresis", 132},
-        {"de", "odiaeresis", 148},
-        {"de", "udiaeresis", 129},
-        {"de", "ssharp", 225},
-        {"de", "shift+adiaeresis", 142},
-        {"us -variant intl", "dead_diaeresis a", 132},
-        {"us -variant intl", "dead_diaeresis o", 148},
-        {"us -variant intl", "dead_diaeresis U", 154},
-        {"us -variant intl", "ssharp", 225},
-    };
     std::string layout;
     for (const auto &c : table) {
         if (layout != c.layout) {
@@ -591,8 +583,42 @@ TEST_F(SdlWindow, GermanLettersTypedOnTheKeyboardArrive)
                 SDL_Delay(2);
         }
         EXPECT_EQ(got, c.want) << layout << ": " << c.keys;
+        SDL_Delay(20);
+        EXPECT_FALSE(kbhit()) << "one key, one character: " << c.keys;
+        while (kbhit()) getch();
     }
     EXPECT_EQ(std::system("setxkbmap -layout us"), 0);
+}
+
+}  // namespace
+
+// Typed on the desktop's keyboard (XTest), not pushed as SDL events: the German letters of a
+// German layout, and the dead-key sequences of the US international layout, arrive through the
+// input method the window opened.
+TEST_F(SdlWindow, GermanLettersTypedOnTheKeyboardArrive)
+{
+    // The letters' own code page 437 characters: ä 132, Ä 142, ö 148, ü 129, Ü 154, ß 225.
+    typeletters({
+        {"de", "adiaeresis", 132},
+        {"de", "odiaeresis", 148},
+        {"de", "udiaeresis", 129},
+        {"de", "ssharp", 225},
+        {"de", "shift+adiaeresis", 142},
+        {"us -variant intl", "dead_diaeresis a", 132},
+        {"us -variant intl", "dead_diaeresis o", 148},
+        {"us -variant intl", "dead_diaeresis U", 154},
+        {"us -variant intl", "ssharp", 225},
+    });
+}
+
+// The synthesiser starts while the window is open (at start-up, or at the first word):
+// letters typed after it arrive as before. Had it left the process's character type switched
+// to UTF-8, SDL would read past its own buffer here (AddressSanitizer reports it).
+TEST_F(SdlWindow, GermanLettersArriveAfterTheSynthesiserStarted)
+{
+    if (engineopen() == 0) GTEST_SKIP() << "the synthesiser or its German voice is not installed";
+    typeletters(
+        {{"de", "udiaeresis", 129}, {"de", "shift+odiaeresis", 153}, {"de", "ssharp", 225}});
 }
 
 TEST_F(SdlWindow, WindowCloseAndSignalsBecomeCloseRequests)
