@@ -12,6 +12,9 @@ here, the time taken just before the key goes out, so no helper process start is
   probe.py write A.json B.json BUILD OUTPUT.md   both parts (and the pie's benchmark) as the
                                   report in OUTPUT.md
   probe.py idle BUILD               the trainer's idle CPU share and resident memory
+  probe.py changes BUILD [ROUNDS]   CPU per full-screen change at scale 1 alone: ROUNDS (default
+                                  3) rounds of 30 changes of each program in turn, the help page
+                                  opened and closed apart, medians per round
 
 TRAINER=<path> measures another build of the trainer against the same bare window.
 """
@@ -406,6 +409,38 @@ def measure_changes(prog, keys, names, count=CHANGES):
     return {"delays": delays, "frames": frames, "cpu": cpu}
 
 
+def changes_only(build, rounds):
+    """The full-screen change of the window part alone, repeated, so that a change to the drawing
+    or the presenting can be weighed within minutes. The windows stand side by side as there."""
+    zendrill, bare, shim = paths(build)
+    keys = XTest()
+    work = tempfile.mkdtemp(prefix="zendrill-changes-")
+    try:
+        base, _, _ = start([bare], "zendrill-bare", shim, work)
+        prog, _, _ = start([zendrill], "Zendrill", shim, work)
+        xdotool("windowmove", "--sync", base.window(), 0, 0)
+        xdotool("windowmove", "--sync", prog.window(), 650, 0)
+        xdotool("mousemove", "--window", prog.window(), 420, 440)
+        for p in (base, prog):
+            p.settle(0.5)
+        print("round  bare   help+menu  ratio   help   menu   (CPU ms per change, medians)")
+        ratios = []
+        for i in range(rounds):
+            b = statistics.median(measure_changes(base, keys, ["a"], 30)["cpu"])
+            cpu = measure_changes(prog, keys, ["F9", "Escape"], 30)["cpu"]
+            z = statistics.median(cpu)
+            ratios.append(z / b)
+            print("%5d  %.3f  %.3f      %.2f    %.3f  %.3f" % (
+                i + 1, b, z, z / b, statistics.median(cpu[0::2]), statistics.median(cpu[1::2])))
+        print("ratio: median %.2f, %.2f to %.2f" % (statistics.median(ratios), min(ratios),
+                                                   max(ratios)))
+        prog.stop()
+        base.stop()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
 def startup(r, argvs, shim, work):
     """Start-up figures, the programs started in turn so that both see the same machine."""
     for name in argvs:
@@ -791,6 +826,8 @@ def main():
         return write(args[1], args[2], args[3], args[4])
     if len(args) == 2 and args[0] == "storm":
         return storm(args[1], int(os.environ.get("STORM_SECONDS", "60")))
+    if len(args) in (2, 3) and args[0] == "changes":
+        return changes_only(args[1], int(args[2]) if len(args) == 3 else 3)
     if len(args) == 2 and args[0] == "idle":
         return idle_only(args[1])
     print(__doc__.strip(), file=sys.stderr)

@@ -45,6 +45,24 @@ void framewithpointer(uint8_t *out);
 bool screenchanged();
 void markpresented();
 
+// The columns of one screen row that changed, first..last inclusive; first > last: none.
+struct rowchange {
+    int16_t first = 1, last = 0;
+};
+// markpresented for a backend that sends only what changed: also writes, for each row, the
+// columns whose pixels differ from the picture marked before (the pointer left out). One pass
+// over the frame compares it and keeps the copy, where a copy, a comparison and a copy again
+// would take three.
+void markpresentedchanges(rowchange rows[scrheight]);
+
+// The pointer as a window shows it: its box on the screen, clipped (w or h 0 when it is hidden
+// or off the screen), and the box's pixels with the pointer composited, `w` to a row.
+struct pointerpicture {
+    int16_t x = 0, y = 0, w = 0, h = 0;
+    uint8_t pixels[16 * 16] = {};
+};
+void currentpointerpicture(pointerpicture *out);
+
 // ---- Mouse driver ------------------------------------------------------------------------
 // A backend reports each new button word or position; moves with unchanged buttons may be
 // merged, button changes never are. Coordinates are clamped to the ranges when applied. A

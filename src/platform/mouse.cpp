@@ -293,6 +293,51 @@ bool screenchanged()
     return false;
 }
 
+void markpresentedchanges(rowchange rows[scrheight])
+{
+    static_assert(scrwidth % 8 == 0, "a row is searched eight pixels at a time");
+    auto word = [](const uint8_t *p) {
+        uint64_t w = 0;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    for (int y = 0; y < scrheight; ++y) {
+        uint8_t *was = presentedframe[y];
+        const uint8_t *now = framebuffer[y];
+        rows[y] = rowchange{};
+        if (std::memcmp(was, now, scrwidth) == 0) continue;
+        // Eight pixels a step up to the first and the last that differ, then pixel by pixel
+        // within the word; only that stretch is copied.
+        int first = 0, last = scrwidth - 8;
+        while (word(was + first) == word(now + first)) first += 8;
+        while (word(was + last) == word(now + last)) last -= 8;
+        last += 7;
+        while (was[first] == now[first]) ++first;
+        while (was[last] == now[last]) --last;
+        std::memcpy(was + first, now + first, size_t(last - first + 1));
+        rows[y] = {int16_t(first), int16_t(last)};
+    }
+    presented = shownnow();
+    samegen = presented.framegen;
+}
+
+void currentpointerpicture(pointerpicture *out)
+{
+    *out = pointerpicture{};
+    if (counter != 0) return;
+    const int32_t x0 = std::max<int32_t>(curx - hotx, 0), y0 = std::max<int32_t>(cury - hoty, 0);
+    const int32_t x1 = std::min<int32_t>(curx - hotx + 16, scrwidth);
+    const int32_t y1 = std::min<int32_t>(cury - hoty + 16, scrheight);
+    if (x0 >= x1 || y0 >= y1) return;
+    out->x = int16_t(x0);
+    out->y = int16_t(y0);
+    out->w = int16_t(x1 - x0);
+    out->h = int16_t(y1 - y0);
+    eachpointerpixel([&](int32_t px, int32_t py, uint8_t c) {
+        out->pixels[size_t(py - y0) * size_t(out->w) + size_t(px - x0)] = c;
+    });
+}
+
 void markpresented()
 {
     presented = shownnow();

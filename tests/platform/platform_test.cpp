@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -321,6 +323,60 @@ TEST(PlatformMouse, PointerIsCompositedButNeverDrawnIntoTheFramebuffer)
     mousehide();
     framewithpointer(&shown[0][0]);
     EXPECT_EQ(std::memcmp(shown, framebuffer, sizeof shown), 0) << "hidden: the screen alone";
+}
+
+// A window that sends only what changed learns the changed columns of each row from the copy of
+// what it shows, and composites the pointer's box on its own: the same pixels as the whole
+// picture with the pointer.
+TEST(PlatformPresent, TheShownCopyGivesTheChangedColumnsOfEachRow)
+{
+    fresh();
+    static rowchange rows[scrheight];
+    markpresentedchanges(rows);
+    putpixel(10, 3, 4);
+    putpixel(12, 3, 4);
+    putpixel(639, 479, 1);
+    putpixel(0, 200, 2);
+    filledrect(8, 100, 23, 101, 5);
+    ASSERT_TRUE(screenchanged());
+    markpresentedchanges(rows);
+    EXPECT_FALSE(screenchanged()) << "marked as presented";
+    const struct {
+        int y, first, last;
+    } want[] = {{3, 10, 12}, {479, 639, 639}, {200, 0, 0}, {100, 8, 23}, {101, 8, 23}};
+    int changed = 0;
+    for (int y = 0; y < scrheight; ++y) changed += rows[y].first <= rows[y].last;
+    EXPECT_EQ(changed, 5);
+    for (const auto &w : want) {
+        EXPECT_EQ(rows[w.y].first, w.first) << "row " << w.y;
+        EXPECT_EQ(rows[w.y].last, w.last) << "row " << w.y;
+    }
+    markpresentedchanges(rows);
+    for (int y = 0; y < scrheight; ++y) ASSERT_GT(rows[y].first, rows[y].last) << "row " << y;
+
+    // The pointer's box, clipped at every edge, against the whole composited picture.
+    filledrect(0, 0, 639, 479, 5);
+    for (int i = 0; i < 64; ++i) putpixel(int16_t(i * 10), int16_t(i * 7), int16_t(i));
+    mousereset(nullptr);
+    mouseshow();
+    static uint8_t whole[scrheight][scrwidth];
+    for (const auto &[x, y] : {std::pair{300, 200}, {0, 0}, {639, 479}, {632, 5}, {3, 470}}) {
+        mousesetpos(int16_t(x), int16_t(y));
+        pointerpicture p;
+        currentpointerpicture(&p);
+        framewithpointer(&whole[0][0]);
+        EXPECT_EQ(p.x, x);
+        EXPECT_EQ(p.y, y);
+        EXPECT_EQ(p.w, std::min(16, scrwidth - x));
+        EXPECT_EQ(p.h, std::min(16, scrheight - y));
+        for (int r = 0; r < p.h; ++r)
+            EXPECT_EQ(std::memcmp(&p.pixels[r * p.w], &whole[y + r][x], size_t(p.w)), 0)
+                << x << "," << y << " row " << r;
+    }
+    mousehide();
+    pointerpicture hidden;
+    currentpointerpicture(&hidden);
+    EXPECT_EQ(hidden.w * hidden.h, 0);
 }
 
 TEST(PlatformMouse, EveryButtonChangeIsReadInOrder)

@@ -8,16 +8,6 @@
 #include "platform/backend.h"
 
 namespace {
-static_assert(scrwidth % 8 == 0, "the change search steps through a row eight pixels at a time");
-
-// Eight pixels of a row as one word.
-uint64_t word(const uint8_t *p)
-{
-    uint64_t w = 0;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
 // The window presented into.
 SDL_Window *window = nullptr;
 // Its surface as last fetched; SDL makes a new one when the window changes size.
@@ -30,10 +20,12 @@ int bpp = 4;
 placement place;
 // The next picture goes out whole: the bars cleared and every row converted.
 bool wholenext = true;
-// What the window shows now and the next picture, palette indices with the pointer; they
-// change places at every present instead of being copied.
-uint8_t pictures[2][scrheight * scrwidth];
-int shown = 0;
+// The pointer as the window shows it now (w 0: none). The pictures are converted from the
+// framebuffer itself and the pointer's box from its composited pixels over them, so no copy
+// of the whole frame is made for it.
+pointerpicture drawnpointer;
+// The composited pointer at its place on the screen; only the box of `drawnpointer` is kept.
+uint8_t pointerlayer[scrheight * scrwidth];
 // Stand-ins when the window has no surface: a renderer and the texture it scales.
 SDL_Renderer *renderer = nullptr;
 SDL_Texture *texture = nullptr;
@@ -96,8 +88,44 @@ void putbytes(uint8_t *d, uint32_t v, int n)
     std::memcpy(d, &v, size_t(n));
 }
 
-// Converts and sends what changed; false when nothing did.
-bool presentsurface(const uint8_t *frame)
+const uint8_t *screenpixels()
+{
+    return &framebuffer[0][0];
+}
+
+SDL_Rect pointerbox(const pointerpicture &p)
+{
+    return {p.x, p.y, p.w, p.h};
+}
+
+bool samepointer(const pointerpicture &a, const pointerpicture &b)
+{
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
+           std::memcmp(a.pixels, b.pixels, size_t(a.w) * size_t(a.h)) == 0;
+}
+
+// The box's columns count as changed in each of its rows.
+void addbox(rowchange rows[scrheight], const pointerpicture &p)
+{
+    for (int y = p.y; y < p.y + p.h; ++y) {
+        rowchange &r = rows[y];
+        if (r.first > r.last) {
+            r = {p.x, int16_t(p.x + p.w - 1)};
+        } else {
+            r.first = std::min(r.first, p.x);
+            r.last = std::max<int16_t>(r.last, int16_t(p.x + p.w - 1));
+        }
+    }
+}
+
+bool overlaps(const SDL_Rect &a, const SDL_Rect &b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Converts and sends what changed; false when nothing did. The pointer goes over the rows
+// converted from the framebuffer wherever they meet its box.
+bool presentsurface(const rowchange rows[scrheight], bool pointermoved)
 {
     SDL_Rect rects[maxrects];
     SDL_Rect winrects[maxrects];
@@ -108,17 +136,19 @@ bool presentsurface(const uint8_t *frame)
         rects[0] = {0, 0, scrwidth, scrheight};
         n = 1;
     } else {
-        static rowchange rows[scrheight];
-        findchanges(pictures[shown], frame, rows);
         n = changedrects(rows, rects, maxrects);
         if (n == 0) return false;
     }
+    const SDL_Rect box = pointerbox(drawnpointer);
+    bool overlay = drawnpointer.w > 0 && (whole || pointermoved);
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    uint8_t *pixels = static_cast<uint8_t *>(surface->pixels);
     for (int i = 0; i < n; ++i) {
-        convertrect(frame, colours, bpp, place, rects[i], static_cast<uint8_t *>(surface->pixels),
-                    surface->pitch);
+        convertrect(screenpixels(), colours, bpp, place, rects[i], pixels, surface->pitch);
         winrects[i] = windowrect(place, rects[i]);
+        overlay = overlay || (drawnpointer.w > 0 && overlaps(rects[i], box));
     }
+    if (overlay) convertrect(pointerlayer, colours, bpp, place, box, pixels, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (whole)
         SDL_UpdateWindowSurface(window);
@@ -128,14 +158,18 @@ bool presentsurface(const uint8_t *frame)
     return true;
 }
 
-void presentrenderer(const uint8_t *frame)
+void presentrenderer()
 {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     place = placescreen(w, h);
     static const placement one{};
-    convertrect(frame, argbpalette, 4, one, {0, 0, scrwidth, scrheight},
-                reinterpret_cast<uint8_t *>(staging), scrwidth * 4);
+    uint8_t *pixels = reinterpret_cast<uint8_t *>(staging);
+    convertrect(screenpixels(), argbpalette, 4, one, {0, 0, scrwidth, scrheight}, pixels,
+                scrwidth * 4);
+    if (drawnpointer.w > 0)
+        convertrect(pointerlayer, argbpalette, 4, one, pointerbox(drawnpointer), pixels,
+                    scrwidth * 4);
     SDL_UpdateTexture(texture, nullptr, staging, scrwidth * 4);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -202,24 +236,6 @@ void screentowindow(const placement &p, int sx, int sy, int *wx, int *wy)
 {
     *wx = (windowcolumn(p, sx) + windowcolumn(p, sx + 1) - 1) / 2;
     *wy = (windowrow(p, sy) + windowrow(p, sy + 1) - 1) / 2;
-}
-
-void findchanges(const uint8_t *a, const uint8_t *b, rowchange rows[scrheight])
-{
-    for (int y = 0; y < scrheight; ++y) {
-        const uint8_t *ra = a + size_t(y) * scrwidth, *rb = b + size_t(y) * scrwidth;
-        rows[y] = rowchange{};
-        if (std::memcmp(ra, rb, scrwidth) == 0) continue;
-        // Eight pixels a step up to the first and the last that differ (a row is a whole
-        // number of eight-pixel words), then pixel by pixel within the word.
-        int first = 0, last = scrwidth - 8;
-        while (word(ra + first) == word(rb + first)) first += 8;
-        while (word(ra + last) == word(rb + last)) last -= 8;
-        last += 7;
-        while (ra[first] == rb[first]) ++first;
-        while (ra[last] == rb[last]) --last;
-        rows[y] = {int16_t(first), int16_t(last)};
-    }
 }
 
 int changedrects(const rowchange rows[scrheight], SDL_Rect *out, int max)
@@ -328,7 +344,7 @@ bool presenteropen(SDL_Window *w)
     surfacew = surfaceh = 0;
     wholenext = true;
     place = placement{};
-    std::memset(pictures, 0, sizeof pictures);
+    drawnpointer = pointerpicture{};
     if (fetchsurface()) {
         SDL_FillRect(surface, nullptr, colours[0]);
         return true;
@@ -361,25 +377,29 @@ void presenterresized()
     if (w > 0 && h > 0) place = placescreen(w, h);
 }
 
-uint8_t *presenternext()
+bool presenterframe(bool whole, bool withpointer)
 {
-    return pictures[1 - shown];
-}
-
-bool presenterframe(bool whole)
-{
+    static rowchange rows[scrheight];
+    markpresentedchanges(rows);
+    pointerpicture now;
+    if (withpointer) currentpointerpicture(&now);
+    const bool moved = !samepointer(now, drawnpointer);
+    if (moved) {
+        // Where it stood the screen shows again, where it stands now the pointer.
+        addbox(rows, drawnpointer);
+        addbox(rows, now);
+        for (int r = 0; r < now.h; ++r)
+            std::memcpy(pointerlayer + size_t(now.y + r) * scrwidth + now.x,
+                        now.pixels + size_t(r) * size_t(now.w), size_t(now.w));
+        drawnpointer = now;
+    }
     if (window == nullptr) return false;
-    const uint8_t *frame = pictures[1 - shown];
     if (whole) wholenext = true;
-    bool sent = true;
-    if (renderer != nullptr)
-        presentrenderer(frame);
-    else if (fetchsurface())
-        sent = presentsurface(frame);
-    else
-        sent = false;
-    shown = 1 - shown;
-    return sent;
+    if (renderer != nullptr) {
+        presentrenderer();
+        return true;
+    }
+    return fetchsurface() && presentsurface(rows, moved);
 }
 
 placement presenterplacement()

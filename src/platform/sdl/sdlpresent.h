@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "platform/backend.h"
 #include "platform/platform.h"
 
 // Where the 640x480 screen stands in a window: at a whole factor `scale`, centred with black
@@ -29,12 +30,6 @@ void windowtoscreen(const placement &p, int wx, int wy, int *sx, int *sy);
 // The window pixel in the middle of the block that shows screen pixel (sx, sy).
 void screentowindow(const placement &p, int sx, int sy, int *wx, int *wy);
 
-// The columns of one screen row that changed, first..last inclusive; first > last: none.
-struct rowchange {
-    int16_t first = 1, last = 0;
-};
-// Compares two 640x480 index frames row by row.
-void findchanges(const uint8_t *shown, const uint8_t *next, rowchange rows[scrheight]);
 // Screen rectangles covering the changed rows: runs of changed rows (joined across gaps of
 // fewer than `joinrows` unchanged rows), each as wide as the changes in it. At most `max`
 // rectangles; when more would be needed the last one grows to take in the rest. Returns the
@@ -57,11 +52,10 @@ bool presenteropen(SDL_Window *window);
 void presenterclose();
 // The window changed size (or was toggled to full screen): find the placement again.
 void presenterresized();
-// Where the next picture goes: the framebuffer with the pointer composited.
-uint8_t *presenternext();
-// Shows the next picture. Only what changed since the last one goes out, everything after
+// Shows the framebuffer, with the pointer over it when `withpointer`, and marks it presented
+// (markpresentedchanges). Only what changed since the last picture goes out, everything after
 // presenterresized or `whole` (the desktop lost the window's contents). False when nothing
 // needed to go out.
-bool presenterframe(bool whole);
+bool presenterframe(bool whole, bool withpointer);
 // Where the screen stands in the window now.
 placement presenterplacement();

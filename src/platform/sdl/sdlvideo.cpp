@@ -3,10 +3,11 @@
 //
 // Video pipeline. The program draws palette indices into the shared 640x480 framebuffer
 // (platform/raster.cpp). When the program waits for input and the picture has changed, the
-// pointer is composited over a copy of the indices (never into the framebuffer), the rows that
-// differ from what the window shows are found, and only those go through the 16-colour palette,
-// in the window surface's own pixel format, into the window's surface as s x s blocks (whole
-// factor s, black bars around), and only those rectangles are sent to the display
+// rows that differ from what the window shows are found (in the same pass that keeps the copy of
+// what it shows), and only those go through the 16-colour palette, in the window surface's own
+// pixel format, into the window's surface as s x s blocks (whole factor s, black bars around);
+// the pointer's box, composited on its own (never into the framebuffer), goes over them where it
+// meets them or has moved, and only those rectangles are sent to the display
 // (platform/sdl/sdlpresent.cpp). So: indices -> changed rows -> palette -> s x s blocks ->
 // window surface. A window smaller than the screen shows it scaled down to fit, the nearest
 // screen pixel for each window pixel. Where a window has no surface of its own, a renderer
@@ -146,13 +147,7 @@ void togglefullscreen()
 
 void present()
 {
-    uint8_t *picture = presenternext();
-    if (pointerinside)
-        framewithpointer(picture);
-    else
-        std::memcpy(picture, framebuffer, sizeof framebuffer);
-    if (presenterframe(wholepresent)) ++presents;
-    markpresented();
+    if (presenterframe(wholepresent, pointerinside)) ++presents;
     markshown(pace, ticks());
     mustpresent = false;
     wholepresent = false;

@@ -129,18 +129,6 @@ TEST(SdlPresent, ChangedRowsBecomeFewRectangles)
     EXPECT_EQ(out[3].x, 3);
     EXPECT_EQ(out[3].x + out[3].w, 25);
     EXPECT_EQ(out[3].y + out[3].h, 191);
-
-    // The rows found by comparing two frames.
-    std::vector<uint8_t> a(size_t(scrwidth) * scrheight, 0), b = a;
-    b[size_t(3) * scrwidth + 10] = 4;
-    b[size_t(3) * scrwidth + 12] = 4;
-    b[size_t(479) * scrwidth + 639] = 1;
-    findchanges(a.data(), b.data(), rows);
-    EXPECT_EQ(rows[3].first, 10);
-    EXPECT_EQ(rows[3].last, 12);
-    EXPECT_EQ(rows[479].first, 639);
-    EXPECT_EQ(rows[479].last, 639);
-    EXPECT_GT(rows[0].first, rows[0].last);
 }
 
 // Every window pixel of the picture takes the colour of the screen pixel it shows, at whole

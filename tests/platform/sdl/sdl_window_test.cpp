@@ -296,6 +296,67 @@ TEST_F(SdlWindow, OpensScaledShowsTheFramebufferAndCloses)
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
+// Only the changed rows and the pointer's boxes are converted: after any mix of drawing, moves,
+// shape changes and hiding, the window still shows exactly the framebuffer with the pointer.
+TEST_F(SdlWindow, WhatChangedGoesOutAndThePictureStaysWhole)
+{
+    static uint8_t want[scrheight][scrwidth];
+    auto same = [&](const char *step) {
+        framewithpointer(&want[0][0]);
+        int wrong = 0, wx = -1, wy = -1;
+        for (int y = 0; y < scrheight; ++y)
+            for (int x = 0; x < scrwidth; ++x)
+                if (shown(x, y) != palette[want[y][x]] && wrong++ == 0) {
+                    wx = x;
+                    wy = y;
+                }
+        EXPECT_EQ(wrong, 0) << step << ": first at " << wx << "," << wy;
+    };
+    uint16_t block[32];
+    for (int r = 0; r < 16; ++r) {
+        block[r] = 0;
+        block[16 + r] = 0xFFFF;
+    }
+    mousereset(nullptr);
+    mousesetpos(320, 240);
+    mouseshow();
+    const struct {
+        const char *step;
+        int x, y;
+    } steps[] = {{"moved a little", 324, 243},
+                 {"moved far", 10, 400},
+                 {"top left", 0, 0},
+                 {"bottom right", 639, 479},
+                 {"under a change", 200, 100}};
+    int16_t c = 1;
+    for (const auto &s : steps) {
+        filledrect(int16_t(s.x - 40), int16_t(s.y - 30), int16_t(s.x + 5), int16_t(s.y + 2), c);
+        c = int16_t(c % 15 + 1);
+        putpixel(int16_t(639 - s.x), int16_t(479 - s.y), c);
+        mousesetpos(int16_t(s.x), int16_t(s.y));
+        ASSERT_TRUE(presented()) << s.step;
+        same(s.step);
+    }
+    filledrect(150, 60, 260, 140, 9);
+    ASSERT_TRUE(presented());
+    same("drawn under a pointer that stayed");
+    putpixel(150, 105, 4);
+    putpixel(260, 105, 4);
+    ASSERT_TRUE(presented());
+    same("a change on both sides of a pointer that stayed");
+    mouseshape(8, 8, block);
+    ASSERT_TRUE(presented());
+    same("a new shape");
+    mousehide();
+    ASSERT_TRUE(presented());
+    same("hidden");
+    mousesetpos(500, 300);
+    filledrect(480, 280, 520, 320, 14);
+    mouseshow();
+    ASSERT_TRUE(presented());
+    same("shown again elsewhere over a change");
+}
+
 TEST_F(SdlWindow, ResizedWindowsAreLetterboxedWithNearestNeighbourScaling)
 {
     for (int16_t c = 0; c < 16; ++c) filledrect(int16_t(c * 40), 0, int16_t(c * 40 + 39), 479, c);
