@@ -3,6 +3,7 @@
 // clipped to the screen and colours are taken modulo 16, so no argument can reach outside the
 // buffer.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +50,27 @@ void plot(int32_t x, int32_t y, uint8_t c)
     }
 }
 
+// Do the `n` pixels at `p` all have colour `c`? Thirty-two a step, in words, until one differs:
+// comparing one byte at a time took a fifth of the CPU of a full-screen change, and comparing
+// with a row of the colour set up for it first (the library's comparison) still half of that.
+bool allof(const uint8_t *p, size_t n, uint8_t c)
+{
+    const uint64_t w = 0x0101010101010101ull * c;
+    auto at = [&](size_t i) {
+        uint64_t v = 0;
+        std::memcpy(&v, p + i, sizeof v);
+        return v ^ w;
+    };
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        if ((at(i) | at(i + 8) | at(i + 16) | at(i + 24)) != 0) return false;
+    for (; i + 8 <= n; i += 8)
+        if (at(i) != 0) return false;
+    for (; i < n; ++i)
+        if (p[i] != c) return false;
+    return true;
+}
+
 // One row from x1 to x2 inclusive, clipped.
 void span(int32_t y, int32_t x1, int32_t x2, uint8_t c)
 {
@@ -59,13 +81,9 @@ void span(int32_t y, int32_t x1, int32_t x2, uint8_t c)
     if (x1 > x2) return;
     uint8_t *row = framebuffer[y] + x1;
     const size_t n = size_t(x2 - x1 + 1);
-    // Only a span that changes a pixel counts as drawn. The library's comparison against a row
-    // of the colour stops at the first difference and takes many bytes a step: a fifth of the
-    // CPU of a full-screen change went into comparing one byte at a time.
-    uint8_t same[scrwidth];
-    std::memset(same, c, n);
-    if (std::memcmp(row, same, n) == 0) return;
-    std::memcpy(row, same, n);
+    // Only a span that changes a pixel counts as drawn.
+    if (allof(row, n, c)) return;
+    std::memset(row, c, n);
     ++framegen;
 }
 
@@ -439,36 +457,57 @@ void putimage(int16_t x, int16_t y, const uint8_t *image, int16_t mode)
     if (w1 < 0 || h1 < 0) return;
     const int32_t width = w1 + 1, height = h1 + 1;
     const int32_t planebytes = (width + 7) / 8;
+    // The image's columns on the screen, and the plane bytes that hold them.
+    const int32_t c0 = std::max<int32_t>(0, -int32_t(x));
+    const int32_t c1 = std::min<int32_t>(width, scrwidth - int32_t(x));
+    if (c0 >= c1) return;
+    const int32_t b0 = c0 / 8, b1 = (c1 - 1) / 8;
+    // Each plane byte as its eight pixels' bits, one byte a pixel, left pixel first in memory.
+    static const auto spread = [] {
+        std::array<uint64_t, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            uint8_t bits[8];
+            for (int k = 0; k < 8; ++k) bits[k] = uint8_t((b >> (7 - k)) & 1);
+            std::memcpy(&t[size_t(b)], bits, sizeof bits);
+        }
+        return t;
+    }();
+    // One row at a time: decoded, combined with what the screen holds, written only where it
+    // changes the row.
+    uint8_t decoded[scrwidth + 16];
     const uint8_t *row = image + 4;
     for (int32_t r = 0; r < height; ++r, row += 4 * planebytes) {
         const int32_t py = y + r;
         if (py < 0 || py >= scrheight) continue;
-        for (int32_t c = 0; c < width; ++c) {
-            const int32_t px = x + c;
-            if (px < 0 || px >= scrwidth) continue;
-            const int32_t byte = c / 8, bit = 7 - c % 8;
-            uint8_t v = 0;
-            for (int plane = 0; plane < 4; ++plane)  // colour bit 3 first
-                v = uint8_t(v << 1 | ((row[plane * planebytes + byte] >> bit) & 1));
-            const uint8_t old = framebuffer[py][px];
-            switch (mode) {
-                case 1:
-                    v ^= old;
-                    break;  // XOR
-                case 2:
-                    v |= old;
-                    break;  // OR
-                case 3:
-                    v &= old;
-                    break;  // AND
-                case 4:
-                    v = uint8_t(~v & 15);
-                    break;  // NOT
-                default:
-                    break;  // 0: copy
-            }
-            plot(px, py, v);
+        for (int32_t byte = b0; byte <= b1; ++byte) {
+            // Colour bit 3 comes first.
+            const uint64_t v = spread[row[byte]] << 3 | spread[row[planebytes + byte]] << 2 |
+                               spread[row[2 * planebytes + byte]] << 1 |
+                               spread[row[3 * planebytes + byte]];
+            std::memcpy(decoded + 8 * (byte - b0), &v, sizeof v);
         }
+        uint8_t *out = decoded + (c0 - 8 * b0);
+        uint8_t *screen = framebuffer[py] + x + c0;
+        const size_t n = size_t(c1 - c0);
+        switch (mode) {
+            case 1:  // XOR
+                for (size_t i = 0; i < n; ++i) out[i] ^= screen[i];
+                break;
+            case 2:  // OR
+                for (size_t i = 0; i < n; ++i) out[i] |= screen[i];
+                break;
+            case 3:  // AND
+                for (size_t i = 0; i < n; ++i) out[i] &= screen[i];
+                break;
+            case 4:  // NOT
+                for (size_t i = 0; i < n; ++i) out[i] = uint8_t(~out[i] & 15);
+                break;
+            default:  // 0: copy
+                break;
+        }
+        if (std::memcmp(screen, out, n) == 0) continue;
+        std::memcpy(screen, out, n);
+        ++framegen;
     }
 }
 

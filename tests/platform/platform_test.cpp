@@ -257,6 +257,45 @@ TEST(PlatformImage, StoredImageRoundTrip)
     EXPECT_EQ(headless::pixel(0, 0), 0) << "row 1, column 5";
 }
 
+// Every mode combines each pixel of the image with the one under it, at any place, clipped:
+// held against the rule pixel by pixel over a busy screen.
+TEST(PlatformImage, EveryModeCombinesPixelByPixelWherePlaced)
+{
+    std::vector<std::vector<uint8_t>> rows(5, std::vector<uint8_t>(21));
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 21; ++x) rows[y][x] = uint8_t((x * 7 + y * 3) & 15);
+    const auto img = storedimage(rows);
+    const struct {
+        int x, y;
+    } places[] = {{100, 50}, {-5, -1}, {630, 477}, {-20, 2}, {619, 0}, {640, 10}, {3, -5}};
+    static uint8_t before[scrheight][scrwidth];
+    for (int16_t mode = 0; mode <= 4; ++mode)
+        for (const auto &at : places) {
+            fresh();
+            for (int y = 0; y < scrheight; ++y)
+                for (int x = 0; x < scrwidth; ++x)
+                    putpixel(int16_t(x), int16_t(y), int16_t((x / 3 + y * 5) & 15));
+            std::memcpy(before, framebuffer, sizeof before);
+            putimage(int16_t(at.x), int16_t(at.y), img.data(), mode);
+            int wrong = 0;
+            for (int y = 0; y < scrheight; ++y)
+                for (int x = 0; x < scrwidth; ++x) {
+                    const int ix = x - at.x, iy = y - at.y;
+                    uint8_t want = before[y][x];
+                    if (ix >= 0 && ix < 21 && iy >= 0 && iy < 5) {
+                        const uint8_t v = rows[iy][ix];
+                        want = mode == 1   ? uint8_t(v ^ want)
+                               : mode == 2 ? uint8_t(v | want)
+                               : mode == 3 ? uint8_t(v & want)
+                               : mode == 4 ? uint8_t(~v & 15)
+                                           : v;
+                    }
+                    wrong += framebuffer[y][x] != want;
+                }
+            EXPECT_EQ(wrong, 0) << "mode " << mode << " at " << at.x << "," << at.y;
+        }
+}
+
 TEST(PlatformImage, StoredSizesOfTheShapesInUse)
 {
     const struct {
