@@ -13,8 +13,8 @@ here, the time taken just before the key goes out, so no helper process start is
                                   report in OUTPUT.md
   probe.py idle BUILD               the trainer's idle CPU share and resident memory
   probe.py changes BUILD [ROUNDS]   CPU per full-screen change at scale 1 alone: ROUNDS (default
-                                  3) rounds of 30 changes of each program in turn, the help page
-                                  opened and closed apart, medians per round
+                                  3) rounds of 30 changes of each program, change for change in
+                                  turn, the help page opened and closed apart, medians per round
 
 TRAINER=<path> measures another build of the trainer against the same bare window.
 """
@@ -388,24 +388,30 @@ def idle_only(build):
     return 0 if share < 0.1 and rss < 20 else 1
 
 
+def one_change(prog, keys, name):
+    """One key that redraws the whole screen (or most of it): the delay from the key to the last
+    frame before the window goes quiet (the complete picture), the frames it took, and the
+    program's CPU time for it, from just before the key until the picture is complete."""
+    prog.settle(0.15)
+    before = len(prog.frames())
+    ns0, _ = prog.cpu()
+    t = keys.key(name)
+    if prog.wait_frames(before + 1, KEY_TIMEOUT) is None:
+        fail("%s showed no frame within %.0f s of a change" % (prog.title, KEY_TIMEOUT))
+    after = prog.settle(0.15)
+    ns1, _ = prog.cpu()
+    return (after[-1] - t) / 1e6, len(after) - before, (ns1 - ns0) / 1e6
+
+
 def measure_changes(prog, keys, names, count=CHANGES):
-    """Keys that each redraw the whole screen (or most of it). For each: the delay from the key
-    to the last frame before the window goes quiet (the complete picture), the frames it took,
-    and the program's CPU time for it, from just before the key until the picture is complete."""
+    """`count` changes (one_change), the keys of `names` in turn."""
     delays, frames, cpu = [], [], []
     xdotool("windowfocus", "--sync", prog.window())
     for i in range(count):
-        prog.settle(0.15)
-        before = len(prog.frames())
-        ns0, _ = prog.cpu()
-        t = keys.key(names[i % len(names)])
-        if prog.wait_frames(before + 1, KEY_TIMEOUT) is None:
-            fail("%s showed no frame within %.0f s of change %d" % (prog.title, KEY_TIMEOUT, i + 1))
-        after = prog.settle(0.15)
-        ns1, _ = prog.cpu()
-        delays.append((after[-1] - t) / 1e6)
-        frames.append(len(after) - before)
-        cpu.append((ns1 - ns0) / 1e6)
+        d, f, c = one_change(prog, keys, names[i % len(names)])
+        delays.append(d)
+        frames.append(f)
+        cpu.append(c)
     return {"delays": delays, "frames": frames, "cpu": cpu}
 
 
@@ -426,9 +432,14 @@ def changes_only(build, rounds):
         print("round  bare   help+menu  ratio   help   menu   (CPU ms per change, medians)")
         ratios = []
         for i in range(rounds):
-            b = statistics.median(measure_changes(base, keys, ["a"], 30)["cpu"])
-            cpu = measure_changes(prog, keys, ["F9", "Escape"], 30)["cpu"]
-            z = statistics.median(cpu)
+            # Change for change in turn, so that both see the same moods of a shared machine.
+            bare_cpu, cpu = [], []
+            for k in range(30):
+                for p, name, out in ((base, "a", bare_cpu),
+                                     (prog, ["F9", "Escape"][k % 2], cpu)):
+                    xdotool("windowfocus", "--sync", p.window())
+                    out.append(one_change(p, keys, name)[2])
+            b, z = statistics.median(bare_cpu), statistics.median(cpu)
             ratios.append(z / b)
             print("%5d  %.3f  %.3f      %.2f    %.3f  %.3f" % (
                 i + 1, b, z, z / b, statistics.median(cpu[0::2]), statistics.median(cpu[1::2])))

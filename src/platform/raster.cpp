@@ -87,12 +87,33 @@ void span(int32_t y, int32_t x1, int32_t x2, uint8_t c)
     ++framegen;
 }
 
-// Bresenham from end point to end point, both included. A level line is one span: the frames
-// and boxes of every screen are made of them.
+// One column from y1 to y2 inclusive, clipped.
+void column(int32_t x, int32_t y1, int32_t y2, uint8_t c)
+{
+    if (x < 0 || x >= scrwidth) return;
+    if (y1 > y2) std::swap(y1, y2);
+    y1 = std::max<int32_t>(y1, 0);
+    y2 = std::min<int32_t>(y2, scrheight - 1);
+    bool changed = false;
+    for (int32_t y = y1; y <= y2; ++y) {
+        uint8_t &p = framebuffer[y][x];
+        changed = changed || p != c;
+        p = c;
+    }
+    if (changed) ++framegen;
+}
+
+// Bresenham from end point to end point, both included. Level and upright lines, which the
+// frames and boxes of every screen are made of, are a span and a column: the same pixels
+// without stepping the error term for each.
 void drawline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t c)
 {
     if (y1 == y2) {
         span(y1, x1, x2, c);
+        return;
+    }
+    if (x1 == x2) {
+        column(x1, y1, y2, c);
         return;
     }
     const int32_t dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;

@@ -127,6 +127,21 @@ TEST(PlatformDraw, LinesIncludeBothEndsAndAreClipped)
     line(-32768, -32768, 32767, 32767);
     EXPECT_EQ(headless::pixel(0, 0), 3);
     EXPECT_EQ(headless::pixel(479, 479), 3);
+    // Upright lines, either way up, clipped; drawn again over themselves they change nothing.
+    fresh();
+    setcolor(9);
+    line(20, 30, 20, 10);
+    EXPECT_EQ(screencount(9), 21);
+    EXPECT_EQ(headless::pixel(20, 10), 9);
+    EXPECT_EQ(headless::pixel(20, 30), 9);
+    line(600, -500, 600, 3000);
+    EXPECT_EQ(screencount(9), 21 + 480);
+    line(-1, 0, -1, 479);
+    line(640, 0, 640, 479);
+    EXPECT_EQ(screencount(9), 21 + 480);
+    const uint32_t gen = rasterframegen();
+    line(20, 10, 20, 30);
+    EXPECT_EQ(rasterframegen(), gen) << "nothing new was drawn";
 }
 
 TEST(PlatformDraw, DrawpolyOutlinesAClosedRectangle)
