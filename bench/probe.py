@@ -415,6 +415,20 @@ def measure_changes(prog, keys, names, count=CHANGES):
     return {"delays": delays, "frames": frames, "cpu": cpu}
 
 
+def changes_together(base, prog, keys, count=CHANGES):
+    """measure_changes of the bare window (any key) and of the trainer (the help page opened and
+    closed), change for change in turn, so that both see the same moods of a shared machine."""
+    results = [{"delays": [], "frames": [], "cpu": []} for _ in range(2)]
+    for i in range(count):
+        for p, name, r in ((base, "a", results[0]), (prog, ["F9", "Escape"][i % 2], results[1])):
+            xdotool("windowfocus", "--sync", p.window())
+            d, f, c = one_change(p, keys, name)
+            r["delays"].append(d)
+            r["frames"].append(f)
+            r["cpu"].append(c)
+    return results
+
+
 def changes_only(build, rounds):
     """The full-screen change of the window part alone, repeated, so that a change to the drawing
     or the presenting can be weighed within minutes. The windows stand side by side as there."""
@@ -432,14 +446,9 @@ def changes_only(build, rounds):
         print("round  bare   help+menu  ratio   help   menu   (CPU ms per change, medians)")
         ratios = []
         for i in range(rounds):
-            # Change for change in turn, so that both see the same moods of a shared machine.
-            bare_cpu, cpu = [], []
-            for k in range(30):
-                for p, name, out in ((base, "a", bare_cpu),
-                                     (prog, ["F9", "Escape"][k % 2], cpu)):
-                    xdotool("windowfocus", "--sync", p.window())
-                    out.append(one_change(p, keys, name)[2])
-            b, z = statistics.median(bare_cpu), statistics.median(cpu)
+            bare, trainer = changes_together(base, prog, keys, 30)
+            cpu = trainer["cpu"]
+            b, z = statistics.median(bare["cpu"]), statistics.median(cpu)
             ratios.append(z / b)
             print("%5d  %.3f  %.3f      %.2f    %.3f  %.3f" % (
                 i + 1, b, z, z / b, statistics.median(cpu[0::2]), statistics.median(cpu[1::2])))
@@ -494,8 +503,7 @@ def window_part(build, out):
         r["bare"]["idle"], r["zendrill"]["idle"] = idle_together([base, prog])
         # Full-screen changes: the start screen's help page opened (F9) and closed (Esc); the
         # bare window converts and presents its whole picture for every key.
-        r["bare"]["changes"] = measure_changes(base, keys, ["a"])
-        r["zendrill"]["changes"] = measure_changes(prog, keys, ["F9", "Escape"])
+        r["bare"]["changes"], r["zendrill"]["changes"] = changes_together(base, prog, keys)
         to_drill(prog, keys)
         r["zendrill"]["drillidle"] = prog.idle()
         r["bare"]["keys"], r["zendrill"]["keys"] = measure_keys([base, prog], keys,
@@ -778,7 +786,8 @@ def markdown(r, sc, pie, out):
         "  in turn; the delay runs to the last frame before the window goes quiet for 0.15 s (the",
         "  complete picture), the frames are those presented for the change, and the CPU time",
         "  is the program's from just before the key to then. The bare window converts its whole",
-        "  picture and presents it for every key: one conversion and present.",
+        "  picture and presents it for every key: one conversion and present. At scale 1 the two",
+        "  windows take the keys in turn, change for change.",
         "- The pie: `zendrill_bench --benchmark_filter=BM_sector_meter` (Release build), the",
         "  meter's pie at its centre and radius to the given angle.",
         "- Speech: the trainer with speech switched on in its preferences file against the same",
@@ -795,6 +804,8 @@ def markdown(r, sc, pie, out):
         "    bench/report.sh            # Release build in build-bench/, then writes this file",
         "    bench/idle.sh              # idle CPU share and resident memory of the trainer alone",
         "    bench/storm.sh             # a 60 s storm of window resizes and how the trainer recovers",
+        "    xvfb-run -a -s \"-screen 0 1300x800x24\" python3 bench/probe.py changes build-bench 5",
+        "                               # CPU per full-screen change at scale 1 alone, 5 rounds",
         "",
         "They need xvfb, xdotool, imagemagick and python3. `BUILD=<dir>` picks another build",
         "folder, `TRAINER=<path>` another trainer. None runs in `make test`.",
