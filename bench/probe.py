@@ -158,16 +158,27 @@ class Program:
         return glob.glob("/proc/%d/task/*/schedstat" % self.proc.pid)
 
     def cpu(self):
-        """CPU nanoseconds and times scheduled in, summed over the live threads."""
-        ns = switches = 0
+        """CPU nanoseconds and times scheduled in of each live thread, by thread id."""
+        taken = {}
         for path in self.threads():
             try:
                 with open(path) as f:
                     fields = f.read().split()
-                ns += int(fields[0])
-                switches += int(fields[2])
+                taken[path] = (int(fields[0]), int(fields[2]))
             except OSError:
                 pass  # a thread that has just ended
+        return taken
+
+    def cpu_since(self, before):
+        """CPU nanoseconds and times scheduled in since `before` (a cpu() taken earlier), summed
+        over the threads: a thread that ended meanwhile (the sound device's, closed after a
+        quiet spell) takes its time with it, so only what the live ones added is counted,
+        never less than nothing."""
+        ns = switches = 0
+        for tid, (n1, s1) in self.cpu().items():
+            n0, s0 = before.get(tid, (0, 0))
+            ns += n1 - n0
+            switches += s1 - s0
         return ns, switches
 
     def idle(self, seconds=IDLE_SECONDS):
@@ -234,10 +245,9 @@ def idle_together(progs, seconds=IDLE_SECONDS):
     time.sleep(seconds)
     wall = now() - t0
     result = []
-    for p, ((ns0, sw0), frames0) in zip(progs, before):
-        ns1, sw1 = p.cpu()
-        result.append((100.0 * (ns1 - ns0) / wall, (sw1 - sw0) / (wall / 1e9),
-                       len(p.frames()) - frames0))
+    for p, (taken, frames0) in zip(progs, before):
+        ns, switches = p.cpu_since(taken)
+        result.append((100.0 * ns / wall, switches / (wall / 1e9), len(p.frames()) - frames0))
     return result
 
 
@@ -394,13 +404,13 @@ def one_change(prog, keys, name):
     program's CPU time for it, from just before the key until the picture is complete."""
     prog.settle(0.15)
     before = len(prog.frames())
-    ns0, _ = prog.cpu()
+    taken = prog.cpu()
     t = keys.key(name)
     if prog.wait_frames(before + 1, KEY_TIMEOUT) is None:
         fail("%s showed no frame within %.0f s of a change" % (prog.title, KEY_TIMEOUT))
     after = prog.settle(0.15)
-    ns1, _ = prog.cpu()
-    return (after[-1] - t) / 1e6, len(after) - before, (ns1 - ns0) / 1e6
+    ns, _ = prog.cpu_since(taken)
+    return (after[-1] - t) / 1e6, len(after) - before, ns / 1e6
 
 
 def measure_changes(prog, keys, names, count=CHANGES):
