@@ -34,6 +34,7 @@
   }
   function startfailed(cause) {
     zd.running = false;
+    zdfolder.keepoffline();
     enable(false);
     shutter(cause, 'The trainer could not start. Reload the page to try again.');
     say('');
@@ -66,6 +67,8 @@
       }
       if (zd.release) zd.release();
     },
+    // The start screen is on the canvas: the rest of the start can go on behind it.
+    firstshown: function () { zdfolder.keepoffline(); },
     // After every save and delete the program copies its files to the browser's storage.
     synced: function (ok) {
       if (ok) keepstorage();
@@ -195,6 +198,25 @@
   }
   // The class folder on the school's server, when zendrill.json or the link names one.
   var infolder = zdfolder.configure(say);
+  // The browser's storage is opened at once, the way the runtime's IDBFS opens it: the first
+  // open in a new profile is the slowest step of the start, and it needs neither the loader nor
+  // the lock (only the read that follows waits for both). Null when it cannot be opened here;
+  // the runtime then tries itself and says what failed.
+  var SESSIONSDB = '/sessions', DBVERSION = 21, DBSTORE = 'FILE_DATA';
+  var sessionsdb = new Promise(function (done) {
+    var req;
+    try { req = window.indexedDB && indexedDB.open(SESSIONSDB, DBVERSION); } catch (err) { req = null; }
+    if (!req) { done(null); return; }
+    req.onupgradeneeded = function () {
+      var db = req.result, tx = req.transaction;
+      var store = db.objectStoreNames.contains(DBSTORE) ? tx.objectStore(DBSTORE)
+                                                        : db.createObjectStore(DBSTORE);
+      if (!store.indexNames.contains('timestamp'))
+        store.createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    req.onsuccess = function () { done(req.result); };
+    req.onerror = function (e) { e.preventDefault(); done(null); };
+  });
   // Fetched at once, side by side with the program's code, not after its loader has run.
   var nouns = Promise.all([fetchbytes('noun.ge'), fetchbytes('noun.key')]);
   // The program's code is compiled as it arrives, while its loader script is still on its way;
@@ -478,13 +500,23 @@
       FS.mkdir('/sessions');
       // The class folder's copies, in memory; else the page's lasting storage: IndexedDB,
       // through emscripten's IDBFS.
-      var read = remote ? zdfolder.start(FS) : new Promise(function (done) {
-        FS.mount(Module.IDBFS || window.IDBFS, {}, '/sessions');
-        FS.syncfs(true, function (err) {
-          if (err) say('The browser\'s storage could not be read: sessions will not be kept.');
-          done();
+      var read = remote ? zdfolder.start(FS) : sessionsdb.then(function (db) {
+        var idbfs = Module.IDBFS || window.IDBFS;
+        // The runtime keeps one open database per mount point; this one is made as it makes it.
+        if (db && idbfs.DB_VERSION === DBVERSION && idbfs.DB_STORE_NAME === DBSTORE &&
+            !idbfs.dbs[SESSIONSDB])
+          idbfs.dbs[SESSIONSDB] = db;
+        else if (db)
+          db.close();
+        return new Promise(function (done) {
+          FS.mount(idbfs, {}, SESSIONSDB);
+          FS.syncfs(true, function (err) {
+            if (err) say('The browser\'s storage could not be read: sessions will not be kept.');
+            done();
+          });
         });
       });
+      if (remote) sessionsdb.then(function (db) { if (db) db.close(); });
       var data = nouns.then(function (files) {
         FS.mkdirTree('/data');
         FS.writeFile('/data/noun.ge', new Uint8Array(files[0]));

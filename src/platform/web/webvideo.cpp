@@ -58,6 +58,7 @@ EM_JS(void, webqueueframe, (uint8_t * pixels), {
         zd.context.putImageData(new ImageData(view, 640, 480), 0, 0);
         zd.framepending = false;
         zd.frames++;
+        if (zd.frames == 1 && zd.firstshown) zd.firstshown();
         if (zd.onframe) zd.onframe();
         zd.wake();
     });
