@@ -2,11 +2,12 @@
 """Measures the web version in headless Chromium and writes its figures, beside the desktop
 trainer's from the same run, as the last section of docs/performance.md.
 
-    webprobe.py SITE DESKTOPBUILD OUT
+    webprobe.py [--alone] SITE DESKTOPBUILD OUT
 
 SITE is build-web/; DESKTOPBUILD the Release build the desktop figures were taken from (its
 websessiontool times a password hash); OUT the performance file, whose desktop table
-bench/report.sh has just written. Exit 1 when a goal is missed.
+bench/report.sh has just written (with --alone, the desktop table is from another run and the
+section says so). Exit 1 when a goal is missed.
 """
 
 import datetime
@@ -27,6 +28,9 @@ KEYS = 20
 IDLE_SECONDS = 10
 HASHES = 3
 FRAME_MS = 1000 / 60
+
+# The steps of the start the page marks (start.js), in their usual order.
+STEPS = ("lock", "storage open", "compiled", "sessions read", "main", "first frame")
 
 # Every frame the page shows, stamped on the page's clock (0 = navigation start).
 STAMPS = ("window.zdstamps = []; zd.onframe = function () { zdstamps.push(performance.now()); };"
@@ -62,9 +66,10 @@ def transfer(site):
     return sizes
 
 
-def startup(server, starts=STARTS):
+def startup(server, starts=STARTS, steps=None):
     """Navigation start to the frame that completed the start screen (the last one before the
-    page went quiet for 0.5 s), ms, for `starts` fresh browsers."""
+    page went quiet for 0.5 s), ms, for `starts` fresh browsers. `steps`, a dict, gets the
+    times of the start's steps the page marked, a list for each."""
     out = []
     for _ in range(starts):
         b = browser.Browser()
@@ -87,6 +92,12 @@ def startup(server, starts=STARTS):
                     break
                 time.sleep(0.02)
             out.append(stamps[-1])
+            if steps is not None:
+                marks = b.evaluate("performance.getEntriesByType('mark').filter(function (m) {"
+                                   " return m.name.indexOf('zendrill ') === 0; }).map(function (m)"
+                                   " { return [m.name.slice(9), m.startTime]; })")
+                for name, at in marks:
+                    steps.setdefault(name, []).append(at)
         finally:
             b.close()
     return out
@@ -154,10 +165,14 @@ def fmt(v):
 
 
 def main():
-    if len(sys.argv) != 4:
+    args = sys.argv[1:]
+    alone = args[:1] == ["--alone"]
+    if alone:
+        args = args[1:]
+    if len(args) != 3:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    site, desktop, out = sys.argv[1:]
+    site, desktop, out = args
     sizes = transfer(site)
     total = sum(sizes.values()) / 1024
     binary = os.path.join(desktop, "zendrill")
@@ -171,9 +186,9 @@ def main():
     plainserver = browser.Server(plain)
     try:
         # The trainer's page and the one-canvas page in turn, so that both meet the same load.
-        starts, plainstarts = [], []
+        starts, plainstarts, steps = [], [], {}
         for _ in range(STARTS):
-            starts += startup(server, 1)
+            starts += startup(server, 1, steps)
             plainstarts += startup(plainserver, 1)
         plainserver.stop()
         shutil.rmtree(plain, ignore_errors=True)
@@ -206,12 +221,21 @@ def main():
     }
     yes = lambda k: "yes" if checks[k] else "no"  # noqa: E731
     when = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M")
+    if alone:
+        header = ["Measured by `bench/webprobe.py --alone` on %s (UTC), not in the run of the"
+                  % when,
+                  "desktop figures above: the page served from 127.0.0.1 and shown"]
+    else:
+        header = ["Measured by `bench/web.sh` on %s (UTC), in the same run as the desktop figures"
+                  % when,
+                  "above (which `bench/report.sh` took just before): the page served from 127.0.0.1"
+                  " and shown"]
+    steptimes = ", ".join("%s %s" % (name, fmt(statistics.median(steps[name])))
+                          for name in STEPS if name in steps)
     lines = [
         "## Web version",
         "",
-        "Measured by `bench/web.sh` on %s (UTC), in the same run as the desktop figures above"
-        % when,
-        "(which `bench/report.sh` took just before): the page served from 127.0.0.1 and shown",
+    ] + header + [
         "by %s, headless, software rendering, 640x480 at 1:1 (`?scale=1`)." % version,
         "",
         "| Figure | Web | Desktop | Goal | Met |",
@@ -240,6 +264,8 @@ def main():
         "",
         "One-canvas starts (ms): " + ", ".join(fmt(s) for s in plainstarts),
         "",
+        "Steps of the start (ms from the navigation, medians): " + steptimes,
+        "",
         "Key delays (ms): " + ", ".join("%.2f" % d for d in delays),
         "",
         "- Start: a fresh browser and profile for each start, the HTTP cache off; from the",
@@ -247,7 +273,10 @@ def main():
         "  quiet for 0.5 s, stamped when the canvas was drawn in its animation frame. The",
         "  one-canvas page (a canvas and an inline script that draws one 640x480 picture in its",
         "  first animation frame) is started in turn with the trainer's page, on a server of",
-        "  its own, in the same way.",
+        "  its own, in the same way. The steps are the page's own marks (`zendrill lock` and",
+        "  so on, `performance.mark`): this tab holds the one-tab lock, the browser's storage",
+        "  is open, the code is compiled, the sessions are read, the program's main starts, its",
+        "  first picture is on the canvas.",
         "- Key to frame: %d keys (a letter, then Backspace, in turn) on the new session's" % KEYS,
         "  first-name line, sent as the browser's own input events over the DevTools",
         "  protocol; the delay runs from the page's keydown to the next animation frame that",

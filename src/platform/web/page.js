@@ -17,6 +17,8 @@
   });
   function enable(on) { buttons.forEach(function (b) { b.disabled = !on; }); }
   function say(text) { note.textContent = text; }
+  // A step of the start on the page's clock (start.js names them).
+  function mark(step) { if (window.zdstart) zdstart.mark(step); }
   // What the program printed last: the cause when it stops at its start.
   var printed = [];
   // A failure at the start, or the end of the trainer: said big over the screen.
@@ -65,10 +67,13 @@
       } else {
         shutter('You can close this tab', 'Reloading the page starts the trainer again.');
       }
-      if (zd.release) zd.release();
+      if (window.zdstart && zdstart.release) zdstart.release();
     },
     // The start screen is on the canvas: the rest of the start can go on behind it.
-    firstshown: function () { zdfolder.keepoffline(); },
+    firstshown: function () {
+      mark('first frame');
+      zdfolder.keepoffline();
+    },
     // After every save and delete the program copies its files to the browser's storage.
     synced: function (ok) {
       if (ok) keepstorage();
@@ -198,25 +203,14 @@
   }
   // The class folder on the school's server, when zendrill.json or the link names one.
   var infolder = zdfolder.configure(say);
-  // The browser's storage is opened at once, the way the runtime's IDBFS opens it: the first
-  // open in a new profile is the slowest step of the start, and it needs neither the loader nor
-  // the lock (only the read that follows waits for both). Null when it cannot be opened here;
-  // the runtime then tries itself and says what failed.
-  var SESSIONSDB = '/sessions', DBVERSION = 21, DBSTORE = 'FILE_DATA';
-  var sessionsdb = new Promise(function (done) {
-    var req;
-    try { req = window.indexedDB && indexedDB.open(SESSIONSDB, DBVERSION); } catch (err) { req = null; }
-    if (!req) { done(null); return; }
-    req.onupgradeneeded = function () {
-      var db = req.result, tx = req.transaction;
-      var store = db.objectStoreNames.contains(DBSTORE) ? tx.objectStore(DBSTORE)
-                                                        : db.createObjectStore(DBSTORE);
-      if (!store.indexNames.contains('timestamp'))
-        store.createIndex('timestamp', 'timestamp', { unique: false });
-    };
-    req.onsuccess = function () { done(req.result); };
-    req.onerror = function (e) { e.preventDefault(); done(null); };
+  // The lock and the storage, asked for by start.js as soon as it arrived (see there); when
+  // this script runs first, it waits for that one.
+  var early = window.zdstart ? Promise.resolve(window.zdstart) : new Promise(function (done, fail) {
+    var script = document.getElementById('early');
+    script.addEventListener('load', function () { done(window.zdstart); });
+    script.addEventListener('error', function () { fail(new Error('start.js could not be loaded.')); });
   });
+  var sessionsdb = early.then(function (start) { return start.db; });
   // Fetched at once, side by side with the program's code, not after its loader has run.
   var nouns = Promise.all([fetchbytes('noun.ge'), fetchbytes('noun.key')]);
   // The program's code is compiled as it arrives, while its loader script is still on its way;
@@ -455,6 +449,7 @@
     preInit: [function () { storage(); }],
     instantiateWasm: function (imports, done) {
       compiled.then(function (module) {
+        mark('compiled');
         return WebAssembly.instantiate(module, imports).then(function (instance) {
           done(instance, module);
         });
@@ -465,6 +460,7 @@
     },
     onAbort: function (what) { startfailed('The trainer stopped (' + what + ').'); },
     onRuntimeInitialized: function () {
+      mark('main');
       zd.running = true;
       enable(true);
       canvas.focus();
@@ -472,23 +468,17 @@
       setTimeout(refresh, 0);
     }
   };
-  // One tab of this browser at a time: each tab holds its own copy of the session files, and
-  // the storage keeps the copy synced last, so a second tab could undo the first one's saves.
-  // The program is fetched and compiled at once; it starts when this tab holds the lock and
-  // has read the sessions (only then, so that it never reads a copy older than the last tab's).
-  // The sessions are read into the runtime's file system as soon as its loader has run, while
-  // the code may still be compiling.
-  var locked = new Promise(function (granted) {
-    if (!navigator.locks) { granted(); return; }
-    function hold() {
-      granted();
-      return new Promise(function (release) { zd.release = release; });
-    }
-    navigator.locks.request('zendrill', { ifAvailable: true }, function (lock) {
-      if (lock) return hold();
+  // One tab of this browser at a time (start.js holds the lock). The program is fetched and
+  // compiled at once; it starts when this tab holds the lock and has read the sessions (only
+  // then, so that it never reads a copy older than the last tab's). The sessions are read into
+  // the runtime's file system as soon as its loader has run, while the code may still be
+  // compiling.
+  var locked = early.then(function (start) {
+    return start.lock.then(function (atonce) {
+      if (atonce) return;
       say('Zendrill is already open in another tab of this browser: it starts here once that ' +
           'tab is closed.');
-      navigator.locks.request('zendrill', function () { say(framed ? framednote : ''); return hold(); });
+      return start.waiting.then(function () { say(framed ? framednote : ''); });
     });
   });
   // Holds the program back until the sessions and the noun data are in place. When the noun
@@ -503,14 +493,16 @@
       var read = remote ? zdfolder.start(FS) : sessionsdb.then(function (db) {
         var idbfs = Module.IDBFS || window.IDBFS;
         // The runtime keeps one open database per mount point; this one is made as it makes it.
-        if (db && idbfs.DB_VERSION === DBVERSION && idbfs.DB_STORE_NAME === DBSTORE &&
-            !idbfs.dbs[SESSIONSDB])
-          idbfs.dbs[SESSIONSDB] = db;
+        var name = zdstart.SESSIONSDB;
+        if (db && idbfs.DB_VERSION === zdstart.DBVERSION &&
+            idbfs.DB_STORE_NAME === zdstart.DBSTORE && !idbfs.dbs[name])
+          idbfs.dbs[name] = db;
         else if (db)
           db.close();
         return new Promise(function (done) {
-          FS.mount(idbfs, {}, SESSIONSDB);
+          FS.mount(idbfs, {}, name);
           FS.syncfs(true, function (err) {
+            mark('sessions read');
             if (err) say('The browser\'s storage could not be read: sessions will not be kept.');
             done();
           });
