@@ -356,10 +356,8 @@ void floodfill(int16_t x, int16_t y, int16_t border)
         int32_t l = sx, r = sx;
         while (open(l - 1, sy)) --l;
         while (open(r + 1, sy)) ++r;
-        for (int32_t px = l; px <= r; ++px) {
-            seen[size_t(sy) * scrwidth + px] = 1;
-            plot(px, sy, fillcolour);
-        }
+        std::memset(&seen[size_t(sy) * scrwidth + size_t(l)], 1, size_t(r - l + 1));
+        span(sy, l, r, fillcolour);
         for (int32_t ny : {sy - 1, sy + 1}) {
             bool inrun = false;
             for (int32_t px = l; px <= r; ++px) {
