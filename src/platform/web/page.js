@@ -69,10 +69,11 @@
       }
       if (window.zdstart && zdstart.release) zdstart.release();
     },
-    // The start screen is on the canvas: the rest of the start can go on behind it.
+    // The start screen is on the canvas: the rest of the start goes on behind it, after the
+    // browser has painted this frame.
     firstshown: function () {
       mark('first frame');
-      zdfolder.keepoffline();
+      setTimeout(zdfolder.keepoffline, 0);
     },
     // After every save and delete the program copies its files to the browser's storage.
     synced: function (ok) {
