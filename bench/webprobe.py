@@ -175,9 +175,11 @@ def main():
     site, desktop, out = args
     sizes = transfer(site)
     total = sum(sizes.values()) / 1024
-    binary = os.path.join(desktop, "zendrill")
-    with open(binary, "rb") as fh:
-        desktopsize = len(gzip.compress(fh.read(), 9)) / 1024
+    # Alone, the desktop build need not be the Release build the desktop figures came from.
+    desktopsize = "-"
+    if not alone:
+        with open(os.path.join(desktop, "zendrill"), "rb") as fh:
+            desktopsize = fmt(len(gzip.compress(fh.read(), 9)) / 1024) + " (the trainer's binary)"
 
     server = browser.Server(site)
     plain = tempfile.mkdtemp(prefix="zendrill-onecanvas-")
@@ -240,8 +242,8 @@ def main():
         "",
         "| Figure | Web | Desktop | Goal | Met |",
         "|---|---|---|---|---|",
-        "| Transfer size of the whole build, gzip -9 (KiB) | %s | %s (the trainer's binary) "
-        "| <= 400 KiB | %s |" % (fmt(total), fmt(desktopsize), yes("size")),
+        "| Transfer size of the whole build, gzip -9 (KiB) | %s | %s | <= 400 KiB | %s |"
+        % (fmt(total), desktopsize, yes("size")),
         "| Navigation to the complete start screen (ms, median of %d) | %s | %s | <= 300 ms | %s |"
         % (STARTS, fmt(startmed), desktoprow(old, "Start screen complete"), yes("start")),
         "| The same for a page of one canvas drawn once, in turn with it (ms, median) | %s | - "
