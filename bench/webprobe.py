@@ -57,6 +57,10 @@ requestAnimationFrame(function () {
 """
 
 
+# The teacher's page and its report program: not fetched by a student's page.
+TEACHER = ("report.html", "report.js", "report.css", "zendrill-report.js", "zendrill-report.wasm")
+
+
 def transfer(site):
     files = sorted(f for f in os.listdir(site) if not f.startswith("."))
     sizes = {}
@@ -174,7 +178,8 @@ def main():
         return 2
     site, desktop, out = args
     sizes = transfer(site)
-    total = sum(sizes.values()) / 1024
+    total = sum(n for f, n in sizes.items() if f not in TEACHER) / 1024
+    teacher = sum(n for f, n in sizes.items() if f in TEACHER) / 1024
     # Alone, the desktop build need not be the Release build the desktop figures came from.
     desktopsize = "-"
     if not alone:
@@ -242,8 +247,8 @@ def main():
         "",
         "| Figure | Web | Desktop | Goal | Met |",
         "|---|---|---|---|---|",
-        "| Transfer size of the whole build, gzip -9 (KiB) | %s | %s | <= 400 KiB | %s |"
-        % (fmt(total), desktopsize, yes("size")),
+        "| Transfer size of the trainer's page, every file of it, gzip -9 (KiB) | %s | %s "
+        "| <= 400 KiB | %s |" % (fmt(total), desktopsize, yes("size")),
         "| Navigation to the complete start screen (ms, median of %d) | %s | %s | <= 300 ms | %s |"
         % (STARTS, fmt(startmed), desktoprow(old, "Start screen complete"), yes("start")),
         "| The same for a page of one canvas drawn once, in turn with it (ms, median) | %s | - "
@@ -260,7 +265,11 @@ def main():
         "| One password verifier, Argon2id at the interactive cost (ms, median of %d) | %s | %s "
         "| < 1000 ms | %s |" % (HASHES, fmt(hashmed), fmt(nativemed), yes("hash")),
         "",
-        "Files (gzip -9, bytes): " + ", ".join("%s %d" % (f, n) for f, n in sizes.items()),
+        "Files (gzip -9, bytes): " + ", ".join("%s %d" % (f, n) for f, n in sizes.items()
+                                               if f not in TEACHER),
+        "",
+        "The teacher's page beside it (gzip -9, bytes; %s KiB): " % fmt(teacher)
+        + ", ".join("%s %d" % (f, n) for f, n in sizes.items() if f in TEACHER),
         "",
         "Starts (ms): " + ", ".join(fmt(s) for s in starts),
         "",
