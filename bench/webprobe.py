@@ -24,6 +24,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import browser  # noqa: E402
 
 STARTS = 9
+AGAIN = 5
 KEYS = 20
 IDLE_SECONDS = 10
 HASHES = 3
@@ -70,10 +71,11 @@ def transfer(site):
     return sizes
 
 
-def startup(server, starts=STARTS, steps=None):
+def startup(server, starts=STARTS, steps=None, again=False):
     """Navigation start to the frame that completed the start screen (the last one before the
     page went quiet for 0.5 s), ms, for `starts` fresh browsers. `steps`, a dict, gets the
-    times of the start's steps the page marked, a list for each."""
+    times of the start's steps the page marked, a list for each. `again`: the second visit of
+    each browser is timed, the first having had a second to keep the page's files offline."""
     out = []
     for _ in range(starts):
         b = browser.Browser()
@@ -85,6 +87,10 @@ def startup(server, starts=STARTS, steps=None):
                 "window.zdstamps = []; Object.defineProperty(window, 'zd', {configurable: true,"
                 " set: function (v) { v.onframe = function () { zdstamps.push(performance.now()); };"
                 " Object.defineProperty(window, 'zd', {value: v, writable: true}); }});"))
+            if again:
+                b.navigate(server.url + "index.html?scale=1")
+                b.waitfor("window.zdstamps && zdstamps.length > 0", timeout=20)
+                time.sleep(1)
             b.navigate(server.url + "index.html?scale=1")
             b.waitfor("window.zdstamps && zdstamps.length > 0", timeout=20)
             last, seen = None, 0
@@ -197,6 +203,10 @@ def main():
         for _ in range(STARTS):
             starts += startup(server, 1, steps)
             plainstarts += startup(plainserver, 1)
+        seconds, plainseconds = [], []
+        for _ in range(AGAIN):
+            seconds += startup(server, 1, again=True)
+            plainseconds += startup(plainserver, 1, again=True)
         plainserver.stop()
         shutil.rmtree(plain, ignore_errors=True)
         b = browser.Browser()
@@ -254,6 +264,11 @@ def main():
         "| The same for a page of one canvas drawn once, in turn with it (ms, median) | %s | - "
         "| the trainer's <= 2x (%.1f x) | %s |" % (fmt(plainmed), startmed / plainmed,
                                                   yes("ratio")),
+        "| A second visit of the same browser, its files from the service worker (ms, median of "
+        "%d) | %s | - | - | - |" % (AGAIN, fmt(statistics.median(seconds))),
+        "| The same for the page of one canvas (ms, median) | %s | - | - (%.1f x) | - |"
+        % (fmt(statistics.median(plainseconds)),
+           statistics.median(seconds) / statistics.median(plainseconds)),
         "| Key to the frame showing it, median of %d (ms) | %s | %s | <= 1 frame (%.1f ms) | %s |"
         % (KEYS, "%.2f" % keymed, desktoprow(old, "Injected key to the frame showing it, median"),
            FRAME_MS, yes("key")),
@@ -275,6 +290,9 @@ def main():
         "",
         "One-canvas starts (ms): " + ", ".join(fmt(s) for s in plainstarts),
         "",
+        "Second visits (ms): " + ", ".join(fmt(s) for s in seconds) + "; of the one-canvas page: "
+        + ", ".join(fmt(s) for s in plainseconds),
+        "",
         "Steps of the start (ms from the navigation, medians): " + steptimes,
         "",
         "Key delays (ms): " + ", ".join("%.2f" % d for d in delays),
@@ -287,7 +305,9 @@ def main():
         "  its own, in the same way. The steps are the page's own marks (`zendrill lock` and",
         "  so on, `performance.mark`): this tab holds the one-tab lock, the browser's storage",
         "  is open, the code is compiled, the sessions are read, the program's main starts, its",
-        "  first picture is on the canvas.",
+        "  first picture is on the canvas. A second visit: the same browser and profile loads",
+        "  the page once, waits a second (the service worker keeps the page's files), and the",
+        "  start of its second visit is timed, the HTTP cache still off.",
         "- Key to frame: %d keys (a letter, then Backspace, in turn) on the new session's" % KEYS,
         "  first-name line, sent as the browser's own input events over the DevTools",
         "  protocol; the delay runs from the page's keydown to the next animation frame that",
@@ -310,7 +330,7 @@ def main():
     with open(out + ".tmp", "w") as fh:
         fh.write(kept + "\n".join(lines))
     os.replace(out + ".tmp", out)
-    print("\n".join(lines[6:15]))
+    print("\n".join(lines[6:17]))
     return 0 if all(checks.values()) else 1
 
 

@@ -2,8 +2,8 @@
 // so it waits neither for the page's other scripts nor for the page's first layout): this tab
 // asks for the one-tab lock and opens the browser's storage. In a new profile both are slow
 // to answer the first time, and the rest of the start (the program's loader, its compile, the
-// noun data) goes on meanwhile. page.js takes the two promises from window.zdstart; when this
-// script is missing it makes them itself.
+// noun data) goes on meanwhile. page.js takes the two promises from window.zdstart (waiting
+// for this script when it arrives late) and says so when it could not be loaded.
 (function () {
   'use strict';
   if (window.zdstart) return;
