@@ -205,11 +205,15 @@
   // The class folder on the school's server, when zendrill.json or the link names one.
   var infolder = zdfolder.configure(say);
   // The lock and the storage, asked for by start.js as soon as it arrived (see there); when
-  // this script runs first, it waits for that one.
+  // this script runs first, it waits for that one. Its failure may have come before this
+  // script ran: the page's load event, which waits for it either way, tells.
   var early = window.zdstart ? Promise.resolve(window.zdstart) : new Promise(function (done, fail) {
-    var script = document.getElementById('early');
-    script.addEventListener('load', function () { done(window.zdstart); });
-    script.addEventListener('error', function () { fail(new Error('start.js could not be loaded.')); });
+    function arrived() {
+      if (window.zdstart) done(window.zdstart);
+      else fail(new Error('start.js could not be loaded.'));
+    }
+    document.getElementById('early').addEventListener('load', arrived);
+    window.addEventListener('load', arrived);
   });
   var sessionsdb = early.then(function (start) { return start.db; });
   // Fetched at once, side by side with the program's code, not after its loader has run.
