@@ -2,11 +2,12 @@
 """Measures the web version in headless Chromium and writes its figures, beside the desktop
 trainer's from the same run, as the last section of docs/performance.md.
 
-    webprobe.py SITE DESKTOPBUILD OUT
+    webprobe.py [--alone] SITE DESKTOPBUILD OUT
 
 SITE is build-web/; DESKTOPBUILD the Release build the desktop figures were taken from (its
 websessiontool times a password hash); OUT the performance file, whose desktop table
-bench/report.sh has just written. Exit 1 when a goal is missed.
+bench/report.sh has just written (with --alone, the desktop table is from another run and the
+section says so). Exit 1 when a goal is missed.
 """
 
 import datetime
@@ -23,10 +24,14 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import browser  # noqa: E402
 
 STARTS = 9
+AGAIN = 5
 KEYS = 20
 IDLE_SECONDS = 10
 HASHES = 3
 FRAME_MS = 1000 / 60
+
+# The steps of the start the page marks (start.js), in their usual order.
+STEPS = ("lock", "storage open", "compiled", "sessions read", "main", "first frame")
 
 # Every frame the page shows, stamped on the page's clock (0 = navigation start).
 STAMPS = ("window.zdstamps = []; zd.onframe = function () { zdstamps.push(performance.now()); };"
@@ -53,6 +58,10 @@ requestAnimationFrame(function () {
 """
 
 
+# The teacher's page and its report program: not fetched by a student's page.
+TEACHER = ("report.html", "report.js", "report.css", "zendrill-report.js", "zendrill-report.wasm")
+
+
 def transfer(site):
     files = sorted(f for f in os.listdir(site) if not f.startswith("."))
     sizes = {}
@@ -62,9 +71,11 @@ def transfer(site):
     return sizes
 
 
-def startup(server, starts=STARTS):
+def startup(server, starts=STARTS, steps=None, again=False):
     """Navigation start to the frame that completed the start screen (the last one before the
-    page went quiet for 0.5 s), ms, for `starts` fresh browsers."""
+    page went quiet for 0.5 s), ms, for `starts` fresh browsers. `steps`, a dict, gets the
+    times of the start's steps the page marked, a list for each. `again`: the second visit of
+    each browser is timed, the first having had a second to keep the page's files offline."""
     out = []
     for _ in range(starts):
         b = browser.Browser()
@@ -76,6 +87,10 @@ def startup(server, starts=STARTS):
                 "window.zdstamps = []; Object.defineProperty(window, 'zd', {configurable: true,"
                 " set: function (v) { v.onframe = function () { zdstamps.push(performance.now()); };"
                 " Object.defineProperty(window, 'zd', {value: v, writable: true}); }});"))
+            if again:
+                b.navigate(server.url + "index.html?scale=1")
+                b.waitfor("window.zdstamps && zdstamps.length > 0", timeout=20)
+                time.sleep(1)
             b.navigate(server.url + "index.html?scale=1")
             b.waitfor("window.zdstamps && zdstamps.length > 0", timeout=20)
             last, seen = None, 0
@@ -87,6 +102,12 @@ def startup(server, starts=STARTS):
                     break
                 time.sleep(0.02)
             out.append(stamps[-1])
+            if steps is not None:
+                marks = b.evaluate("performance.getEntriesByType('mark').filter(function (m) {"
+                                   " return m.name.indexOf('zendrill ') === 0; }).map(function (m)"
+                                   " { return [m.name.slice(9), m.startTime]; })")
+                for name, at in marks:
+                    steps.setdefault(name, []).append(at)
         finally:
             b.close()
     return out
@@ -154,15 +175,22 @@ def fmt(v):
 
 
 def main():
-    if len(sys.argv) != 4:
+    args = sys.argv[1:]
+    alone = args[:1] == ["--alone"]
+    if alone:
+        args = args[1:]
+    if len(args) != 3:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    site, desktop, out = sys.argv[1:]
+    site, desktop, out = args
     sizes = transfer(site)
-    total = sum(sizes.values()) / 1024
-    binary = os.path.join(desktop, "zendrill")
-    with open(binary, "rb") as fh:
-        desktopsize = len(gzip.compress(fh.read(), 9)) / 1024
+    total = sum(n for f, n in sizes.items() if f not in TEACHER) / 1024
+    teacher = sum(n for f, n in sizes.items() if f in TEACHER) / 1024
+    # Alone, the desktop build need not be the Release build the desktop figures came from.
+    desktopsize = "-"
+    if not alone:
+        with open(os.path.join(desktop, "zendrill"), "rb") as fh:
+            desktopsize = fmt(len(gzip.compress(fh.read(), 9)) / 1024) + " (the trainer's binary)"
 
     server = browser.Server(site)
     plain = tempfile.mkdtemp(prefix="zendrill-onecanvas-")
@@ -171,10 +199,14 @@ def main():
     plainserver = browser.Server(plain)
     try:
         # The trainer's page and the one-canvas page in turn, so that both meet the same load.
-        starts, plainstarts = [], []
+        starts, plainstarts, steps = [], [], {}
         for _ in range(STARTS):
-            starts += startup(server, 1)
+            starts += startup(server, 1, steps)
             plainstarts += startup(plainserver, 1)
+        seconds, plainseconds = [], []
+        for _ in range(AGAIN):
+            seconds += startup(server, 1, again=True)
+            plainseconds += startup(plainserver, 1, again=True)
         plainserver.stop()
         shutil.rmtree(plain, ignore_errors=True)
         b = browser.Browser()
@@ -206,23 +238,37 @@ def main():
     }
     yes = lambda k: "yes" if checks[k] else "no"  # noqa: E731
     when = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M")
+    if alone:
+        header = ["Measured by `bench/webprobe.py --alone` on %s (UTC), not in the run of the"
+                  % when,
+                  "desktop figures above: the page served from 127.0.0.1 and shown"]
+    else:
+        header = ["Measured by `bench/web.sh` on %s (UTC), in the same run as the desktop figures"
+                  % when,
+                  "above (which `bench/report.sh` took just before): the page served from 127.0.0.1"
+                  " and shown"]
+    steptimes = ", ".join("%s %s" % (name, fmt(statistics.median(steps[name])))
+                          for name in STEPS if name in steps)
     lines = [
         "## Web version",
         "",
-        "Measured by `bench/web.sh` on %s (UTC), in the same run as the desktop figures above"
-        % when,
-        "(which `bench/report.sh` took just before): the page served from 127.0.0.1 and shown",
+    ] + header + [
         "by %s, headless, software rendering, 640x480 at 1:1 (`?scale=1`)." % version,
         "",
         "| Figure | Web | Desktop | Goal | Met |",
         "|---|---|---|---|---|",
-        "| Transfer size of the whole build, gzip -9 (KiB) | %s | %s (the trainer's binary) "
-        "| <= 400 KiB | %s |" % (fmt(total), fmt(desktopsize), yes("size")),
+        "| Transfer size of the trainer's page, every file of it, gzip -9 (KiB) | %s | %s "
+        "| <= 400 KiB | %s |" % (fmt(total), desktopsize, yes("size")),
         "| Navigation to the complete start screen (ms, median of %d) | %s | %s | <= 300 ms | %s |"
         % (STARTS, fmt(startmed), desktoprow(old, "Start screen complete"), yes("start")),
         "| The same for a page of one canvas drawn once, in turn with it (ms, median) | %s | - "
         "| the trainer's <= 2x (%.1f x) | %s |" % (fmt(plainmed), startmed / plainmed,
                                                   yes("ratio")),
+        "| A second visit of the same browser, its files from the service worker (ms, median of "
+        "%d) | %s | - | - | - |" % (AGAIN, fmt(statistics.median(seconds))),
+        "| The same for the page of one canvas (ms, median) | %s | - | - (%.1f x) | - |"
+        % (fmt(statistics.median(plainseconds)),
+           statistics.median(seconds) / statistics.median(plainseconds)),
         "| Key to the frame showing it, median of %d (ms) | %s | %s | <= 1 frame (%.1f ms) | %s |"
         % (KEYS, "%.2f" % keymed, desktoprow(old, "Injected key to the frame showing it, median"),
            FRAME_MS, yes("key")),
@@ -234,11 +280,20 @@ def main():
         "| One password verifier, Argon2id at the interactive cost (ms, median of %d) | %s | %s "
         "| < 1000 ms | %s |" % (HASHES, fmt(hashmed), fmt(nativemed), yes("hash")),
         "",
-        "Files (gzip -9, bytes): " + ", ".join("%s %d" % (f, n) for f, n in sizes.items()),
+        "Files (gzip -9, bytes): " + ", ".join("%s %d" % (f, n) for f, n in sizes.items()
+                                               if f not in TEACHER),
+        "",
+        "The teacher's page beside it (gzip -9, bytes; %s KiB): " % fmt(teacher)
+        + ", ".join("%s %d" % (f, n) for f, n in sizes.items() if f in TEACHER),
         "",
         "Starts (ms): " + ", ".join(fmt(s) for s in starts),
         "",
         "One-canvas starts (ms): " + ", ".join(fmt(s) for s in plainstarts),
+        "",
+        "Second visits (ms): " + ", ".join(fmt(s) for s in seconds) + "; of the one-canvas page: "
+        + ", ".join(fmt(s) for s in plainseconds),
+        "",
+        "Steps of the start (ms from the navigation, medians): " + steptimes,
         "",
         "Key delays (ms): " + ", ".join("%.2f" % d for d in delays),
         "",
@@ -247,7 +302,12 @@ def main():
         "  quiet for 0.5 s, stamped when the canvas was drawn in its animation frame. The",
         "  one-canvas page (a canvas and an inline script that draws one 640x480 picture in its",
         "  first animation frame) is started in turn with the trainer's page, on a server of",
-        "  its own, in the same way.",
+        "  its own, in the same way. The steps are the page's own marks (`zendrill lock` and",
+        "  so on, `performance.mark`): this tab holds the one-tab lock, the browser's storage",
+        "  is open, the code is compiled, the sessions are read, the program's main starts, its",
+        "  first picture is on the canvas. A second visit: the same browser and profile loads",
+        "  the page once, waits a second (the service worker keeps the page's files), and the",
+        "  start of its second visit is timed, the HTTP cache still off.",
         "- Key to frame: %d keys (a letter, then Backspace, in turn) on the new session's" % KEYS,
         "  first-name line, sent as the browser's own input events over the DevTools",
         "  protocol; the delay runs from the page's keydown to the next animation frame that",
@@ -270,7 +330,7 @@ def main():
     with open(out + ".tmp", "w") as fh:
         fh.write(kept + "\n".join(lines))
     os.replace(out + ".tmp", out)
-    print("\n".join(lines[6:15]))
+    print("\n".join(lines[6:17]))
     return 0 if all(checks.values()) else 1
 
 

@@ -35,8 +35,9 @@ uint32_t rasterframegen();                        // changes whenever a pixel ta
 extern const uint32_t argbpalette[16];
 
 // Converts the framebuffer to ARGB pixels (`pitch` pixels per row), with the pointer composited
-// over it when `withpointer` and the pointer is visible.
-void framergba(uint32_t *out, int pitch, bool withpointer);
+// over it when `withpointer` and the pointer is visible; `palette` gives the 16 words in another
+// byte order where a backend's surface wants one.
+void framergba(uint32_t *out, int pitch, bool withpointer, const uint32_t *palette = argbpalette);
 // The framebuffer as palette indices with the pointer composited (`out` holds 640*480 bytes).
 void framewithpointer(uint8_t *out);
 

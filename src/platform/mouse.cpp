@@ -257,17 +257,16 @@ void mouseshape(int16_t hx, int16_t hy, const uint16_t *m)
     ++shapegen;
 }
 
-void framergba(uint32_t *out, int pitch, bool withpointer)
+void framergba(uint32_t *out, int pitch, bool withpointer, const uint32_t *palette)
 {
     for (int y = 0; y < scrheight; ++y) {
         uint32_t *row = out + size_t(y) * pitch;
         const uint8_t *src = framebuffer[y];
-        for (int x = 0; x < scrwidth; ++x) row[x] = argbpalette[src[x] & 15];
+        for (int x = 0; x < scrwidth; ++x) row[x] = palette[src[x] & 15];
     }
     if (withpointer && counter == 0)
-        eachpointerpixel([&](int32_t px, int32_t py, uint8_t c) {
-            out[size_t(py) * pitch + px] = argbpalette[c];
-        });
+        eachpointerpixel(
+            [&](int32_t px, int32_t py, uint8_t c) { out[size_t(py) * pitch + px] = palette[c]; });
 }
 
 void framewithpointer(uint8_t *out)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -380,8 +381,9 @@ void floodfill(int16_t x, int16_t y, int16_t border)
     const uint8_t edge = colourof(border);
     if (!onscreen(x, y) || framebuffer[y][x] == edge) return;
     // Scanline fill with an explicit stack; `seen` stops it revisiting rows it already filled,
-    // even where the fill colour was there before.
-    std::vector<uint8_t> seen(size_t(scrwidth) * scrheight, 0);
+    // even where the fill colour was there before. Cleared in one block: element by element it
+    // was a noticeable part of the start in the browser.
+    const std::unique_ptr<uint8_t[]> seen(new uint8_t[size_t(scrwidth) * scrheight]());
     std::vector<std::pair<int16_t, int16_t>> stack{{x, y}};
     auto open = [&](int32_t px, int32_t py) {
         return onscreen(px, py) && framebuffer[py][px] != edge && !seen[size_t(py) * scrwidth + px];
@@ -393,10 +395,8 @@ void floodfill(int16_t x, int16_t y, int16_t border)
         int32_t l = sx, r = sx;
         while (open(l - 1, sy)) --l;
         while (open(r + 1, sy)) ++r;
-        for (int32_t px = l; px <= r; ++px) {
-            seen[size_t(sy) * scrwidth + px] = 1;
-            plot(px, sy, fillcolour);
-        }
+        std::memset(&seen[size_t(sy) * scrwidth + size_t(l)], 1, size_t(r - l + 1));
+        span(sy, l, r, fillcolour);
         for (int32_t ny : {sy - 1, sy + 1}) {
             bool inrun = false;
             for (int32_t px = l; px <= r; ++px) {

@@ -16,8 +16,8 @@ desktop writes, loaded by the desktop's reader and read by the report, a failed 
 desktop-made file imported and loaded, a damaged import refused, the same student's file
 offered to replace instead of copied, the leave-page question, the screen's size on phones,
 tablets and at zoom, a second tab waiting for the first, and quitting; then, each in a fresh
-browser, the page under a strict content security policy, without a sound noun.key, and
-framed by another site. Exit 0 when all pass, 1 on a failure (the
+browser, the page under a strict content security policy, without a sound noun.key, without
+its start.js, and framed by another site. Exit 0 when all pass, 1 on a failure (the
 screenshots are left in SITE/../build-web-failed/), 77 when Chromium is missing.
 """
 
@@ -690,6 +690,18 @@ def strict(r):
         said = closedlines(b)
         if "noun.key" not in said.split("|")[0] or "The trainer could not start" not in said:
             r.fail("with a wrong noun.key the page says %r" % said)
+    finally:
+        b.close()
+        server.stop()
+
+    r.step("a missing start.js is said big, over the screen, though it failed before page.js ran")
+    shutil.copy(os.path.join(r.site, "noun.key"), os.path.join(site, "noun.key"))
+    os.remove(os.path.join(site, "start.js"))
+    b, server, _ = fresh(r, site)
+    try:
+        said = closedlines(b)
+        if not said.startswith("start.js could not be loaded.|The trainer could not start"):
+            r.fail("without start.js the page says %r" % said)
     finally:
         b.close()
         server.stop()

@@ -17,6 +17,8 @@
   });
   function enable(on) { buttons.forEach(function (b) { b.disabled = !on; }); }
   function say(text) { note.textContent = text; }
+  // A step of the start on the page's clock (start.js names them).
+  function mark(step) { if (window.zdstart) zdstart.mark(step); }
   // What the program printed last: the cause when it stops at its start.
   var printed = [];
   // A failure at the start, or the end of the trainer: said big over the screen.
@@ -34,6 +36,7 @@
   }
   function startfailed(cause) {
     zd.running = false;
+    zdfolder.keepoffline();
     enable(false);
     shutter(cause, 'The trainer could not start. Reload the page to try again.');
     say('');
@@ -64,7 +67,13 @@
       } else {
         shutter('You can close this tab', 'Reloading the page starts the trainer again.');
       }
-      if (zd.release) zd.release();
+      if (window.zdstart && zdstart.release) zdstart.release();
+    },
+    // The start screen is on the canvas: the rest of the start goes on behind it, after the
+    // browser has painted this frame.
+    firstshown: function () {
+      mark('first frame');
+      setTimeout(zdfolder.keepoffline, 0);
     },
     // After every save and delete the program copies its files to the browser's storage.
     synced: function (ok) {
@@ -195,6 +204,18 @@
   }
   // The class folder on the school's server, when zendrill.json or the link names one.
   var infolder = zdfolder.configure(say);
+  // The lock and the storage, asked for by start.js as soon as it arrived (see there); when
+  // this script runs first, it waits for that one. Its failure may have come before this
+  // script ran: the page's load event, which waits for it either way, tells.
+  var early = window.zdstart ? Promise.resolve(window.zdstart) : new Promise(function (done, fail) {
+    function arrived() {
+      if (window.zdstart) done(window.zdstart);
+      else fail(new Error('start.js could not be loaded.'));
+    }
+    document.getElementById('early').addEventListener('load', arrived);
+    window.addEventListener('load', arrived);
+  });
+  var sessionsdb = early.then(function (start) { return start.db; });
   // Fetched at once, side by side with the program's code, not after its loader has run.
   var nouns = Promise.all([fetchbytes('noun.ge'), fetchbytes('noun.key')]);
   // The program's code is compiled as it arrives, while its loader script is still on its way;
@@ -433,6 +454,7 @@
     preInit: [function () { storage(); }],
     instantiateWasm: function (imports, done) {
       compiled.then(function (module) {
+        mark('compiled');
         return WebAssembly.instantiate(module, imports).then(function (instance) {
           done(instance, module);
         });
@@ -443,6 +465,7 @@
     },
     onAbort: function (what) { startfailed('The trainer stopped (' + what + ').'); },
     onRuntimeInitialized: function () {
+      mark('main');
       zd.running = true;
       enable(true);
       canvas.focus();
@@ -450,23 +473,17 @@
       setTimeout(refresh, 0);
     }
   };
-  // One tab of this browser at a time: each tab holds its own copy of the session files, and
-  // the storage keeps the copy synced last, so a second tab could undo the first one's saves.
-  // The program is fetched and compiled at once; it starts when this tab holds the lock and
-  // has read the sessions (only then, so that it never reads a copy older than the last tab's).
-  // The sessions are read into the runtime's file system as soon as its loader has run, while
-  // the code may still be compiling.
-  var locked = new Promise(function (granted) {
-    if (!navigator.locks) { granted(); return; }
-    function hold() {
-      granted();
-      return new Promise(function (release) { zd.release = release; });
-    }
-    navigator.locks.request('zendrill', { ifAvailable: true }, function (lock) {
-      if (lock) return hold();
+  // One tab of this browser at a time (start.js holds the lock). The program is fetched and
+  // compiled at once; it starts when this tab holds the lock and has read the sessions (only
+  // then, so that it never reads a copy older than the last tab's). The sessions are read into
+  // the runtime's file system as soon as its loader has run, while the code may still be
+  // compiling.
+  var locked = early.then(function (start) {
+    return start.lock.then(function (atonce) {
+      if (atonce) return;
       say('Zendrill is already open in another tab of this browser: it starts here once that ' +
           'tab is closed.');
-      navigator.locks.request('zendrill', function () { say(framed ? framednote : ''); return hold(); });
+      return start.waiting.then(function () { say(framed ? framednote : ''); });
     });
   });
   // Holds the program back until the sessions and the noun data are in place. When the noun
@@ -478,13 +495,25 @@
       FS.mkdir('/sessions');
       // The class folder's copies, in memory; else the page's lasting storage: IndexedDB,
       // through emscripten's IDBFS.
-      var read = remote ? zdfolder.start(FS) : new Promise(function (done) {
-        FS.mount(Module.IDBFS || window.IDBFS, {}, '/sessions');
-        FS.syncfs(true, function (err) {
-          if (err) say('The browser\'s storage could not be read: sessions will not be kept.');
-          done();
+      var read = remote ? zdfolder.start(FS) : sessionsdb.then(function (db) {
+        var idbfs = Module.IDBFS || window.IDBFS;
+        // The runtime keeps one open database per mount point; this one is made as it makes it.
+        var name = zdstart.SESSIONSDB;
+        if (db && idbfs.DB_VERSION === zdstart.DBVERSION &&
+            idbfs.DB_STORE_NAME === zdstart.DBSTORE && !idbfs.dbs[name])
+          idbfs.dbs[name] = db;
+        else if (db)
+          db.close();
+        return new Promise(function (done) {
+          FS.mount(idbfs, {}, name);
+          FS.syncfs(true, function (err) {
+            mark('sessions read');
+            if (err) say('The browser\'s storage could not be read: sessions will not be kept.');
+            done();
+          });
         });
       });
+      if (remote) sessionsdb.then(function (db) { if (db) db.close(); });
       var data = nouns.then(function (files) {
         FS.mkdirTree('/data');
         FS.writeFile('/data/noun.ge', new Uint8Array(files[0]));

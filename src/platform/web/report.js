@@ -24,6 +24,8 @@
       onRuntimeInitialized: done
     };
   });
+  // The trainer's files for starting offline, as the trainer's own page keeps them.
+  zdfolder.keepoffline();
   var script = document.createElement('script');
   script.src = 'zendrill-report.js';
   document.body.appendChild(script);

@@ -23,13 +23,20 @@
     pending: {},    // n -> a save kept on the device, not yet on the server
     db: null,       // the device's copies: a promise of the IndexedDB database
     FS: null,
+    offline: false, // the service worker has been asked for
     say: function () {}
   };
   window.zdfolder = folder;
 
-  // The page's files for starting offline (sw.js); a page opened as a local file has none.
-  if (navigator.serviceWorker && /^https?:$/.test(location.protocol))
-    navigator.serviceWorker.register('sw.js').catch(function () {});
+  // The page's files for starting offline (sw.js); a page opened as a local file has none. The
+  // page asks for it once the trainer has shown its start screen (or could not start), so that
+  // the worker's first copy of every file does not compete with the start for the network.
+  folder.keepoffline = function () {
+    if (folder.offline) return;
+    folder.offline = true;
+    if (navigator.serviceWorker && /^https?:$/.test(location.protocol))
+      navigator.serviceWorker.register('sw.js').catch(function () {});
+  };
 
   var propfind = '<?xml version="1.0" encoding="utf-8"?><D:propfind xmlns:D="DAV:"><D:prop>' +
       '<D:getetag/><D:resourcetype/></D:prop></D:propfind>';

@@ -58,6 +58,7 @@ EM_JS(void, webqueueframe, (uint8_t * pixels), {
         zd.context.putImageData(new ImageData(view, 640, 480), 0, 0);
         zd.framepending = false;
         zd.frames++;
+        if (zd.frames == 1 && zd.firstshown) zd.firstshown();
         if (zd.onframe) zd.onframe();
         zd.wake();
     });
@@ -141,11 +142,23 @@ void waitframe()
     if (webframepending()) webwait(framewaitms);
 }
 
-// 0xAARRGGBB words to the canvas's R, G, B, A byte order, sent to the next animation frame.
+// The palette in the canvas's R, G, B, A byte order (little-endian words 0xAABBGGRR).
+struct canvaspalette {
+    uint32_t words[16];
+    canvaspalette()
+    {
+        for (int i = 0; i < 16; ++i) {
+            const uint32_t p = argbpalette[i];
+            words[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        }
+    }
+};
+const canvaspalette canvascolours;
+
+// The picture in the canvas's byte order, in one pass, sent to the next animation frame.
 void convert()
 {
-    framergba(rgba, scrwidth, pointerinside);
-    for (uint32_t &p : rgba) p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    framergba(rgba, scrwidth, pointerinside, canvascolours.words);
     markpresented();
     webqueueframe(reinterpret_cast<uint8_t *>(rgba));
     mustpresent = false;
