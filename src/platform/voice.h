@@ -1,8 +1,8 @@
 // The voice: German words spoken aloud, as UTF-8 text. Each backend decides how: the SDL
 // backend renders them with the synthesiser and plays them on the sound card, the headless
 // one writes them down for the tests, the web one hands them to the browser's own speech
-// synthesis. Nothing here waits: the device and the synthesiser open in the background, when
-// the program starts or at the first word, away from the caller.
+// synthesis. Nothing here waits: the device and the synthesiser open at the first word, away
+// from the caller.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,10 @@ enum class voicedevice : int8_t { unknown = -1, none = 0, open = 1 };
 // Gets the device and the synthesiser ready in the background, so that the first word
 // starts as quickly as the others. Does nothing once they are ready.
 void voicewarm();
+// Finds out in the background whether the machine has a sound device at all, without
+// opening it or loading the synthesiser: none when it has none, so that the switch shows it
+// from the start; a device that is there is tried at the first word.
+void voiceprobe();
 // Cuts whatever is still sounding and says `utf8`; never queued behind older words. The
 // browser's voice lets a word finish instead unless the student has pressed a key or a button
 // since it began: its voices are often slower, and a word cut by the next question is lost.

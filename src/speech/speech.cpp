@@ -19,9 +19,10 @@ bool markon = false;
 void speechinit()
 {
     keyswitch(speechkey, speechtoggle);
-    // The device and the synthesiser are made ready now, away from the caller: a machine
-    // without a sound card shows the mark crossed from the start, not from the first drill.
-    speechready();
+    // Whether there is a sound device at all is asked now, away from the caller: a machine
+    // without one shows the mark crossed from the start, not from the first drill. The
+    // synthesiser itself is loaded when a drill begins.
+    if (speechon()) voiceprobe();
     markon = speechon();
 }
 

@@ -26,6 +26,11 @@ void voicewarm()
     tryopen();
 }
 
+void voiceprobe()
+{
+    if (state == voicedevice::unknown && !present) state = voicedevice::none;
+}
+
 void voicesay(const char *utf8)
 {
     voicecut();

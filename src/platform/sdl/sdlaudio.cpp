@@ -48,8 +48,8 @@ struct sharedstate {
     // The word waiting for the worker, and whether there is one.
     std::string pendingtext;
     bool pending = false;
-    // The worker is asked to get ready without a word, or to end.
-    bool warmrequest = false, quit = false;
+    // The worker is asked to get ready without a word, to look for a sound device, or to end.
+    bool warmrequest = false, proberequest = false, quit = false;
     // The worker thread, started at the first use; joined by voiceclose.
     std::thread *worker = nullptr;
 
@@ -168,6 +168,20 @@ bool opendevice()
     return true;
 }
 
+// Whether the machine has a sound device at all, asked without opening one or loading the
+// synthesiser: none when SDL's audio finds no driver or no output device. A device that is
+// listed is still tried at the first word.
+void probedevice()
+{
+    if (status.load() != int8_t(voicedevice::unknown) || device != 0) return;
+    if (!audioinit) {
+        silencealsa();
+        audioinit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    if (!audioinit || SDL_GetNumAudioDevices(0) == 0) status = int8_t(voicedevice::none);
+    quitaudio();
+}
+
 void closedevice()
 {
     if (device != 0) SDL_CloseAudioDevice(device);
@@ -201,21 +215,26 @@ void work()
     std::unique_lock<std::mutex> lock(shared.mu);
     for (;;) {
         const auto closeat = steady::now() + idleclose;
-        const auto due = [] { return shared.pending || shared.warmrequest || shared.quit; };
+        const auto due = [] {
+            return shared.pending || shared.warmrequest || shared.proberequest || shared.quit;
+        };
         // With the device closed there is nothing to time: sleep until asked.
         if (device != 0)
             shared.wake.wait_until(lock, closeat, due);
         else
             shared.wake.wait(lock, due);
         if (shared.quit) break;
+        if (shared.proberequest) {
+            shared.proberequest = false;
+            lock.unlock();
+            probedevice();
+            lock.lock();
+        }
         if (shared.warmrequest) {
-            // The device is tried too: a machine without one shows the mark crossed at once,
-            // and an open one is let go after the quiet spell like after a word.
             shared.warmrequest = false;
             lock.unlock();
-            opendevice();
+            enginethere();
             lock.lock();
-            continue;
         }
         if (shared.pending) {
             std::string text;
@@ -261,6 +280,15 @@ void voicewarm()
     shared.wake.notify_one();
 }
 
+void voiceprobe()
+{
+    if (status.load() != int8_t(voicedevice::unknown)) return;
+    std::lock_guard<std::mutex> lock(shared.mu);
+    startworker();
+    shared.proberequest = true;
+    shared.wake.notify_one();
+}
+
 void voicesay(const char *utf8)
 {
     voicecut();
@@ -300,6 +328,7 @@ void voiceclose()
         shared.quit = true;
         shared.pending = false;
         shared.warmrequest = false;
+        shared.proberequest = false;
         shared.wake.notify_one();
     }
     ++generation;

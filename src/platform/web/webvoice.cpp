@@ -81,6 +81,11 @@ void voicewarm()
     webvoiceready();
 }
 
+void voiceprobe()
+{
+    webvoiceready();
+}
+
 void voicesay(const char *utf8)
 {
     if (utf8 != nullptr && webvoiceready()) webvoicesay(utf8);
