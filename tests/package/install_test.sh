@@ -33,14 +33,28 @@ p=$t/moved
     >"$t/check.log" 2>&1 || { cat "$t/check.log"; fail "zendrill-nouns rejects the installed data"; }
 
 # Starts a command in the background and waits up to 20 s for the trainer's window. On success
-# the trainer's pid is in $pid; it is then asked to quit as a window manager would.
+# the trainer's pid is in $pid; it is then asked to quit as a window manager would. Under a
+# heavily loaded sanitizer build an instance now and then ends by itself, normally, a fraction
+# of a second after it started and before its window could be seen (about once in fifteen
+# starts with every core busy, never seen unloaded; the cause is not known yet). Such a start is
+# tried once more, and the test still fails when the second one ends too.
 started() {
+    startonce "$@" && return 0
+    [ "$early" = 1 ] || return 1
+    echo "note: the trainer ended at once ($(tr '\n' ' ' <"$t/out.log" | cut -c1-200)); starting it again"
+    startonce "$@"
+}
+startonce() {
+    early=0
     "$@" >"$t/out.log" 2>&1 &
     pid=$!
     n=0
     while [ $n -lt 200 ]; do
         if xdotool search --name '^Zendrill$' >/dev/null 2>&1; then return 0; fi
-        kill -0 $pid 2>/dev/null || break
+        if ! kill -0 $pid 2>/dev/null; then
+            [ $n -lt 10 ] && early=1
+            break
+        fi
         sleep 0.1
         n=$((n + 1))
     done
