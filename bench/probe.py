@@ -12,6 +12,8 @@ here, the time taken just before the key goes out, so no helper process start is
   probe.py write A.json B.json BUILD OUTPUT.md   both parts (and the pie's benchmark) as the
                                   report in OUTPUT.md
   probe.py idle BUILD               the trainer's idle CPU share and resident memory
+  probe.py speech BUILD             the speech rows alone: start-up and memory with speech on
+                                    against off (a sound device from SDL's disk driver)
   probe.py changes BUILD [ROUNDS]   CPU per full-screen change at scale 1 alone: ROUNDS (default
                                   3) rounds of 30 changes of each program, change for change in
                                   turn, the help page opened and closed apart, medians per round
@@ -492,6 +494,22 @@ def startup(r, argvs, shim, work):
             prog.stop()
 
 
+def speech_only(build):
+    """The speech rows alone: start-up, memory and idle CPU with speech on against off."""
+    zendrill, _, shim = paths(build)
+    work = tempfile.mkdtemp(prefix="zendrill-speech-")
+    try:
+        sp = measure_speech(zendrill, shim, work, XTest())
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    for name in ("on", "off"):
+        print("speech %-3s first frame %.1f ms, resident memory %.1f MiB (medians of %d)"
+              % (name, statistics.median(sp[name]["first"]), statistics.median(sp[name]["rss"]),
+                 len(sp[name]["first"])))
+    print("speech on, after a spoken word: %.1f MiB" % sp["spoken"]["rss"])
+    return 0
+
+
 def window_part(build, out):
     """Everything at scale 1, the two windows side by side on a 1300x800 screen."""
     zendrill, bare, shim = paths(build)
@@ -862,6 +880,8 @@ def main():
         return changes_only(args[1], int(args[2]) if len(args) == 3 else 3)
     if len(args) == 2 and args[0] == "idle":
         return idle_only(args[1])
+    if len(args) == 2 and args[0] == "speech":
+        return speech_only(args[1])
     print(__doc__.strip(), file=sys.stderr)
     return 2
 
