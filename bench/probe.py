@@ -282,6 +282,19 @@ def start(argv, title, shim, cwd, extra_env=None):
     return prog, (frames[0] - prog.t0) / 1e6, (settled[-1] - prog.t0) / 1e6
 
 
+def side_by_side(zendrill, bare, shim, barecwd, cwd):
+    """The bare window and the trainer started side by side at scale 1, the pointer resting
+    over the trainer, both settled; returns (bare, trainer)."""
+    base, _, _ = start([bare], "zendrill-bare", shim, barecwd)
+    prog, _, _ = start([zendrill], "Zendrill", shim, cwd)
+    xdotool("windowmove", "--sync", base.window(), 0, 0)
+    xdotool("windowmove", "--sync", prog.window(), 650, 0)
+    xdotool("mousemove", "--window", prog.window(), 420, 440)
+    for p in (base, prog):
+        p.settle(0.5)
+    return base, prog
+
+
 def to_drill(prog, keys):
     """From the start screen to a fill-in-the-blank drill waiting for its first answer: a new
     session (names, password twice), German to English translation, fill in the blank, START."""
@@ -448,13 +461,7 @@ def changes_only(build, rounds):
     keys = XTest()
     work = tempfile.mkdtemp(prefix="zendrill-changes-")
     try:
-        base, _, _ = start([bare], "zendrill-bare", shim, work)
-        prog, _, _ = start([zendrill], "Zendrill", shim, work)
-        xdotool("windowmove", "--sync", base.window(), 0, 0)
-        xdotool("windowmove", "--sync", prog.window(), 650, 0)
-        xdotool("mousemove", "--window", prog.window(), 420, 440)
-        for p in (base, prog):
-            p.settle(0.5)
+        base, prog = side_by_side(zendrill, bare, shim, work, work)
         print("round  bare   help+menu  ratio   help   menu   (CPU ms per change, medians)")
         ratios = []
         for i in range(rounds):
@@ -521,13 +528,7 @@ def window_part(build, out):
                 shim, work)
         cwd = os.path.join(work, "session")
         os.makedirs(cwd)
-        base, _, _ = start([bare], "zendrill-bare", shim, work)
-        prog, _, _ = start([zendrill], "Zendrill", shim, cwd)
-        xdotool("windowmove", "--sync", base.window(), 0, 0)
-        xdotool("windowmove", "--sync", prog.window(), 650, 0)
-        xdotool("mousemove", "--window", prog.window(), 420, 440)
-        for p in (base, prog):
-            p.settle(0.5)
+        base, prog = side_by_side(zendrill, bare, shim, work, cwd)
         r["bare"]["idle"], r["zendrill"]["idle"] = idle_together([base, prog])
         # Full-screen changes: the start screen's help page opened (F9) and closed (Esc); the
         # bare window converts and presents its whole picture for every key.
