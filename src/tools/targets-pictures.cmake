@@ -8,14 +8,15 @@ add_custom_target(picsheet-docs
   COMMENT "Drawing docs/pictures.png"
   VERBATIM)
 
-# The README's pictures, drawn by the trainer in the headless backend; the test
-# ReadmePictures.MatchWhatTheTrainerDraws fails when the checked-in ones are out of date.
+# The README's pictures and the web page's copy of the start screen, drawn by the trainer in
+# the headless backend; the ReadmePictures tests fail when the checked-in ones are out of date.
 if(TARGET zendrill_tests)
   add_custom_target(readme-pictures
     COMMAND ${CMAKE_COMMAND} -E env ZENDRILL_WRITE_PICTURES=${CMAKE_SOURCE_DIR}/docs
+            ZENDRILL_WRITE_STARTSCREEN=${CMAKE_SOURCE_DIR}/src/platform/web/startscreen.js
             $<TARGET_FILE:zendrill_tests> --gtest_filter=ReadmePictures.*
     DEPENDS zendrill_tests
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    COMMENT "Drawing the README's pictures into docs/"
+    COMMENT "Drawing the README's pictures into docs/ and the web page's start screen"
     VERBATIM)
 endif()

@@ -243,3 +243,32 @@ def consolelines(browser):
             d = e["params"]["exceptionDetails"]
             out.append("exception: " + d.get("exception", {}).get("description", d.get("text", "")))
     return out
+
+
+# Every picture put on a canvas, stamped on the page's clock (0 = navigation start) and kept in
+# window.zdshown as [time, RGBA bytes]; installed before the page's own scripts run
+# (Page.addScriptToEvaluateOnNewDocument).
+SHOWN = ("window.zdshown = []; (function () {"
+         " var put = CanvasRenderingContext2D.prototype.putImageData;"
+         " CanvasRenderingContext2D.prototype.putImageData = function (img) {"
+         "  put.apply(this, arguments); var at = performance.now();"
+         "  var px = arguments.length === 3 && img.width === this.canvas.width &&"
+         "   img.height === this.canvas.height ? new Uint8Array(img.data)"
+         "   : new Uint8Array(this.getImageData(0, 0, this.canvas.width, this.canvas.height).data);"
+         "  zdshown.push([at, px]); }; })();")
+
+
+def sameshown(b, i, j):
+    """Whether pictures `i` and `j` of zdshown (negative: from the end) are the same."""
+    return b.evaluate("(function (i, j) { var n = zdshown.length;"
+                      " var a = zdshown[(i + n) %% n][1], z = zdshown[(j + n) %% n][1];"
+                      " if (a.length !== z.length) return false;"
+                      " for (var k = 0; k < a.length; ++k) if (a[k] !== z[k]) return false;"
+                      " return true; })(%d, %d)" % (i, j))
+
+
+def settled(b):
+    """The time the canvas first showed the picture it shows last, and the last one's time."""
+    n = b.evaluate("zdshown.length")
+    first = next(k for k in range(n) if sameshown(b, k, -1))
+    return b.evaluate("[zdshown[%d][0], zdshown[%d][0]]" % (first, n - 1))

@@ -16,7 +16,8 @@ desktop writes, loaded by the desktop's reader and read by the report, a failed 
 desktop-made file imported and loaded, a damaged import refused, the same student's file
 offered to replace instead of copied, the leave-page question, the screen's size on phones,
 tablets and at zoom, a second tab waiting for the first, and quitting; then, each in a fresh
-browser, the page under a strict content security policy, without a sound noun.key, without
+browser, the start screen the page paints before the program runs (the program's own pixels,
+and a click on it kept for the program), the page under a strict content security policy, without a sound noun.key, without
 its start.js, and framed by another site. Exit 0 when all pass, 1 on a failure (the
 screenshots are left in SITE/../build-web-failed/), 77 when Chromium is missing.
 """
@@ -603,6 +604,8 @@ def play(r):
     time.sleep(0.5)
     if r.page("zd.running"):
         r.fail("a second tab started the trainer")
+    if r.page("Array.from(zd.context.getImageData(300, 50, 1, 1).data).join()") != "0,0,0,255":
+        r.fail("the waiting tab shows the start screen")
     if not r.page("document.getElementById('import').disabled &&"
                   " document.getElementById('export').disabled"):
         r.fail("the waiting tab offers to import or export")
@@ -628,9 +631,10 @@ def play(r):
 CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'"
 
 
-def fresh(r, site, query="", headers=None, outer=None):
+def fresh(r, site, query="", headers=None, outer=None, before=None):
     """A new browser on a server of `site` (with `headers`); at `outer`, a page of another
-    site that frames the trainer. Returns (browser, server, frame server or None)."""
+    site that frames the trainer; `before(browser)` is called before the page is opened.
+    Returns (browser, server, frame server or None)."""
     server = browser.Server(site, headers)
     frame = None
     b = browser.Browser(width=800, height=700)
@@ -638,6 +642,8 @@ def fresh(r, site, query="", headers=None, outer=None):
     b.call("Page.addScriptToEvaluateOnNewDocument", source=(
         "window.violations = []; document.addEventListener('securitypolicyviolation',"
         " function (e) { violations.push(e.violatedDirective + ' ' + e.blockedURI); });"))
+    if before:
+        before(b)
     if outer:
         os.makedirs(outer, exist_ok=True)
         with open(os.path.join(outer, "frame.html"), "w") as f:
@@ -657,6 +663,55 @@ def closedlines(b):
                      " Array.from(document.getElementById('closed').children)"
                      ".map(function (e) { return e.textContent; }).join('|')",
                      timeout=20, what="the message over the screen")
+
+
+def startscreen(r):
+    r.step("the page paints the start screen before the program runs, the program's own pixels")
+    german = ("speechSynthesis.getVoices = function () {"
+              " return [{ lang: 'de-DE', name: 'Anna' }]; };")
+    for voice in ("", german):
+        b, server, _ = fresh(r, r.site, "?scale=1", before=lambda b: b.call(
+            "Page.addScriptToEvaluateOnNewDocument", source=browser.SHOWN + voice))
+        try:
+            b.waitfor("window.zd && zd.running && zd.frames > 0", timeout=20,
+                      what="the trainer to start")
+            time.sleep(0.3)
+            what = "with a German voice" if voice else "without a voice"
+            early = b.evaluate("zdshown[0][0] < performance.getEntriesByName('zendrill main')"
+                               "[0].startTime")
+            if not early or b.evaluate("zdshown.length") != 2:
+                r.fail("%s, the pictures came at %s, the program's main at %s" % (
+                    what, b.evaluate("zdshown.map(function (s) { return s[0]; }).join()"),
+                    b.evaluate("performance.getEntriesByName('zendrill main')[0].startTime")))
+            if not browser.sameshown(b, 0, 1):
+                r.fail("%s, the start screen painted first differs from the program's" % what)
+        finally:
+            b.close()
+            server.stop()
+
+    r.step("a click on the start screen before the program runs reaches the program")
+
+    def holdnouns(b):
+        b.call("Fetch.enable", patterns=[{"urlPattern": "*noun.key*"}])
+    b, server, _ = fresh(r, r.site, "?scale=1", before=holdnouns)
+    kept = r.b
+    try:
+        paused = b.waitevent("Fetch.requestPaused", timeout=20)["params"]
+        b.waitfor("window.zd && performance.getEntriesByName('zendrill start screen').length",
+                  what="the start screen")
+        if b.evaluate("zd.running"):
+            r.fail("the program runs without its noun data")
+        b.click(32, 32)  # SYSTEM
+        time.sleep(0.2)
+        b.call("Fetch.continueRequest", requestId=paused["requestId"])
+        b.waitfor("zd.running && zd.frames > 0", timeout=20, what="the trainer to start")
+        r.b = b
+        r.waitfor("Load a session|Start a new session|QUIT", "text", 9, 73, 20, 0,
+                  "text", 9, 111, 20, 0, "text", 9, 149, 4, 0)
+    finally:
+        r.b = kept
+        b.close()
+        server.stop()
 
 
 def strict(r):
@@ -748,6 +803,7 @@ def main():
     shutil.rmtree(faildir, ignore_errors=True)
     try:
         play(r)
+        startscreen(r)
         strict(r)
     except (Failed, TimeoutError, RuntimeError) as e:
         print("FAILED at %s" % e, file=sys.stderr)

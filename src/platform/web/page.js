@@ -34,29 +34,37 @@
     }
     closed.classList.add('open');
   }
+  // The canvas black, as before the start screen was shown.
+  function blank() {
+    zd.context.fillStyle = '#000';
+    zd.context.fillRect(0, 0, 640, 480);
+  }
   function startfailed(cause) {
-    zd.running = false;
+    zd.running = zd.taking = false;
+    if (!zd.frames) blank();
     zdfolder.keepoffline();
     enable(false);
     shutter(cause, 'The trainer could not start. Reload the page to try again.');
     say('');
   }
   var zd = {
-    events: [], frames: 0, framepending: false, waiting: null, running: false,
+    events: [], frames: 0, framepending: false, waiting: null, running: false, taking: true,
     canvas: canvas, screen: document.getElementById('screen'),
     context: canvas.getContext('2d', { alpha: false }),
     // When the student last pressed a key or a button (the voice lets a word finish before it).
     inputat: -1,
     wake: function () { var w = zd.waiting; zd.waiting = null; if (w) w(); },
-    // Input for the program; none is kept while it is not running (not yet, or no more).
+    // Input for the program. What comes while the start screen is shown before the program
+    // runs is kept for it, as a desktop's window keeps what comes while its program starts;
+    // none is kept while another tab has the trainer, nor once it has ended.
     push: function (e) {
-      if (!zd.running) return;
+      if (!zd.taking) return;
       if (e[0] === 1 || (e[0] === 2 && e[1] !== 0)) zd.inputat = performance.now();
       zd.events.push(e);
       zd.wake();
     },
     finished: function (status) {
-      zd.running = false;
+      zd.running = zd.taking = false;
       // This tab's copy of the files is no longer kept in step: no more exports or imports.
       enable(false);
       if (document.activeElement === typing) canvas.focus();
@@ -144,7 +152,7 @@
 
   // ---- Keys: the program turns key names into its bytes; the page keeps them from the browser ----
   window.addEventListener('keydown', function (e) {
-    if (!zd.running || e.isComposing) return;
+    if (!zd.taking || e.isComposing) return;
     var t = e.target;
     if (t === typing) {
       // Text (and Backspace) reaches the trainer through the typing line's input events.
@@ -481,9 +489,16 @@
   var locked = early.then(function (start) {
     return start.lock.then(function (atonce) {
       if (atonce) return;
+      // No start screen and no input here until it is this tab's turn.
+      zd.taking = false;
+      zd.events.length = 0;
+      blank();
       say('Zendrill is already open in another tab of this browser: it starts here once that ' +
           'tab is closed.');
-      return start.waiting.then(function () { say(framed ? framednote : ''); });
+      return start.waiting.then(function () {
+        zd.taking = true;
+        say(framed ? framednote : '');
+      });
     });
   });
   // Holds the program back until the sessions and the noun data are in place. When the noun

@@ -1,9 +1,10 @@
 // The first steps of the page's start, run as soon as this small script arrives (it is async,
 // so it waits neither for the page's other scripts nor for the page's first layout): this tab
-// asks for the one-tab lock and opens the browser's storage. In a new profile both are slow
-// to answer the first time, and the rest of the start (the program's loader, its compile, the
-// noun data) goes on meanwhile. page.js takes the two promises from window.zdstart (waiting
-// for this script when it arrives late) and says so when it could not be loaded.
+// asks for the one-tab lock and opens the browser's storage, and the canvas shows the start
+// screen. In a new profile the lock and the storage are slow to answer the first time, and
+// the rest of the start (the program's loader, its compile, the noun data) goes on meanwhile.
+// page.js takes the two promises from window.zdstart (waiting for this script when it arrives
+// late) and says so when it could not be loaded.
 (function () {
   'use strict';
   if (window.zdstart) return;
@@ -22,6 +23,14 @@
     // read", "zendrill main", "zendrill first frame".
     mark: function (step) {
       if (window.performance && performance.mark) performance.mark('zendrill ' + step);
+    },
+    // The browser's German voice, null while it has none (its voices often come a second or
+    // more after the start).
+    germanvoice: function () {
+      if (typeof speechSynthesis === 'undefined') return null;
+      return (speechSynthesis.getVoices() || []).find(function (v) {
+        return v.lang && v.lang.toLowerCase().replace('_', '-').startsWith('de');
+      }) || null;
     }
   };
   window.zdstart = start;
@@ -73,4 +82,59 @@
     };
     req.onerror = function (e) { e.preventDefault(); done(null); };
   });
+
+  // Calls `put(colour, at, count)` for each run of one colour in `text` (the build's copy of
+  // the start screen, startscreen.js, says how the runs are written).
+  function eachrun(text, put) {
+    var bytes = atob(text), i = 0, at = 0;
+    while (i < bytes.length) {
+      var b = bytes.charCodeAt(i++), n = (b & 15) + 1;
+      if (n === 16) {
+        var more = 0, shift = 0, g;
+        do {
+          g = bytes.charCodeAt(i++);
+          more += (g & 127) * Math.pow(2, shift);
+          shift += 7;
+        } while (g & 128);
+        n += more;
+      }
+      put(b >> 4, at, n);
+      at += n;
+    }
+  }
+  // The start screen, painted from the copy joined before this script: the program's first
+  // frame shows the same pixels, some 40 ms later in a new profile and more on a slow computer.
+  // Input meanwhile is kept for the program (page.js). The loudspeaker is drawn as the default
+  // setting shows it, speaking when the browser has a German voice at this moment.
+  function paint() {
+    var pic = window.zdstartscreen, canvas = document.getElementById('canvas');
+    if (!pic || !canvas || !canvas.getContext) return;
+    var context = canvas.getContext('2d', { alpha: false });
+    var image = context.createImageData(640, 480);
+    // The canvas takes red, green, blue and alpha bytes: one little-endian word a pixel.
+    var words = new Uint32Array(image.data.buffer);
+    var colours = pic.colours.map(function (c) {
+      return (0xff000000 | c[2] << 16 | c[1] << 8 | c[0]) >>> 0;
+    });
+    eachrun(pic.runs, function (c, at, n) { words.fill(colours[c], at, at + n); });
+    if (start.germanvoice()) {
+      var v = pic.voice;
+      eachrun(v.runs, function (c, at, n) {
+        for (var i = at; i < at + n; ++i)
+          words[(v.y + Math.floor(i / v.w)) * 640 + v.x + i % v.w] = colours[c];
+      });
+    }
+    context.putImageData(image, 0, 0);
+    start.mark('start screen');
+  }
+  // In the page's head this may run before the canvas is parsed; the page is parsed before
+  // its deferred scripts run, so the start screen still comes first.
+  if (document.getElementById('canvas')) {
+    paint();
+  } else {
+    document.addEventListener('readystatechange', function painted() {
+      document.removeEventListener('readystatechange', painted);
+      paint();
+    });
+  }
 })();

@@ -25,10 +25,7 @@ EM_JS(int, webvoiceready, (), {
     if (!zd.voice) {
         zd.voice = { german: null, failed: false, spokeat: -1 };
         var look = function () {
-            var all = speechSynthesis.getVoices() || [];
-            zd.voice.german = all.find(function (v) {
-                return v.lang && v.lang.toLowerCase().replace('_', '-').startsWith('de');
-            }) || null;
+            zd.voice.german = zdstart.germanvoice();
             zd.voice.failed = false;
             zd.wake();
         };
