@@ -127,14 +127,22 @@
     context.putImageData(image, 0, 0);
     start.mark('start screen');
   }
+  // A copy that cannot be read leaves the canvas black until the program draws.
+  function painted() {
+    try {
+      paint();
+    } catch (err) {
+      if (window.console) console.error('The start screen could not be painted: ' + err);
+    }
+  }
   // In the page's head this may run before the canvas is parsed; the page is parsed before
   // its deferred scripts run, so the start screen still comes first.
   if (document.getElementById('canvas')) {
-    paint();
+    painted();
   } else {
-    document.addEventListener('readystatechange', function painted() {
-      document.removeEventListener('readystatechange', painted);
-      paint();
+    document.addEventListener('readystatechange', function parsed() {
+      document.removeEventListener('readystatechange', parsed);
+      painted();
     });
   }
 })();
