@@ -88,8 +88,6 @@ void dosystem(int16_t *exitprog)
     }
 }
 
-// The drill START runs for the current activity; its result is the code that ended it.
-
 void showstop()
 {
     mousehide();

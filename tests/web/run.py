@@ -22,6 +22,7 @@ its start.js, and framed by another site. Exit 0 when all pass, 1 on a failure (
 screenshots are left in SITE/../build-web-failed/), 77 when Chromium is missing.
 """
 
+import contextlib
 import os
 import shutil
 import subprocess
@@ -631,31 +632,38 @@ def play(r):
 CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'"
 
 
-def fresh(r, site, query="", headers=None, outer=None, before=None):
+@contextlib.contextmanager
+def fresh(site, query="", headers=None, outer=None, before=None):
     """A new browser on a server of `site` (with `headers`); at `outer`, a page of another
     site that frames the trainer; `before(browser)` is called before the page is opened.
-    Returns (browser, server, frame server or None)."""
+    Gives the browser; it and its servers are closed afterwards."""
     server = browser.Server(site, headers)
     frame = None
     b = browser.Browser(width=800, height=700)
-    # Every content security policy violation the page meets is kept.
-    b.call("Page.addScriptToEvaluateOnNewDocument", source=(
-        "window.violations = []; document.addEventListener('securitypolicyviolation',"
-        " function (e) { violations.push(e.violatedDirective + ' ' + e.blockedURI); });"))
-    if before:
-        before(b)
-    if outer:
-        os.makedirs(outer, exist_ok=True)
-        with open(os.path.join(outer, "frame.html"), "w") as f:
-            f.write("<!DOCTYPE html><title>A class page</title><p>Our German lesson</p>"
-                    "<iframe src='%sindex.html%s' width='700' height='560'></iframe>"
-                    % (server.url, query))
-        frame = browser.Server(outer)
-        # localhost is another site than 127.0.0.1, though both are this machine.
-        b.navigate(frame.url.replace("127.0.0.1", "localhost") + "frame.html")
-    else:
-        b.navigate(server.url + "index.html" + query)
-    return b, server, frame
+    try:
+        # Every content security policy violation the page meets is kept.
+        b.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "window.violations = []; document.addEventListener('securitypolicyviolation',"
+            " function (e) { violations.push(e.violatedDirective + ' ' + e.blockedURI); });"))
+        if before:
+            before(b)
+        if outer:
+            os.makedirs(outer, exist_ok=True)
+            with open(os.path.join(outer, "frame.html"), "w") as f:
+                f.write("<!DOCTYPE html><title>A class page</title><p>Our German lesson</p>"
+                        "<iframe src='%sindex.html%s' width='700' height='560'></iframe>"
+                        % (server.url, query))
+            frame = browser.Server(outer)
+            # localhost is another site than 127.0.0.1, though both are this machine.
+            b.navigate(frame.url.replace("127.0.0.1", "localhost") + "frame.html")
+        else:
+            b.navigate(server.url + "index.html" + query)
+        yield b
+    finally:
+        b.close()
+        server.stop()
+        if frame:
+            frame.stop()
 
 
 def closedlines(b):
@@ -670,9 +678,8 @@ def startscreen(r):
     german = ("speechSynthesis.getVoices = function () {"
               " return [{ lang: 'de-DE', name: 'Anna' }]; };")
     for voice in ("", german):
-        b, server, _ = fresh(r, r.site, "?scale=1", before=lambda b: b.call(
-            "Page.addScriptToEvaluateOnNewDocument", source=browser.SHOWN + voice))
-        try:
+        with fresh(r.site, "?scale=1", before=lambda b: b.call(
+                "Page.addScriptToEvaluateOnNewDocument", source=browser.SHOWN + voice)) as b:
             b.waitfor("window.zd && zd.running && zd.frames > 0", timeout=20,
                       what="the trainer to start")
             time.sleep(0.3)
@@ -685,85 +692,63 @@ def startscreen(r):
                     b.evaluate("performance.getEntriesByName('zendrill main')[0].startTime")))
             if not browser.sameshown(b, 0, 1):
                 r.fail("%s, the start screen painted first differs from the program's" % what)
-        finally:
-            b.close()
-            server.stop()
 
     r.step("a click on the start screen before the program runs reaches the program")
 
     def holdnouns(b):
         b.call("Fetch.enable", patterns=[{"urlPattern": "*noun.key*"}])
-    b, server, _ = fresh(r, r.site, "?scale=1", before=holdnouns)
     kept = r.b
-    try:
-        paused = b.waitevent("Fetch.requestPaused", timeout=20)["params"]
-        b.waitfor("window.zd && performance.getEntriesByName('zendrill start screen').length",
-                  what="the start screen")
-        if b.evaluate("zd.running"):
-            r.fail("the program runs without its noun data")
-        b.click(32, 32)  # SYSTEM
-        time.sleep(0.2)
-        b.call("Fetch.continueRequest", requestId=paused["requestId"])
-        b.waitfor("zd.running && zd.frames > 0", timeout=20, what="the trainer to start")
-        r.b = b
-        r.waitfor("Load a session|Start a new session|QUIT", "text", 9, 73, 20, 0,
-                  "text", 9, 111, 20, 0, "text", 9, 149, 4, 0)
-    finally:
-        r.b = kept
-        b.close()
-        server.stop()
+    with fresh(r.site, "?scale=1", before=holdnouns) as b:
+        try:
+            paused = b.waitevent("Fetch.requestPaused", timeout=20)["params"]
+            b.waitfor("window.zd && performance.getEntriesByName('zendrill start screen')"
+                      ".length", what="the start screen")
+            if b.evaluate("zd.running"):
+                r.fail("the program runs without its noun data")
+            b.click(32, 32)  # SYSTEM
+            time.sleep(0.2)
+            b.call("Fetch.continueRequest", requestId=paused["requestId"])
+            b.waitfor("zd.running && zd.frames > 0", timeout=20, what="the trainer to start")
+            r.b = b
+            r.waitfor("Load a session|Start a new session|QUIT", "text", 9, 73, 20, 0,
+                      "text", 9, 111, 20, 0, "text", 9, 149, 4, 0)
+        finally:
+            r.b = kept
 
 
 def strict(r):
     r.step("a strict server: the page runs under %s" % CSP)
-    b, server, _ = fresh(r, r.site, headers={"Content-Security-Policy": CSP})
-    try:
+    with fresh(r.site, headers={"Content-Security-Policy": CSP}) as b:
         b.waitfor("window.zd && zd.running && zd.frames > 0", timeout=20,
                   what="the trainer to start under the policy")
         if b.evaluate("violations.join(', ')"):
             r.fail("the page breaks the policy: %s" % b.evaluate("violations.join(', ')"))
-    finally:
-        b.close()
-        server.stop()
 
     r.step("a missing or wrong noun.key is said big, over the screen")
     site = os.path.join(r.work, "site")
     shutil.copytree(r.site, site)
     os.remove(os.path.join(site, "noun.key"))
-    b, server, _ = fresh(r, site)
-    try:
+    with fresh(site) as b:
         said = closedlines(b)
         if not said.startswith("noun.key could not be loaded (404"):
             r.fail("without noun.key the page says %r" % said)
-    finally:
-        b.close()
-        server.stop()
     with open(os.path.join(site, "noun.key"), "wb") as f:
         f.write(bytes(40))
-    b, server, _ = fresh(r, site)
-    try:
+    with fresh(site) as b:
         said = closedlines(b)
         if "noun.key" not in said.split("|")[0] or "The trainer could not start" not in said:
             r.fail("with a wrong noun.key the page says %r" % said)
-    finally:
-        b.close()
-        server.stop()
 
     r.step("a missing start.js is said big, over the screen, though it failed before page.js ran")
     shutil.copy(os.path.join(r.site, "noun.key"), os.path.join(site, "noun.key"))
     os.remove(os.path.join(site, "start.js"))
-    b, server, _ = fresh(r, site)
-    try:
+    with fresh(site) as b:
         said = closedlines(b)
         if not said.startswith("start.js could not be loaded.|The trainer could not start"):
             r.fail("without start.js the page says %r" % said)
-    finally:
-        b.close()
-        server.stop()
 
     r.step("framed by another site: the buttons in the frame, and a word on the sessions")
-    b, server, frame = fresh(r, r.site, outer=os.path.join(r.work, "outer"))
-    try:
+    with fresh(r.site, outer=os.path.join(r.work, "outer")) as b:
         # The frame of another site runs in a process of its own: its own protocol session.
         b.call("Target.setAutoAttach", autoAttach=True, waitForDebuggerOnStart=False,
                flatten=True)
@@ -784,10 +769,6 @@ def strict(r):
                             " r.top >= 0 && r.width > 0;})()")
         if not inview:
             r.fail("framed, the Export button is outside the frame")
-    finally:
-        b.close()
-        server.stop()
-        frame.stop()
 
 
 def main():

@@ -269,24 +269,27 @@ void startworker()
     }
 }
 
+// Sets one of the worker's requests while the device is not known yet, the worker started if
+// need be.
+void askworker(bool sharedstate::*request)
+{
+    if (status.load() != int8_t(voicedevice::unknown)) return;
+    std::lock_guard<std::mutex> lock(shared.mu);
+    startworker();
+    shared.*request = true;
+    shared.wake.notify_one();
+}
+
 }  // namespace
 
 void voicewarm()
 {
-    if (status.load() != int8_t(voicedevice::unknown)) return;
-    std::lock_guard<std::mutex> lock(shared.mu);
-    startworker();
-    shared.warmrequest = true;
-    shared.wake.notify_one();
+    askworker(&sharedstate::warmrequest);
 }
 
 void voiceprobe()
 {
-    if (status.load() != int8_t(voicedevice::unknown)) return;
-    std::lock_guard<std::mutex> lock(shared.mu);
-    startworker();
-    shared.proberequest = true;
-    shared.wake.notify_one();
+    askworker(&sharedstate::proberequest);
 }
 
 void voicesay(const char *utf8)
