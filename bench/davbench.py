@@ -142,7 +142,7 @@ def main():
     if browser.chromiumpath() is None or not davserver.available():
         print("skipped: chromium or apache2 with mod_dav is not installed")
         return 77
-    server = davserver.Apache(os.path.join(desktop, "davbench"), site, {"folder": "class/"})
+    server = davserver.Apache("davbench", site, {"folder": "class/"})
     try:
         scratch = os.path.join(server.root, "made")
         for n in range(1, SESSIONS + 1):
@@ -162,7 +162,7 @@ def main():
         finally:
             b.close()
     finally:
-        server.stop()
+        server.close()
 
     startmed = statistics.median(starts)
     beyond = [w - p for w, p in zip(whole, puts)]

@@ -214,6 +214,15 @@ TEST_F(PlantedFiles, ALockFileIsMadeWithTheUmasksModeAndAnotherPersonsIsNeverCha
 TEST_F(PlantedFiles, PlantedLinksAtTheSettingsAndTheReportNeverReachTheirTargets)
 {
     const std::string tool = ZENDRILL_BINARY_DIR "/zendrill-report";
+    // The report runs as the unprivileged user, who cannot reach a build inside a folder of
+    // the owner's alone (a checkout in a fresh mktemp -d folder): then the settings file is
+    // tried alone.
+    const bool reachable = inchild([&] { return access(tool.c_str(), X_OK) == 0; }, true);
+    if (!reachable)
+        std::printf(
+            "note: %s is out of the unprivileged user's reach; the report's output "
+            "is not tried\n",
+            tool.c_str());
     // Links where the settings file and the report's output go: each is replaced by the new
     // file, and the file a link leads to stays as it was.
     auto plant = [&](const std::string &f) {
@@ -235,14 +244,17 @@ TEST_F(PlantedFiles, PlantedLinksAtTheSettingsAndTheReportNeverReachTheirTargets
                 prefs = preferences{};
                 prefs.review = 1;
                 return symlink("victim", old.c_str()) == 0 && saveprefs() &&
-                       std::system((tool + " . -o report.html >/dev/null 2>&1").c_str()) == 0;
+                       (!reachable ||
+                        std::system((tool + " . -o report.html >/dev/null 2>&1").c_str()) == 0);
             },
             true))
             << (unnamed ? "unnamed" : "named") << " temporaries";
         victimuntouched();
         EXPECT_TRUE(S_ISREG(modeof(prefsfile)));
         EXPECT_EQ(textof(prefsfile), "review=1\nspeech=-1\n");
-        EXPECT_TRUE(S_ISREG(modeof("report.html")));
+        if (reachable) {
+            EXPECT_TRUE(S_ISREG(modeof("report.html")));
+        }
     }
 }
 

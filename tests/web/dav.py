@@ -13,8 +13,8 @@ holding the session open) leave a whole session with no save lost and the refusa
 with the server stopped the page starts from its service worker, a save is kept on the device
 and written when the server is back, and one over a change made meanwhile is refused and shown;
 the teacher's page (report.html) gives the CSV zendrill-report gives for the server's folder and
-names it by its address; the trainer's settings outlive a reload. The server's files live under
-DESKTOPBUILD/davtest/. Exit 0 when all pass, 1 on a failure (screenshots in
+names it by its address; the trainer's settings outlive a reload. The server's files live in a
+folder of the system's temporary folder while it runs. Exit 0 when all pass, 1 on a failure (screenshots in
 SITE/../build-web-dav-failed/), 77 when Chromium or Apache is missing.
 """
 
@@ -367,7 +367,7 @@ def main():
     if browser.chromiumpath() is None or not davserver.available():
         print("skipped: chromium or apache2 with mod_dav is not installed")
         return 1 if os.environ.get("CI") == "true" else 77
-    server = davserver.Apache(os.path.join(desktop, "davtest"), site,
+    server = davserver.Apache("davtest", site,
                               {"folder": "class/", "locktimeout": LOCKSECONDS})
     faildir = os.path.join(os.path.dirname(site), "build-web-dav-failed")
     shutil.rmtree(faildir, ignore_errors=True)
@@ -391,7 +391,7 @@ def main():
     finally:
         for r in devices:
             r.close()
-        server.stop()
+        server.close()
     print("class folder tests passed")
     return 0
 

@@ -1,7 +1,8 @@
 """Debian's Apache with mod_dav and mod_dav_fs as a school's WebDAV server, for the class-folder
 tests: started on a free loopback port with its configuration, page, class folder and lock
-database under one folder of the build, stopped by stop(). It serves the page's files at / and
-the class folder at /class/. Standard library only."""
+database under one folder of its own in the system's temporary folder; stop() stops it (start()
+starts it again), close() also removes that folder. It serves the page's files at / and the class folder at /class/. Standard
+library only."""
 
 import json
 import os
@@ -9,6 +10,7 @@ import pwd
 import shutil
 import socket
 import subprocess
+import tempfile
 import time
 import urllib.request
 
@@ -27,9 +29,13 @@ def freeport():
 
 
 class Apache:
-    def __init__(self, root, site, settings):
-        """`root` is made afresh; `site` the page's files; `settings` goes to zendrill.json."""
-        shutil.rmtree(root, ignore_errors=True)
+    def __init__(self, name, site, settings):
+        """`name` names the server's folder; `site` holds the page's files; `settings` goes to
+        zendrill.json."""
+        # Not under the build: the server's user must reach every folder above its own, and a
+        # checkout may lie in a folder of its owner's alone.
+        root = tempfile.mkdtemp(prefix="zendrill-%s-" % name)
+        os.chmod(root, 0o755)
         self.root = root
         self.page = os.path.join(root, "page")
         self.classdir = os.path.join(root, "class")
@@ -107,6 +113,11 @@ Alias /class {classdir}
         while os.path.exists(self.pidfile) and time.monotonic() < deadline:
             time.sleep(0.05)
         self.running = False
+
+    def close(self):
+        """Stops the server for good and removes its folder."""
+        self.stop()
+        shutil.rmtree(self.root, ignore_errors=True)
 
     def path(self, name):
         """The file `name` of the class folder on the server's disk."""
