@@ -10,8 +10,10 @@ B is refused it while A has it open and loads it once A saved; a change made on 
 meanwhile refuses B's save, which keeps the session open; B's browser dies with the session open
 and A takes it over after the lock's timeout; a delete; 100 saves racing from two devices (none
 holding the session open) leave a whole session with no save lost and the refusals counted;
-with the server stopped the page starts from its service worker, a save is kept on the device
-and written when the server is back, and one over a change made meanwhile is refused and shown;
+with the server stopped the page starts from its service worker and says so (and that the
+browser keeps its copies only while it has room, whichever answer comes first), a save is kept
+on the device and written when the server is back, and one over a change made meanwhile is
+refused and shown;
 the teacher's page (report.html) gives the CSV zendrill-report gives for the server's folder and
 names it by its address; the trainer's settings outlive a reload. The server's files live in a
 folder of the system's temporary folder while it runs. Exit 0 when all pass, 1 on a failure (screenshots in
@@ -263,9 +265,20 @@ def offline(server, a):
     a.b.waitfor("!!navigator.serviceWorker.controller", timeout=15, what="the service worker")
     a.waitfor("Tallowick|", "text", 319, 3, 9, 0, "text", 368, 128, 8, 14, timeout=20)
     server.stop()
-    a.load()
-    a.waitfor("Tallowick|", "text", 319, 3, 9, 0, "text", 368, 128, 8, 14, timeout=20)
-    waitnote(a, "cannot be reached")
+    # The browser refuses lasting storage, its answer coming after the folder's news, then
+    # before it: the line says both either way.
+    for delay in (1000, 0):
+        script = a.b.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "navigator.storage.persist = function () { return new Promise(function (done) {"
+            " setTimeout(function () { done(false); }, %d); }); };" % delay))["identifier"]
+        a.load()
+        a.waitfor("Tallowick|", "text", 319, 3, 9, 0, "text", 368, 128, 8, 14, timeout=20)
+        waitnote(a, "cannot be reached")
+        waitnote(a, "only while it has room")
+        line = a.b.evaluate("document.getElementById('note').textContent")
+        if "cannot be reached" not in line:
+            a.fail("with the storage's answer %d ms late the line says %r" % (delay, line))
+        a.b.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
 
     a.step("a save is kept on the device and written when the server is back")
     before = disk(server, "STU2")

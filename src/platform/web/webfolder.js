@@ -24,6 +24,7 @@
     db: null,       // the device's copies: a promise of the IndexedDB database
     FS: null,
     offline: false, // the service worker has been asked for
+    said: '',       // what the folder said last on the line under the screen
     say: function () {}
   };
   window.zdfolder = folder;
@@ -174,7 +175,10 @@
   // may name the page's own server or the one zendrill.json names, never another: a link
   // from elsewhere must not send a class's sessions to a stranger's server.
   folder.configure = function (say) {
-    folder.say = say;
+    folder.say = function (text) {
+      folder.said = text;
+      say(text);
+    };
     var asked = new URLSearchParams(location.search).get('folder');
     return fetch('zendrill.json', { cache: 'no-cache' })
       .then(function (r) { return r.ok ? r.json() : {}; })
@@ -219,9 +223,16 @@
           .catch(function () {});
       });
     });
+    // Whether the browser keeps this device's copies for good. Its answer may come before or
+    // after the start's news that the folder is out of reach: a refusal joins that line
+    // instead of hiding it, or being hidden by it.
+    var room = 'The browser keeps this device\'s copies only while it has room.';
+    var cramped = false, unreached = '';
     if (navigator.storage && navigator.storage.persist) {
       navigator.storage.persist().then(function (granted) {
-        if (!granted) folder.say('The browser keeps this device\'s copies only while it has room.');
+        if (granted) return;
+        cramped = true;
+        folder.say(unreached && folder.said === unreached ? unreached + ' ' + room : room);
       }, function () {});
     }
     return readsettings(FS).then(copies).then(function (kept) {
@@ -234,8 +245,11 @@
       });
       return folder.refresh();
     }).then(function (reached) {
-      if (!reached) folder.say('The class folder cannot be reached: the sessions seen on this ' +
-                               'device can be used, and saves are kept here until it is back.');
+      if (!reached) {
+        unreached = 'The class folder cannot be reached: the sessions seen on this device ' +
+                    'can be used, and saves are kept here until it is back.';
+        folder.say(cramped ? unreached + ' ' + room : unreached);
+      }
       sendpending();
     });
   };
